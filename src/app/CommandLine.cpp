@@ -1,0 +1,108 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <typename T>
+std::optional<T> Number(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+const char* const kUsage =
+    "usage: washtown [play] [--headless [--seconds S | --frames N] [--dt D]] [--data-dir DIR]\n"
+    "       washtown prefs list | get KEY | set KEY int|float|string VALUE | reset  [--data-dir DIR]\n"
+    "       washtown --version | --help\n"
+    "\n"
+    "  play            start the game (the default)\n"
+    "  --headless      run without a window: fixed frame time, as fast as the machine goes\n"
+    "  --seconds S     stop after S seconds of game time (headless)\n"
+    "  --frames N      stop after N frames (headless)\n"
+    "  --dt D          headless frame time in seconds (default 1/60)\n"
+    "  --data-dir DIR  where saved progress and the log live (default $WASHTOWN_DATA_DIR,\n"
+    "                  else $XDG_DATA_HOME/washtown, else ~/.local/share/washtown)\n"
+    "  prefs           read and write the saved progress, for testers\n";
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            line.command = Command::Help;
+            return {line, ""};
+        }
+        if (arg == "--version") {
+            line.command = Command::Version;
+            return {line, ""};
+        }
+        if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--seconds") {
+            const auto text = value();
+            const auto seconds = text ? Number<double>(*text) : std::nullopt;
+            if (!seconds || !(*seconds >= 0) || !std::isfinite(*seconds)) return {std::nullopt, "--seconds needs a number of seconds, 0 or more"};
+            line.seconds = *seconds;
+        } else if (arg == "--frames") {
+            const auto text = value();
+            const auto frames = text ? Number<long long>(*text) : std::nullopt;
+            if (!frames || *frames < 0) return {std::nullopt, "--frames needs a whole number of frames, 0 or more"};
+            line.frames = *frames;
+        } else if (arg == "--dt") {
+            const auto text = value();
+            const auto dt = text ? Number<double>(*text) : std::nullopt;
+            if (!dt || !(*dt > 0) || *dt > 1.0) return {std::nullopt, "--dt needs a frame time in seconds, above 0 and at most 1"};
+            line.dt = *dt;
+        } else if (arg == "--data-dir") {
+            const auto dir = value();
+            if (!dir || dir->empty()) return {std::nullopt, "--data-dir needs a folder"};
+            line.dataDir = *dir;
+        } else if (arg.size() > 1 && arg[0] == '-' && positional.empty()) {
+            return {std::nullopt, "unknown option " + arg};
+        } else if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
+            return {std::nullopt, "unknown option " + arg};
+        } else {
+            // A lone "-" or a negative number is a value ("prefs set K int -3"), not an option.
+            positional.push_back(arg);
+        }
+    }
+    if (line.seconds && line.frames) return {std::nullopt, "--seconds and --frames cannot both be given"};
+
+    if (!positional.empty()) {
+        const std::string& word = positional.front();
+        if (word == "play") {
+            line.command = Command::Play;
+        } else if (word == "prefs") {
+            line.command = Command::Prefs;
+        } else {
+            return {std::nullopt, "unknown command " + word};
+        }
+        line.words.assign(positional.begin() + 1, positional.end());
+    }
+    if (line.command == Command::Play && !line.words.empty()) return {std::nullopt, "play takes no words: " + line.words.front()};
+    if (!line.headless && (line.seconds || line.frames)) {
+        // Until the game has a window every run is headless; a limit makes that explicit.
+        line.headless = true;
+    }
+    if (line.command == Command::Prefs) {
+        const auto& w = line.words;
+        const bool ok = (w.size() == 1 && (w[0] == "list" || w[0] == "reset")) || (w.size() == 2 && w[0] == "get") ||
+                        (w.size() == 4 && w[0] == "set" && (w[2] == "int" || w[2] == "float" || w[2] == "string"));
+        if (!ok) return {std::nullopt, "prefs needs: list | get KEY | set KEY int|float|string VALUE | reset"};
+    }
+    return {line, ""};
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// The washtown command line, parsed into what to do. Options may come before or after the
+// command words; anything unknown or malformed is an error with a one-line reason.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Command { Play, Prefs, Version, Help };
+
+struct CommandLine {
+    Command command = Command::Play;
+    bool headless = false;
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    double dt = 1.0 / 60.0;
+    std::optional<std::string> dataDir;
+    std::vector<std::string> words;  // after the command word: "get KEY", "set KEY int 5", ...
+};
+
+struct ParseResult {
+    std::optional<CommandLine> line;
+    std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace app

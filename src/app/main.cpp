@@ -1,0 +1,150 @@
+// washtown: plays the game, or helps a tester look into the saved progress.
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
+#include "game/Game.h"
+#include "platform/core/Core.h"
+#include "platform/store/Store.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnStopSignal(int) { gStop = 1; }
+
+int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) {
+    engine::Store store(dataFolder / "prefs.sqlite");
+    engine::World world;
+    game::RegisterScenes(world);
+    if (!world.LoadScene(game::kBootScene)) return 1;
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    long long frames = -1;  // no limit
+    if (line.frames) frames = *line.frames;
+    if (line.seconds) frames = static_cast<long long>(std::ceil(*line.seconds / line.dt - 1e-9));
+    const bool paced = frames < 0;  // an open-ended run keeps real time instead of racing
+    if (paced) engine::Log::Info("[app] running headless until stopped (Ctrl+C); the window comes later");
+
+    const auto frameTime = std::chrono::duration<double>(line.dt);
+    auto next = std::chrono::steady_clock::now();
+    for (long long i = 0; (frames < 0 || i < frames) && !gStop; ++i) {
+        world.RunFrame(line.dt);
+        if (paced) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    engine::Log::Info("[app] stopped after ", world.Time().Frame(), " frames, ", world.Time().Seconds(),
+                      " s of game time");
+    return 0;
+}
+
+void PrintValue(const engine::StoreValue& value) {
+    std::visit(
+        [](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, float>) {
+                std::printf("%.9g\n", static_cast<double>(v));
+            } else if constexpr (std::is_same_v<V, int>) {
+                std::printf("%d\n", v);
+            } else {
+                std::printf("%s\n", v.c_str());
+            }
+        },
+        value);
+}
+
+const char* KindOf(const engine::StoreValue& value) {
+    return value.index() == 0 ? "int" : value.index() == 1 ? "float" : "string";
+}
+
+int Prefs(const app::CommandLine& line, const std::filesystem::path& dataFolder) {
+    engine::Store store(dataFolder / "prefs.sqlite");
+    const auto& w = line.words;
+    if (w[0] == "list") {
+        for (const auto& [key, value] : store.All()) {
+            std::printf("%s %s ", key.c_str(), KindOf(value));
+            PrintValue(value);
+        }
+        return 0;
+    }
+    if (w[0] == "get") {
+        const auto value = store.Get(w[1]);
+        if (!value) {
+            std::fprintf(stderr, "washtown: prefs: no value stored under %s\n", w[1].c_str());
+            return 1;
+        }
+        PrintValue(*value);
+        return 0;
+    }
+    if (w[0] == "reset") {
+        store.Clear();
+        return 0;
+    }
+    // set KEY TYPE VALUE
+    const std::string& key = w[1];
+    const std::string& type = w[2];
+    const std::string& text = w[3];
+    if (type == "string") {
+        store.SetString(key, text);
+        return 0;
+    }
+    try {
+        std::size_t used = 0;
+        if (type == "int") {
+            const long long v = std::stoll(text, &used);
+            if (used != text.size() || v < INT32_MIN || v > INT32_MAX) throw std::out_of_range(text);
+            store.SetInt(key, static_cast<int>(v));
+        } else {
+            const float v = std::stof(text, &used);
+            if (used != text.size()) throw std::invalid_argument(text);
+            store.SetFloat(key, v);
+        }
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "washtown: prefs: \"%s\" is not a%s %s\n", text.c_str(), type == "int" ? "n" : "", type.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const app::ParseResult parsed = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.line) {
+        std::fprintf(stderr, "washtown: %s\n%s", parsed.error.c_str(), app::kUsage);
+        return 2;
+    }
+    const app::CommandLine& line = *parsed.line;
+    switch (line.command) {
+        case app::Command::Help: std::fputs(app::kUsage, stdout); return 0;
+        case app::Command::Version: std::printf("washtown %s\n", WASHTOWN_VERSION); return 0;
+        default: break;
+    }
+
+    const std::filesystem::path dataFolder = app::ResolveDataFolder(line.dataDir);
+    std::string error;
+    if (!app::PrepareDataFolder(dataFolder, error)) {
+        std::fprintf(stderr, "washtown: data folder: %s\n", error.c_str());
+        return 2;
+    }
+    if (line.command == app::Command::Prefs) {
+        // A tester's tool: keep its output to what was asked, and the game's log file untouched.
+        engine::Log::SetStderr(false);
+        engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
+            if (level != engine::LogLevel::Info) std::cerr << "washtown: " << text << "\n";
+        });
+        return Prefs(line, dataFolder);
+    }
+    engine::Log::OpenFile(dataFolder / "washtown.log");
+    engine::Log::Info("[app] washtown ", WASHTOWN_VERSION, ", data folder ", dataFolder.string());
+    return Play(line, dataFolder);
+}

@@ -1,0 +1,462 @@
+#include "platform/core/World.h"
+
+#include "platform/core/Schema.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Pre-order: the object, then each child subtree in child order.
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->GetGameObject(), out);
+}
+
+// A divisor with no zero component, so that a parent scaled to nothing does not poison the child.
+Vec3 NonZero(Vec3 v) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(v[i]) < 1e-6f) v[i] = v[i] < 0 ? -1e-6f : 1e-6f;
+    }
+    return v;
+}
+
+}  // namespace
+
+World::World() { routines_.onError = &World::ReportRoutineThrow; }
+
+World::~World() {
+    std::vector<GameObject*> roots;
+    for (const auto& object : objects_) {
+        if (!object->GetTransform().Parent()) roots.push_back(object.get());
+    }
+    for (GameObject* root : roots) DestroyNow(*root);
+    Compact();
+    routines_.StopAll();
+}
+
+// ---- the frame ----
+
+void World::RunFrame(double realSeconds) {
+    for (System* system : systems_) system->BeginFrame(*this);
+    ApplyPendingLoad();
+    clock_.Advance(realSeconds);
+    StartNew();
+    while (clock_.TakeFixedStep()) {
+        EachRunning(hook::kFixedUpdate, &Behaviour::FixedUpdate, "FixedUpdate");
+        for (System* system : systems_) system->FixedStep(*this, clock_.FixedDelta());
+        routines_.ResumeFixedStep();
+    }
+    EachRunning(hook::kUpdate, &Behaviour::Update, "Update");
+    calls_.RunDue(*this, clock_.Seconds());
+    routines_.ResumeFrame();
+    EachRunning(hook::kLateUpdate, &Behaviour::LateUpdate, "LateUpdate");
+    for (System* system : systems_) system->Draw(*this);
+    routines_.ResumeEndOfFrame();
+    FlushDestroyed();
+}
+
+void World::StartNew() {
+    // Behaviours made during this phase start in the next one.
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour& b = *behaviours_[i];
+        if (b.running_ && !b.started_) {
+            b.started_ = true;
+            CallHook(b, &Behaviour::Start, "Start");
+        }
+    }
+}
+
+void World::EachRunning(unsigned hookBit, void (Behaviour::*hook)(), const char* name) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour& b = *behaviours_[i];
+        if (b.running_ && b.started_ && (b.Ops().hooks & hookBit)) CallHook(b, hook, name);
+    }
+}
+
+void World::CallHook(Behaviour& behaviour, void (Behaviour::*hook)(), const char* name) {
+    Guard(behaviour, name, [&] { (behaviour.*hook)(); });
+}
+
+void World::ApplicationPause(bool paused) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour& b = *behaviours_[i];
+        if (b.running_) Guard(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
+    }
+}
+
+// ---- making objects ----
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    if (parent) {
+        object.transform_.parent_ = parent;
+        parent->children_.push_back(&object.transform_);
+        object.activeInHierarchy_ = parent->GetGameObject().activeInHierarchy_;
+    }
+    return object;
+}
+
+void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
+    if (object.dying_) {
+        Log::Error("[scene] '", object.Path(), "': ", component->TypeName(), " not added, the object is being destroyed");
+        return;
+    }
+    component->owner_ = &object;
+    Component& attached = *component;
+    object.components_.push_back(std::move(component));
+    auto* behaviour = dynamic_cast<Behaviour*>(&attached);
+    if (!behaviour) return;
+    behaviours_.push_back(behaviour);
+    if (object.activeInHierarchy_) Wake(*behaviour);
+}
+
+void World::EndBuild() {
+    if (--building_ > 0) return;
+    // Hooks may make objects again; take the list first.
+    const std::vector<Ref<GameObject>> built = std::move(built_);
+    built_.clear();
+    for (const Ref<GameObject>& ref : built) {
+        GameObject* object = ref.Get();
+        if (!object) continue;
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            if (!object->activeInHierarchy_ || object->dying_) break;
+            if (auto* b = dynamic_cast<Behaviour*>(object->components_[i].get())) Wake(*b);
+        }
+    }
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
+    Build build(*this);
+    GameObject& clone = CloneTree(original, parent);
+    clone.name_ += "(Clone)";
+    return clone;
+}
+
+GameObject& World::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    Build build(*this);
+    GameObject& clone = CloneTree(original, parent);
+    clone.name_ += "(Clone)";
+    clone.transform_.SetPositionAndRotation(position, rotation);
+    return clone;
+}
+
+GameObject& World::CloneTree(const GameObject& original, Transform* parent) {
+    // Take the original's shape before making anything: PARENT may lie inside it.
+    std::vector<GameObject*> nodes;
+    CollectSubtree(const_cast<GameObject&>(original), nodes);
+    std::vector<GameObject*> clones;
+    clones.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const GameObject& source = *nodes[i];
+        Transform* cloneParent = parent;
+        if (i > 0) {
+            const auto at = std::find(nodes.begin(), nodes.end(), &source.transform_.parent_->GetGameObject());
+            cloneParent = &clones[static_cast<std::size_t>(at - nodes.begin())]->transform_;
+        }
+        GameObject& clone = CreateObject(source.name_, cloneParent);
+        clone.tag_ = source.tag_;
+        clone.layer_ = source.layer_;
+        clone.active_ = source.active_;
+        clone.activeInHierarchy_ = source.active_ && (!cloneParent || cloneParent->GetGameObject().activeInHierarchy_);
+        clone.transform_.localPosition_ = source.transform_.localPosition_;
+        clone.transform_.localRotation_ = source.transform_.localRotation_;
+        clone.transform_.localScale_ = source.transform_.localScale_;
+        for (const auto& component : source.components_) {
+            if (component->destroyed_) continue;
+            if (!component->Ops().clone) {
+                Log::Error("[scene] cannot clone ", component->TypeName(), " on '", source.Path(),
+                           "': the type cannot be copied");
+                continue;
+            }
+            Attach(clone, component->Ops().clone(*component));
+        }
+        clones.push_back(&clone);
+    }
+    return *clones.front();
+}
+
+void World::DontDestroyOnLoad(GameObject& object) { object.transform_.Root().GetGameObject().survivesLoads_ = true; }
+
+// ---- running, enabling, activating ----
+
+void World::Wake(Behaviour& behaviour) {
+    if (behaviour.destroyed_) return;
+    if (!behaviour.awoken_) {
+        if (building_ > 0) {
+            // Woken when the build ends, in creation order, with the whole build in place.
+            built_.push_back(Ref<GameObject>(behaviour.GetGameObject()));
+            return;
+        }
+        behaviour.awoken_ = true;
+        CallHook(behaviour, &Behaviour::Awake, "Awake");
+    }
+    Refresh(behaviour);
+}
+
+void World::Refresh(Behaviour& behaviour) {
+    const GameObject& object = behaviour.GetGameObject();
+    const bool run = behaviour.enabled_ && behaviour.awoken_ && object.activeInHierarchy_ && !object.dying_ &&
+                     !behaviour.destroyed_;
+    if (run == behaviour.running_) return;
+    behaviour.running_ = run;
+    CallHook(behaviour, run ? &Behaviour::OnEnable : &Behaviour::OnDisable, run ? "OnEnable" : "OnDisable");
+}
+
+void World::SetEnabled(Behaviour& behaviour, bool enabled) {
+    if (behaviour.enabled_ == enabled) return;
+    behaviour.enabled_ = enabled;
+    if (behaviour.destroyed_) return;
+    // A behaviour added while disabled on an active object was already awoken; Wake covers the
+    // rest (an object activated during a build).
+    if (behaviour.GetGameObject().activeInHierarchy_) {
+        Wake(behaviour);
+    } else {
+        Refresh(behaviour);
+    }
+}
+
+void World::SetActive(GameObject& object, bool active) {
+    if (object.active_ == active || object.dying_) return;
+    object.active_ = active;
+    Propagate(object);
+}
+
+void World::SetParent(Transform& child, Transform* parent, bool worldPositionStays) {
+    if (parent == child.parent_) return;
+    if (parent && parent->IsChildOf(child)) {
+        Log::Error("[scene] '", child.GetGameObject().Path(), "' cannot become a child of '",
+                   parent->GetGameObject().Path(), "', which is below it");
+        return;
+    }
+    const Vec3 position = child.Position();
+    const Quat rotation = child.Rotation();
+    const Vec3 scale = child.LossyScale();
+    if (child.parent_) std::erase(child.parent_->children_, &child);
+    child.parent_ = parent;
+    if (parent) parent->children_.push_back(&child);
+    if (worldPositionStays) {
+        child.SetPositionAndRotation(position, rotation);
+        child.localScale_ = scale / NonZero(parent ? parent->LossyScale() : Vec3(1.0f));
+    }
+    Propagate(child.GetGameObject());
+}
+
+void World::Propagate(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    std::vector<GameObject*> changed;
+    for (GameObject* object : subtree) {
+        const Transform* parent = object->transform_.parent_;
+        const bool active = object->active_ && (!parent || parent->GetGameObject().activeInHierarchy_);
+        if (active != object->activeInHierarchy_) {
+            object->activeInHierarchy_ = active;
+            changed.push_back(object);
+        }
+    }
+    for (GameObject* object : changed) {
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(object->components_[i].get());
+            if (!b) continue;
+            if (object->activeInHierarchy_) {
+                Wake(*b);
+            } else {
+                Refresh(*b);
+                routines_.StopOwnedBy(b->Id());
+            }
+        }
+    }
+}
+
+// ---- destruction ----
+
+void World::Destroy(GameObject& object, float seconds) {
+    if (seconds > 0) {
+        destroyLater_.push_back({clock_.Seconds() + seconds, Ref<Object>(object)});
+    } else {
+        toDestroy_.push_back(Ref<Object>(object));
+    }
+}
+
+void World::Destroy(Component& component, float seconds) {
+    if (seconds > 0) {
+        destroyLater_.push_back({clock_.Seconds() + seconds, Ref<Object>(component)});
+    } else {
+        toDestroy_.push_back(Ref<Object>(component));
+    }
+}
+
+void World::FlushDestroyed() {
+    const double now = clock_.Seconds() + Clock::kEpsilon;
+    for (auto it = destroyLater_.begin(); it != destroyLater_.end();) {
+        if (it->due <= now) {
+            toDestroy_.push_back(it->target);
+            it = destroyLater_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // OnDestroy may destroy more; those go in this same flush.
+    while (!toDestroy_.empty()) {
+        const std::vector<Ref<Object>> batch = std::move(toDestroy_);
+        toDestroy_.clear();
+        for (const Ref<Object>& ref : batch) {
+            Object* target = ref.Get();
+            if (auto* object = dynamic_cast<GameObject*>(target)) {
+                DestroyNow(*object);
+            } else if (auto* component = dynamic_cast<Component*>(target)) {
+                DestroyNow(*component);
+            }
+        }
+    }
+    Compact();
+}
+
+void World::DestroyNow(GameObject& root) {
+    if (root.dying_) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* object : subtree) object->dying_ = true;
+    for (GameObject* object : subtree) {
+        for (std::size_t i = 0; i < object->components_.size(); ++i) {
+            if (auto* b = dynamic_cast<Behaviour*>(object->components_[i].get())) RetireBehaviour(*b);
+        }
+    }
+    if (Transform* parent = root.transform_.parent_) {
+        std::erase(parent->children_, &root.transform_);
+        root.transform_.parent_ = nullptr;
+    }
+    needsCompact_ = true;
+}
+
+void World::DestroyNow(Component& component) {
+    if (component.destroyed_ || component.owner_->dying_) return;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) RetireBehaviour(*b);
+    component.destroyed_ = true;
+    needsCompact_ = true;
+}
+
+void World::RetireBehaviour(Behaviour& b) {
+    if (b.destroyed_) return;
+    routines_.StopOwnedBy(b.Id());
+    if (b.running_) {
+        b.running_ = false;
+        CallHook(b, &Behaviour::OnDisable, "OnDisable");
+    }
+    b.destroyed_ = true;
+    if (b.awoken_) CallHook(b, &Behaviour::OnDestroy, "OnDestroy");
+    // Routines OnDisable or OnDestroy may have started die with it too.
+    routines_.StopOwnedBy(b.Id());
+}
+
+void World::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_ || b->GetGameObject().dying_; });
+    for (const auto& object : objects_) {
+        if (!object->dying_) {
+            std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; });
+        }
+    }
+    std::erase_if(objects_, [](const auto& object) { return object->dying_; });
+}
+
+// ---- finding ----
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& object : objects_) {
+        if (!object->dying_ && object->activeInHierarchy_ && object->tag_ == tag) return object.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& object : objects_) {
+        if (!object->dying_ && object->activeInHierarchy_ && object->tag_ == tag) found.push_back(object.get());
+    }
+    return found;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& object : objects_) {
+        if (!object->dying_ && object->activeInHierarchy_ && object->name_ == name) return object.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::Objects() const {
+    std::vector<GameObject*> all;
+    for (const auto& object : objects_) {
+        if (!object->dying_) all.push_back(object.get());
+    }
+    return all;
+}
+
+// ---- scenes ----
+
+void World::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+
+bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+bool World::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("[scene] no scene named '", name, "'");
+        return false;
+    }
+    pendingScene_ = std::string(name);
+    loadPending_ = true;
+    return true;
+}
+
+void World::ApplyPendingLoad() {
+    if (!loadPending_) return;
+    loadPending_ = false;
+    std::vector<GameObject*> leaving;
+    for (const auto& object : objects_) {
+        if (!object->dying_ && !object->transform_.parent_ && !object->survivesLoads_) leaving.push_back(object.get());
+    }
+    for (GameObject* object : leaving) DestroyNow(*object);
+    Compact();
+    activeScene_ = pendingScene_;
+    Log::Info("[scene] loading '", activeScene_, "'");
+    const auto builder = scenes_.find(activeScene_);
+    Build build(*this);
+    builder->second(*this);
+}
+
+// ---- systems and reports ----
+
+void World::AddSystem(System& system) {
+    if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
+}
+
+void World::RemoveSystem(System& system) { std::erase(systems_, &system); }
+
+void World::ReportThrow(const Component& component, const char* what, const char* message) {
+    Log::Error("[scene] ", component.TypeName(), " on '", component.GetGameObject().Path(), "' threw in ", what,
+               ": ", message);
+}
+
+void World::ReportRoutineThrow(ObjectId owner, const std::exception_ptr& error) {
+    std::string message = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+    }
+    if (auto* component = dynamic_cast<Component*>(Object::Resolve(owner))) {
+        ReportThrow(*component, "a routine", message.c_str());
+    } else {
+        Log::Error("[scene] a routine threw: ", message);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#pragma once
+// The world: every scene object, the frame loop, time, delayed calls, routines and scene loads.
+//
+// One frame (RunFrame), in this order:
+//   1. systems sample input; a scene load requested earlier is carried out
+//   2. Start for every behaviour that runs and has not started, in creation order
+//   3. fixed steps while the accumulated scaled time holds one: FixedUpdate, systems (physics and
+//      its contact callbacks), routines waiting for the fixed step
+//   4. Update   5. delayed calls that are due   6. routines waiting for a frame or for seconds
+//   7. LateUpdate   8. systems draw   9. routines waiting for the end of the frame
+//  10. deferred destruction: OnDisable, OnDestroy, then the memory
+// Making objects (CreateObject, AddComponent, Instantiate, a scene build) runs Awake then OnEnable
+// at once, object by object in creation order; Start follows in the next Start phase. Every hook
+// and routine is called through one guard that logs what it threw and goes on with the frame.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DelayedCalls.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/System.h"
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    World();
+    // Destroys every object, with their OnDisable and OnDestroy hooks, so singletons let go.
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void RunFrame(double realSeconds);
+    Clock& Time() { return clock_; }
+    const Clock& Time() const { return clock_; }
+
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Deep-copies ORIGINAL and its descendants with their components. The root clone is named
+    // "<name>(Clone)"; under PARENT it keeps the original's local pose.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    // At the end of this frame, or once SECONDS of scaled time have passed.
+    void Destroy(GameObject& object, float seconds = 0);
+    void Destroy(Component& component, float seconds = 0);
+    // OBJECT's root and everything under it outlive scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Objects made while a Build lives get Awake and OnEnable when the outermost Build ends, so
+    // that they see each other complete.
+    class Build {
+    public:
+        explicit Build(World& world) : world_(world) { ++world_.building_; }
+        ~Build() { world_.EndBuild(); }
+        Build(const Build&) = delete;
+        Build& operator=(const Build&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // First object active in the hierarchy, in creation order.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view name) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& object : objects_) {
+            if (object->dying_ || (!includeInactive && !object->activeInHierarchy_)) continue;
+            if (T* found = object->GetComponent<T>()) return found;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& object : objects_) {
+            if (object->dying_ || (!includeInactive && !object->activeInHierarchy_)) continue;
+            for (T* t : object->GetComponents<T>()) found.push_back(t);
+        }
+        return found;
+    }
+    // Every live object in creation order.
+    std::vector<GameObject*> Objects() const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    // Unloads and builds NAME at the start of the next frame. False (and logged) for an unknown name.
+    bool LoadScene(std::string_view name);
+    const std::string& ActiveScene() const { return activeScene_; }
+
+    void AddSystem(System& system);
+    void RemoveSystem(System& system);
+
+    // Tells running behaviours the application was sent to the background (true) or back.
+    void ApplicationPause(bool paused);
+
+    RoutineScheduler& Routines() { return routines_; }
+    DelayedCalls& Calls() { return calls_; }
+
+    // Calls F for COMPONENT; what F throws is logged as "[scene] Type on 'path' threw in WHAT".
+    template <typename F>
+    void Guard(const Component& component, const char* what, F&& f) noexcept {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportThrow(component, what, e.what());
+        } catch (...) {
+            ReportThrow(component, what, "unknown exception");
+        }
+    }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+
+    void Attach(GameObject& object, std::unique_ptr<Component> component);
+    void SetActive(GameObject& object, bool active);
+    void SetParent(Transform& child, Transform* parent, bool worldPositionStays);
+    void SetEnabled(Behaviour& behaviour, bool enabled);
+
+    void Propagate(GameObject& root);
+    void Wake(Behaviour& behaviour);
+    void Refresh(Behaviour& behaviour);
+    void CallHook(Behaviour& behaviour, void (Behaviour::*hook)(), const char* name);
+    void EachRunning(unsigned hookBit, void (Behaviour::*hook)(), const char* name);
+    void EndBuild();
+    GameObject& CloneTree(const GameObject& original, Transform* parent);
+
+    void StartNew();
+    void ApplyPendingLoad();
+    void FlushDestroyed();
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void RetireBehaviour(Behaviour& behaviour);
+    void Compact();
+
+    static void ReportThrow(const Component& component, const char* what, const char* message);
+    static void ReportRoutineThrow(ObjectId owner, const std::exception_ptr& error);
+
+    Clock clock_;
+    DelayedCalls calls_;
+    RoutineScheduler routines_{clock_};
+    std::vector<System*> systems_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Behaviour*> behaviours_;                // creation order
+    bool needsCompact_ = false;
+
+    struct TimedDestroy {
+        double due;
+        Ref<Object> target;
+    };
+    std::vector<Ref<Object>> toDestroy_;
+    std::vector<TimedDestroy> destroyLater_;
+
+    int building_ = 0;
+    std::vector<Ref<GameObject>> built_;
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool loadPending_ = false;
+};
+
+}  // namespace engine

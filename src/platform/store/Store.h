@@ -1,0 +1,63 @@
+#pragma once
+// The saved-progress store: a string-keyed table of 32-bit ints, 32-bit floats and strings in one
+// SQLite file (prefs.sqlite in the data folder).
+//
+// Rules it keeps:
+//  - every set is its own committed transaction (WAL, synchronous=FULL): a value that was set is on
+//    disk when the call returns, and another process opening the same file sees it;
+//  - every read goes to the database, so values committed by another process are seen;
+//  - reading a missing key, or a key stored with another type, gives the caller's default;
+//  - a file that is not a sound database (truncated, overwritten) is moved aside as
+//    "<file>.broken-<UTC time>" with a warning in the log and a fresh store is started; when no
+//    file can be written at all the store lives in memory for the run, with a warning;
+//  - keys and values are bound as SQL parameters, never pasted into SQL text.
+// Main thread only.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using StoreValue = std::variant<int, float, std::string>;
+
+class Store {
+public:
+    // Opens (or creates) the store at FILE, recovering from a damaged file as described above.
+    // Never fails: the worst case is an in-memory store, and the log says so.
+    explicit Store(const std::filesystem::path& file);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = "") const;
+
+    // The stored value with its type, whatever that type is.
+    std::optional<StoreValue> Get(std::string_view key) const;
+    // Every key with its value, sorted by key.
+    std::vector<std::pair<std::string, StoreValue>> All() const;
+
+    bool Has(std::string_view key) const;
+    void Remove(std::string_view key);
+    void Clear();
+
+    // Whether the store is backed by its file (false after falling back to memory).
+    bool Persistent() const;
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    struct Impl;
+    std::filesystem::path file_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
