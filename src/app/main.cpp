@@ -19,6 +19,7 @@ volatile std::sig_atomic_t gStop = 0;
 void OnStopSignal(int) { gStop = 1; }
 
 int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) {
+    // Opened before the first frame, so that a damaged store is set aside before anything reads it.
     engine::Store store(dataFolder / "prefs.sqlite");
     engine::World world;
     game::RegisterScenes(world);

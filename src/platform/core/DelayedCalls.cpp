@@ -28,22 +28,19 @@ bool DelayedCalls::Schedule(Behaviour& target, std::string_view method, double d
 }
 
 void DelayedCalls::Cancel(const Behaviour& target, std::string_view method) {
-    const Ref<Behaviour> ref(const_cast<Behaviour&>(target));
-    auto matches = [&](const Call& c) { return c.target == ref && c.method->name == method; };
+    auto matches = [&](const Call& c) { return c.target.Id() == target.Id() && c.method->name == method; };
     std::erase_if(calls_, matches);
     for (Call& c : running_) c.cancelled = c.cancelled || matches(c);
 }
 
 void DelayedCalls::CancelAll(const Behaviour& target) {
-    const Ref<Behaviour> ref(const_cast<Behaviour&>(target));
-    std::erase_if(calls_, [&](const Call& c) { return c.target == ref; });
-    for (Call& c : running_) c.cancelled = c.cancelled || c.target == ref;
+    std::erase_if(calls_, [&](const Call& c) { return c.target.Id() == target.Id(); });
+    for (Call& c : running_) c.cancelled = c.cancelled || c.target.Id() == target.Id();
 }
 
 bool DelayedCalls::Pending(const Behaviour& target, std::string_view method) const {
-    const Ref<Behaviour> ref(const_cast<Behaviour&>(target));
     return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return c.target == ref && c.method->name == method; });
+                       [&](const Call& c) { return c.target.Id() == target.Id() && c.method->name == method; });
 }
 
 void DelayedCalls::RunDue(World& world, double now) {
