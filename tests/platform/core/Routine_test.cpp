@@ -217,3 +217,21 @@ TEST_F(RoutineTest, DestructionStopsRoutinesAndKeepsTheLastValue) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RoutineTest, PausingInTheMiddleOfAWaitStretchesIt) {
+    host.StartRoutine(After(host, WaitSeconds{0.3f}));
+    Frame(2);  // 0.2 s of the 0.3
+    world.Time().SetScale(0);
+    Frame(10);
+    EXPECT_TRUE(host.notes.empty());
+    world.Time().SetScale(1);
+    Frame(1);
+    ASSERT_EQ(host.notes.size(), 1u);
+    EXPECT_EQ(host.notes[0].second, 13u);
+}
+
+}  // namespace
+}  // namespace engine
