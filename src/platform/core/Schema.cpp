@@ -1,6 +1,14 @@
 #include "platform/core/Schema.h"
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <deque>
 #include <unordered_map>
 
 namespace engine {
@@ -18,18 +26,10 @@ Registry& Types() {
     return registry;
 }
 
-ArgKind KindOf(const MethodArg& arg) {
-    return std::visit(
-        [](const auto& v) {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return ArgKind::None;
-            else if constexpr (std::is_same_v<V, int>) return ArgKind::Int;
-            else if constexpr (std::is_same_v<V, float>) return ArgKind::Float;
-            else if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
-            else if constexpr (std::is_same_v<V, std::string>) return ArgKind::String;
-            else return ArgKind::Object;
-        },
-        arg);
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n')) text.remove_suffix(1);
+    return text;
 }
 
 }  // namespace
@@ -46,9 +46,78 @@ const char* ToString(ArgKind kind) {
     return "?";
 }
 
+ArgKind KindOf(const MethodArg& arg) {
+    return std::visit(
+        [](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) return ArgKind::None;
+            else if constexpr (std::is_same_v<V, int>) return ArgKind::Int;
+            else if constexpr (std::is_same_v<V, float>) return ArgKind::Float;
+            else if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
+            else if constexpr (std::is_same_v<V, std::string>) return ArgKind::String;
+            else return ArgKind::Object;
+        },
+        arg);
+}
+
 std::string_view detail::UnqualifiedName(std::string_view qualified) {
     const std::size_t colon = qualified.rfind("::");
     return colon == std::string_view::npos ? qualified : qualified.substr(colon + 2);
+}
+
+std::string detail::Demangle(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                          &std::free);
+    return status == 0 && demangled ? demangled.get() : type.name();
+}
+
+std::vector<std::pair<std::string, int>> detail::ParseEnumMembers(std::string_view text) {
+    std::vector<std::pair<std::string, int>> members;
+    int next = 0;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        std::string_view item = Trim(text.substr(0, comma));
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        if (item.empty()) continue;
+        if (const std::size_t equals = item.find('='); equals != std::string_view::npos) {
+            const std::string_view value = Trim(item.substr(equals + 1));
+            std::from_chars(value.data(), value.data() + value.size(), next);
+            item = Trim(item.substr(0, equals));
+        }
+        members.emplace_back(std::string(item), next++);
+    }
+    return members;
+}
+
+ValueType& detail::NewValueType(ValueKind kind, std::string name) {
+    // A deque never moves what it holds: the descriptors are referred to by address.
+    static std::deque<ValueType> types;
+    ValueType& type = types.emplace_back();
+    type.kind = kind;
+    type.name = std::move(name);
+    return type;
+}
+
+const std::pair<std::string, int>* ValueType::FindMember(std::string_view member) const {
+    for (const auto& m : members) {
+        if (m.first == member) return &m;
+    }
+    return nullptr;
+}
+
+const std::pair<std::string, int>* ValueType::FindMember(int value) const {
+    for (const auto& m : members) {
+        if (m.second == value) return &m;
+    }
+    return nullptr;
+}
+
+const FieldInfo* ValueType::FindField(std::string_view field) const {
+    for (const FieldInfo& f : fields) {
+        if (f.name == field) return &f;
+    }
+    return nullptr;
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
@@ -75,6 +144,47 @@ bool TypeInfo::Call(Component& target, std::string_view method, const MethodArg&
     return true;
 }
 
+void InvokeAll(const std::vector<MethodCall>& list, const MethodArg& value) {
+    // A call may change the list it belongs to (a button that rebinds itself); run a copy.
+    const std::vector<MethodCall> calls = list;
+    for (const MethodCall& call : calls) {
+        GameObject* target = call.target.Get();
+        const TypeInfo* type = TypeRegistry::Find(call.type);
+        Component* component = target && type ? type->findOn(*target) : nullptr;
+        std::string error;
+        if (!component) {
+            error = !target ? "its object is gone" : !type ? "no type " + call.type : "no " + call.type + " on '" + target->Path() + "'";
+        } else {
+            const MethodArg& arg = std::holds_alternative<std::monostate>(call.arg) ? value : call.arg;
+            if (type->Call(*component, call.method, arg, &error)) continue;
+        }
+        Log::Error("[scene] cannot call ", call.type, ".", call.method, ": ", error);
+    }
+}
+
+void RemapReferences(const ValueType& type, void* value, const CloneMap& clones) {
+    switch (type.kind) {
+        case ValueKind::Ref:
+            if (Object* copy = clones.Find(type.getRef(value))) type.setRef(value, copy);
+            break;
+        case ValueKind::Call: {
+            auto& call = *static_cast<MethodCall*>(value);
+            if (Object* copy = clones.Find(call.target.Id())) call.target = Ref<GameObject>(dynamic_cast<GameObject*>(copy));
+            if (auto* object = std::get_if<Ref<GameObject>>(&call.arg)) {
+                if (Object* copy = clones.Find(object->Id())) *object = Ref<GameObject>(dynamic_cast<GameObject*>(copy));
+            }
+            break;
+        }
+        case ValueKind::List:
+            for (std::size_t i = 0, n = type.size(value); i < n; ++i) RemapReferences(*type.element, type.at(value, i), clones);
+            break;
+        case ValueKind::Record:
+            for (const FieldInfo& field : type.fields) RemapReferences(*field.type, field.address(value), clones);
+            break;
+        default: break;
+    }
+}
+
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
     Registry& r = Types();
     if (auto found = r.byType.find(type); found != r.byType.end()) return *found->second;
@@ -84,7 +194,9 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
     TypeInfo* raw = info.get();
     r.types.push_back(std::move(info));
     r.byType.emplace(type, raw);
-    r.byName.emplace(raw->name, raw);
+    if (!r.byName.emplace(raw->name, raw).second) {
+        Log::Error("[scene] two component types are registered as ", raw->name, "; content and scripts reach the first");
+    }
     return *raw;
 }
 

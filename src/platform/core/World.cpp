@@ -40,6 +40,7 @@ World::~World() {
 
 void World::RunFrame(double realSeconds) {
     for (System* system : systems_) system->BeginFrame(*this);
+    AdvanceBackgroundLoad();
     ApplyPendingLoad();
     clock_.Advance(realSeconds);
     StartNew();
@@ -103,10 +104,6 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
-    if (object.dying_) {
-        Log::Error("[scene] '", object.Path(), "': ", component->TypeName(), " not added, the object is being destroyed");
-        return;
-    }
     component->owner_ = &object;
     Component& attached = *component;
     object.components_.push_back(std::move(component));
@@ -153,6 +150,8 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent) {
     CollectSubtree(const_cast<GameObject&>(original), nodes);
     std::vector<GameObject*> clones;
     clones.reserve(nodes.size());
+    CloneMap map;
+    std::vector<Component*> copies;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const GameObject& source = *nodes[i];
         Transform* cloneParent = parent;
@@ -175,9 +174,17 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent) {
                            "': the type cannot be copied");
                 continue;
             }
-            Attach(clone, component->Ops().clone(*component));
+            Component& copy = clone.Attach(component->Ops().clone(*component));
+            map.Add(*component, copy);
+            copies.push_back(&copy);
         }
+        map.Add(source, clone);
+        map.Add(source.transform_, clone.transform_);
         clones.push_back(&clone);
+    }
+    // References into the original tree now point at the copy; references outside it stay.
+    for (Component* copy : copies) {
+        if (const TypeInfo* type = TypeRegistry::Find(typeid(*copy))) RemapReferences(type->record, type->self(copy), map);
     }
     return *clones.front();
 }
@@ -187,7 +194,7 @@ void World::DontDestroyOnLoad(GameObject& object) { object.transform_.Root().Get
 // ---- running, enabling, activating ----
 
 void World::Wake(Behaviour& behaviour) {
-    if (behaviour.destroyed_) return;
+    if (behaviour.destroyed_ || inert_) return;
     if (!behaviour.awoken_) {
         if (building_ > 0) {
             // Woken when the build ends, in creation order, with the whole build in place.
@@ -412,7 +419,59 @@ bool World::LoadScene(std::string_view name) {
     }
     pendingScene_ = std::string(name);
     loadPending_ = true;
+    background_.reset();
     return true;
+}
+
+const std::string* World::SceneAt(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) return nullptr;
+    return &buildList_[static_cast<std::size_t>(buildIndex)];
+}
+
+bool World::LoadScene(int buildIndex) {
+    const std::string* name = SceneAt(buildIndex);
+    if (!name) {
+        Log::Error("[scene] no scene at build index ", buildIndex, " (the build list has ", buildList_.size(), ")");
+        return false;
+    }
+    return LoadScene(*name);
+}
+
+std::shared_ptr<World::AsyncLoad> World::LoadSceneAsync(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("[scene] no scene named '", name, "'");
+        return nullptr;
+    }
+    background_ = std::make_shared<AsyncLoad>();
+    background_->scene_ = std::string(name);
+    return background_;
+}
+
+std::shared_ptr<World::AsyncLoad> World::LoadSceneAsync(int buildIndex) {
+    const std::string* name = SceneAt(buildIndex);
+    if (!name) {
+        Log::Error("[scene] no scene at build index ", buildIndex, " (the build list has ", buildList_.size(), ")");
+        return nullptr;
+    }
+    return LoadSceneAsync(*name);
+}
+
+void World::AdvanceBackgroundLoad() {
+    if (!background_) return;
+    AsyncLoad& load = *background_;
+    // Reading the scene is instant here; the climb stands for it so that loading screens that
+    // show progress behave as they would on a device.
+    constexpr float kStep = 0.3f;
+    if (load.progress_ < 0.9f) {
+        load.progress_ = std::min(0.9f, load.progress_ + kStep);
+        return;
+    }
+    if (!load.allowSceneActivation) return;
+    pendingScene_ = load.scene_;
+    loadPending_ = true;
+    load.progress_ = 1.0f;
+    load.done_ = true;
+    background_.reset();
 }
 
 void World::ApplyPendingLoad() {

@@ -2,7 +2,8 @@
 // The world: every scene object, the frame loop, time, delayed calls, routines and scene loads.
 //
 // One frame (RunFrame), in this order:
-//   1. systems sample input; a scene load requested earlier is carried out
+//   1. systems sample input; a scene load requested earlier (or a background load allowed to
+//      activate) is carried out
 //   2. Start for every behaviour that runs and has not started, in creation order
 //   3. fixed steps while the accumulated scaled time holds one: FixedUpdate, systems (physics and
 //      its contact callbacks), routines waiting for the fixed step
@@ -45,8 +46,9 @@ public:
     const Clock& Time() const { return clock_; }
 
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
-    // Deep-copies ORIGINAL and its descendants with their components. The root clone is named
-    // "<name>(Clone)"; under PARENT it keeps the original's local pose.
+    // Deep-copies ORIGINAL and its descendants with their components; references the copies hold
+    // to objects of the original tree are re-pointed at the copy, others stay. The root clone is
+    // named "<name>(Clone)"; under PARENT it keeps the original's local pose.
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
@@ -96,9 +98,36 @@ public:
 
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(std::string_view name) const;
-    // Unloads and builds NAME at the start of the next frame. False (and logged) for an unknown name.
+    // The scenes reachable by build index, in order.
+    void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+    const std::vector<std::string>& BuildList() const { return buildList_; }
+    // Unloads and builds NAME (or the scene at INDEX of the build list) at the start of the next
+    // frame. False (and logged) for an unknown scene.
     bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    // A load in the background: progress climbs to 0.9 over a few frames and holds there until
+    // activation is allowed; the scene is then built at the start of the next frame and the load
+    // is done (progress 1). A later load request replaces one still in the background.
+    class AsyncLoad {
+    public:
+        float Progress() const { return progress_; }
+        bool IsDone() const { return done_; }
+        bool allowSceneActivation = true;
+
+    private:
+        friend class World;
+        std::string scene_;
+        float progress_ = 0;
+        bool done_ = false;
+    };
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
     const std::string& ActiveScene() const { return activeScene_; }
+
+    // An inert world never wakes what it holds: no hooks, no routines. Template libraries are
+    // inert, so their objects are data until cloned into a live world.
+    void SetInert(bool inert) { inert_ = inert; }
+    bool Inert() const { return inert_; }
 
     void AddSystem(System& system);
     void RemoveSystem(System& system);
@@ -140,7 +169,9 @@ private:
     GameObject& CloneTree(const GameObject& original, Transform* parent);
 
     void StartNew();
+    void AdvanceBackgroundLoad();
     void ApplyPendingLoad();
+    const std::string* SceneAt(int buildIndex) const;
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
@@ -173,6 +204,9 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
     bool loadPending_ = false;
+    std::vector<std::string> buildList_;
+    std::shared_ptr<AsyncLoad> background_;
+    bool inert_ = false;
 };
 
 }  // namespace engine

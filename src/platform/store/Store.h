@@ -50,6 +50,10 @@ public:
     void Remove(std::string_view key);
     void Clear();
 
+    // The store the game reads and writes, set by the application for the run (null before).
+    static Store* Current() { return current_; }
+    static void SetCurrent(Store* store) { current_ = store; }
+
     // Whether the store is backed by its file (false after falling back to memory).
     bool Persistent() const;
     const std::filesystem::path& File() const { return file_; }
@@ -58,6 +62,7 @@ private:
     struct Impl;
     std::filesystem::path file_;
     std::unique_ptr<Impl> impl_;
+    static inline Store* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+// Assets: data shared by every object that uses it, loaded once from content/assets/ and kept for
+// the run. Changing a material changes every renderer that uses it. Fields hold assets as
+// Ref<Material>, Ref<AudioClip>, Ref<Mesh>, Ref<Font>; content names them "material:CarDirt",
+// "clip:click", "mesh:box", "font:DejaVuSans".
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Asset : public Object {
+public:
+    explicit Asset(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+struct TextureSlot {
+    std::string texture;  // an image file under content/assets/textures/, or empty
+    Vec2 offset{0, 0};
+    Vec2 scale{1, 1};
+};
+
+// Named colour properties ("_Color", "_ReflectColor") and texture properties ("_MainTex").
+class Material final : public Asset {
+public:
+    static constexpr const char* kAssetKind = "material";
+    using Asset::Asset;
+
+    bool HasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
+    // White for a property the material does not have.
+    Color GetColor(std::string_view property) const;
+    void SetColor(std::string_view property, const Color& color) { colors_[std::string(property)] = color; }
+    const std::map<std::string, Color, std::less<>>& Colors() const { return colors_; }
+
+    bool HasTexture(std::string_view property) const { return textures_.find(property) != textures_.end(); }
+    TextureSlot GetTexture(std::string_view property) const;
+    void SetTexture(std::string_view property, const TextureSlot& slot) { textures_[std::string(property)] = slot; }
+    void SetTextureOffset(std::string_view property, const Vec2& offset) { textures_[std::string(property)].offset = offset; }
+    const std::map<std::string, TextureSlot, std::less<>>& Textures() const { return textures_; }
+
+private:
+    std::map<std::string, Color, std::less<>> colors_;
+    std::map<std::string, TextureSlot, std::less<>> textures_;
+};
+
+// A sound: 16-bit PCM samples, interleaved when there are two channels.
+class AudioClip final : public Asset {
+public:
+    static constexpr const char* kAssetKind = "clip";
+    using Asset::Asset;
+
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<std::int16_t> samples;
+    std::filesystem::path file;
+
+    double LengthSeconds() const {
+        return channels > 0 && sampleRate > 0 ? double(samples.size()) / channels / sampleRate : 0.0;
+    }
+};
+
+// Triangles with per-vertex normals and texture coordinates.
+class Mesh final : public Asset {
+public:
+    static constexpr const char* kAssetKind = "mesh";
+    using Asset::Asset;
+
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uvs;
+    std::vector<std::uint32_t> indices;  // three per triangle
+};
+
+class Font final : public Asset {
+public:
+    static constexpr const char* kAssetKind = "font";
+    using Asset::Asset;
+
+    std::filesystem::path file;
+};
+
+// Every asset of the run, by kind and name.
+class AssetLibrary {
+public:
+    template <typename T>
+    T& Add(std::unique_ptr<T> asset) {
+        T& added = *asset;
+        byName_[Key(T::kAssetKind, added.Name())] = &added;
+        assets_.push_back(std::move(asset));
+        return added;
+    }
+    Asset* Find(std::string_view kind, std::string_view name) const;
+    template <typename T>
+    T* Find(std::string_view name) const {
+        return dynamic_cast<T*>(Find(T::kAssetKind, name));
+    }
+    std::size_t Count() const { return assets_.size(); }
+
+private:
+    static std::string Key(std::string_view kind, std::string_view name);
+    std::vector<std::unique_ptr<Asset>> assets_;
+    std::map<std::string, Asset*, std::less<>> byName_;
+};
+
+}  // namespace engine
