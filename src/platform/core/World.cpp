@@ -36,8 +36,6 @@ World::~World() {
     routines_.StopAll();
 }
 
-// ---- the frame ----
-
 void World::RunFrame(double realSeconds) {
     for (System* system : systems_) system->BeginFrame(*this);
     AdvanceBackgroundLoad();
@@ -89,8 +87,6 @@ void World::ApplicationPause(bool paused) {
         if (b.running_) Guard(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
     }
 }
-
-// ---- making objects ----
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -191,8 +187,6 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent) {
 
 void World::DontDestroyOnLoad(GameObject& object) { object.transform_.Root().GetGameObject().survivesLoads_ = true; }
 
-// ---- running, enabling, activating ----
-
 void World::Wake(Behaviour& behaviour) {
     if (behaviour.destroyed_ || inert_) return;
     if (!behaviour.awoken_) {
@@ -280,8 +274,6 @@ void World::Propagate(GameObject& root) {
         }
     }
 }
-
-// ---- destruction ----
 
 void World::Destroy(GameObject& object, float seconds) {
     if (seconds > 0) {
@@ -374,8 +366,6 @@ void World::Compact() {
     std::erase_if(objects_, [](const auto& object) { return object->dying_; });
 }
 
-// ---- finding ----
-
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& object : objects_) {
         if (!object->dying_ && object->activeInHierarchy_ && object->tag_ == tag) return object.get();
@@ -405,8 +395,6 @@ std::vector<GameObject*> World::Objects() const {
     }
     return all;
 }
-
-// ---- scenes ----
 
 void World::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
 
@@ -489,8 +477,6 @@ void World::ApplyPendingLoad() {
     Build build(*this);
     builder->second(*this);
 }
-
-// ---- systems and reports ----
 
 void World::AddSystem(System& system) {
     if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
