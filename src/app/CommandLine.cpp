@@ -18,17 +18,24 @@ std::optional<T> Number(const std::string& text) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: washtown [play] [--headless [--seconds S | --frames N] [--dt D]] [--data-dir DIR]\n"
+    "usage: washtown [play] [--headless [--seconds S | --frames N] [--dt D]] [--data-dir DIR] [--content DIR]\n"
+    "       washtown run SCRIPT [--data-dir DIR] [--content DIR]\n"
+    "       washtown validate [DIR]\n"
     "       washtown prefs list | get KEY | set KEY int|float|string VALUE | reset  [--data-dir DIR]\n"
     "       washtown --version | --help\n"
     "\n"
     "  play            start the game (the default)\n"
+    "  run SCRIPT      play a scenario script headless: exit 0 when every expectation held,\n"
+    "                  1 when one failed, 2 for a malformed script (without --data-dir it uses\n"
+    "                  a fresh data folder that is removed afterwards)\n"
+    "  validate [DIR]  check every content file (default: the game's content folder)\n"
     "  --headless      run without a window: fixed frame time, as fast as the machine goes\n"
     "  --seconds S     stop after S seconds of game time (headless)\n"
     "  --frames N      stop after N frames (headless)\n"
     "  --dt D          headless frame time in seconds (default 1/60)\n"
     "  --data-dir DIR  where saved progress and the log live (default $WASHTOWN_DATA_DIR,\n"
     "                  else $XDG_DATA_HOME/washtown, else ~/.local/share/washtown)\n"
+    "  --content DIR   the content folder (default $WASHTOWN_CONTENT_DIR, else the one built in)\n"
     "  prefs           read and write the saved progress, for testers\n";
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -65,6 +72,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto dt = text ? Number<double>(*text) : std::nullopt;
             if (!dt || !(*dt > 0) || *dt > 1.0) return {std::nullopt, "--dt needs a frame time in seconds, above 0 and at most 1"};
             line.dt = *dt;
+        } else if (arg == "--content") {
+            const auto dir = value();
+            if (!dir || dir->empty()) return {std::nullopt, "--content needs a folder"};
+            line.contentDir = *dir;
         } else if (arg == "--data-dir") {
             const auto dir = value();
             if (!dir || dir->empty()) return {std::nullopt, "--data-dir needs a folder"};
@@ -86,6 +97,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             line.command = Command::Play;
         } else if (word == "prefs") {
             line.command = Command::Prefs;
+        } else if (word == "validate") {
+            line.command = Command::Validate;
+        } else if (word == "run") {
+            line.command = Command::Run;
         } else {
             return {std::nullopt, "unknown command " + word};
         }
@@ -96,6 +111,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         // Until the game has a window every run is headless; a limit makes that explicit.
         line.headless = true;
     }
+    if (line.command == Command::Validate && line.words.size() > 1) return {std::nullopt, "validate takes one folder"};
+    if (line.command == Command::Validate && line.words.size() == 1) line.contentDir = line.words[0];
+    if (line.command == Command::Run && line.words.size() != 1) return {std::nullopt, "run needs one script"};
     if (line.command == Command::Prefs) {
         const auto& w = line.words;
         const bool ok = (w.size() == 1 && (w[0] == "list" || w[0] == "reset")) || (w.size() == 2 && w[0] == "get") ||

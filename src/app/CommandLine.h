@@ -7,7 +7,7 @@
 
 namespace app {
 
-enum class Command { Play, Prefs, Version, Help };
+enum class Command { Play, Prefs, Validate, Run, Version, Help };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -16,7 +16,8 @@ struct CommandLine {
     std::optional<long long> frames;
     double dt = 1.0 / 60.0;
     std::optional<std::string> dataDir;
-    std::vector<std::string> words;  // after the command word: "get KEY", "set KEY int 5", ...
+    std::optional<std::string> contentDir;
+    std::vector<std::string> words;  // after the command word: "get KEY", "set KEY int 5", a script, ...
 };
 
 struct ParseResult {

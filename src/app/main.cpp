@@ -1,7 +1,8 @@
 // washtown: plays the game, or helps a tester look into the saved progress.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
-#include "game/Game.h"
+#include "platform/content/Content.h"
+#include "platform/content/Script.h"
 #include "platform/core/Core.h"
 #include "platform/store/Store.h"
 
@@ -10,7 +11,10 @@
 #include <cstdint>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -18,12 +22,33 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnStopSignal(int) { gStop = 1; }
 
+std::filesystem::path ContentFolder(const app::CommandLine& line) {
+    if (line.contentDir) return *line.contentDir;
+    if (const char* env = std::getenv("WASHTOWN_CONTENT_DIR"); env && *env) return env;
+    return WASHTOWN_CONTENT_DIR;
+}
+
+// The game refuses to start on bad content, with every problem on its own line.
+std::unique_ptr<engine::content::Content> LoadContent(const std::filesystem::path& folder) {
+    std::vector<std::string> errors;
+    auto content = engine::content::Content::Load(folder, errors);
+    if (!content) {
+        for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "washtown: %zu problem%s in %s\n", errors.size(), errors.size() == 1 ? "" : "s",
+                     folder.string().c_str());
+    }
+    return content;
+}
+
 int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) {
+    const auto content = LoadContent(ContentFolder(line));
+    if (!content) return 2;
     // Opened before the first frame, so that a damaged store is set aside before anything reads it.
     engine::Store store(dataFolder / "prefs.sqlite");
+    engine::Store::SetCurrent(&store);
     engine::World world;
-    game::RegisterScenes(world);
-    if (!world.LoadScene(game::kBootScene)) return 1;
+    content->Install(world);
+    if (!world.LoadScene(0)) return 2;
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -45,7 +70,41 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) 
     }
     engine::Log::Info("[app] stopped after ", world.Time().Frame(), " frames, ", world.Time().Seconds(),
                       " s of game time");
+    engine::Store::SetCurrent(nullptr);
     return 0;
+}
+
+int Validate(const app::CommandLine& line) {
+    const std::filesystem::path folder = ContentFolder(line);
+    const auto content = LoadContent(folder);
+    if (!content) return 2;
+    std::printf("%s: %zu scenes, %zu templates, %zu assets, no problems\n", folder.string().c_str(),
+                content->SceneNames().size(), content->TemplatePaths().size(), content->Assets().Count());
+    return 0;
+}
+
+int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFolder) {
+    const std::filesystem::path script = line.words[0];
+    std::ifstream file(script);
+    if (!file) {
+        std::fprintf(stderr, "washtown: cannot read %s\n", script.string().c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto content = LoadContent(ContentFolder(line));
+    if (!content) return 2;
+    engine::Store store(dataFolder / "prefs.sqlite");
+    engine::Store::SetCurrent(&store);
+    int status;
+    {
+        engine::World world;
+        content->Install(world);
+        status = engine::script::Run(text.str(), script.string(), world, std::cout);
+    }
+    engine::Store::SetCurrent(nullptr);
+    if (status == 0) std::printf("%s: passed\n", script.string().c_str());
+    return status;
 }
 
 void PrintValue(const engine::StoreValue& value) {
@@ -131,7 +190,22 @@ int main(int argc, char** argv) {
         default: break;
     }
 
-    const std::filesystem::path dataFolder = app::ResolveDataFolder(line.dataDir);
+    if (line.command == app::Command::Validate) {
+        engine::Log::SetStderr(false);  // the problems are printed one a line; the log would repeat them
+        return Validate(line);
+    }
+
+    // A scenario run without a data folder gets a fresh one, so it never touches a player's progress.
+    std::optional<std::filesystem::path> scratch;
+    if (line.command == app::Command::Run && !line.dataDir) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "washtown-run-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "washtown: cannot make a data folder for the run\n");
+            return 2;
+        }
+        scratch = pattern;
+    }
+    const std::filesystem::path dataFolder = scratch ? *scratch : app::ResolveDataFolder(line.dataDir);
     std::string error;
     if (!app::PrepareDataFolder(dataFolder, error)) {
         std::fprintf(stderr, "washtown: data folder: %s\n", error.c_str());
@@ -145,7 +219,18 @@ int main(int argc, char** argv) {
         });
         return Prefs(line, dataFolder);
     }
+    // A script's own report is its output; its log stays in the data folder.
+    if (line.command == app::Command::Run) engine::Log::SetStderr(false);
     engine::Log::OpenFile(dataFolder / "washtown.log");
     engine::Log::Info("[app] washtown ", WASHTOWN_VERSION, ", data folder ", dataFolder.string());
+    if (line.command == app::Command::Run) {
+        const int status = RunScript(line, dataFolder);
+        engine::Log::CloseFile();
+        if (scratch) {
+            std::error_code ignored;
+            std::filesystem::remove_all(*scratch, ignored);
+        }
+        return status;
+    }
     return Play(line, dataFolder);
 }

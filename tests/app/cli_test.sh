@@ -63,5 +63,39 @@ done
 touch "$dir/file"
 check "data folder is a file" 2 "$bin" --headless --frames 1 --data-dir "$dir/file/x"
 
+# Content: the game's own folder is sound; a copy with a misspelt reference is refused, naming the
+# file and the place in it, and the game will not start on it.
+content="$(dirname "$0")/../../content"
+check "validate the game's content" 0 "$bin" validate "$content"
+cp -r "$content" "$dir/content"
+cat >"$dir/content/scenes/Yard.json" <<'JSON'
+{ "objects": [ { "name": "Yard", "children": [ { "template": "props/bollard" } ] } ] }
+JSON
+mkdir -p "$dir/content/templates/props"
+echo '{ "name": "Bollard" }' >"$dir/content/templates/props/bollard.json"
+check "validate a copy with a template" 0 "$bin" validate "$dir/content"
+sed -i 's|props/bollard"|props/bolard"|' "$dir/content/scenes/Yard.json"
+check "validate a misspelt reference" 2 "$bin" validate "$dir/content"
+grep -q 'scenes/Yard.json: /objects/0/children/0/template: unknown template "props/bolard"' "$dir/err" ||
+    { echo "FAIL misspelt reference: message"; cat "$dir/err"; failures=$((failures + 1)); }
+check "play refuses bad content" 2 "$bin" --headless --frames 1 --data-dir "$data" --content "$dir/content"
+grep -q 'unknown template "props/bolard"' "$dir/err" || { echo "FAIL play on bad content: message"; failures=$((failures + 1)); }
+
+# Scenario scripts: passed, failed on its line, malformed.
+printf 'wait 0.5\nexpect scene Splash\n' >"$dir/pass.script"
+check "run a passing script" 0 "$bin" run "$dir/pass.script"
+printf 'wait 0.1\nexpect scene Splash\nexpect scene MenuScene\n' >"$dir/fail.script"
+check "run a failing script" 1 "$bin" run "$dir/fail.script"
+grep -q "fail.script:3: expectation failed: expect scene MenuScene" "$dir/out" ||
+    { echo "FAIL failing script: output"; cat "$dir/out"; failures=$((failures + 1)); }
+printf 'wait 0.1\nfrobnicate\n' >"$dir/bad.script"
+check "run a malformed script" 2 "$bin" run "$dir/bad.script"
+grep -q "bad.script:2:" "$dir/out" || { echo "FAIL malformed script: output"; cat "$dir/out"; failures=$((failures + 1)); }
+check "run a missing script" 2 "$bin" run "$dir/nothing.script"
+printf 'pref LEVEL int 27\nwait 0.1\nexpect pref LEVEL == 27\n' >"$dir/pref.script"
+check "run with a data folder" 0 "$bin" run "$dir/pref.script" --data-dir "$dir/rundata"
+check "the run's store stays" 0 "$bin" prefs get LEVEL --data-dir "$dir/rundata"
+output_is "the run's store stays" 27
+
 [ "$failures" -eq 0 ] && echo "cli: all checks passed"
 [ "$failures" -eq 0 ]
