@@ -30,8 +30,6 @@ constexpr int kMaxDepth = 64;
 const char* const kPrimitives[] = {"box", "sphere", "cylinder", "capsule", "plane"};
 const char* const kAssetKinds[] = {"material", "clip", "mesh", "font"};
 
-// ---- text of messages ----
-
 // Content strings are valid UTF-8 once parsed, but parser messages quote raw bytes; every line
 // must stay one line of valid text.
 std::string CleanLine(std::string_view in) {
@@ -142,8 +140,6 @@ std::string Suggest(std::string_view word, const std::vector<std::string>& candi
     return near.empty() ? std::string() : "; did you mean " + Quote(near) + "?";
 }
 
-// ---- problems ----
-
 class Problems {
 public:
     void Add(const std::string& file, const std::string& pointer, const std::string& what) {
@@ -247,8 +243,6 @@ void CheckKeys(const Json& v, const std::string& pointer, const std::vector<std:
                                             Join(keys) + Suggest(item.key(), keys) + ")");
     }
 }
-
-// ---- plain values ----
 
 bool ReadInt(const Json& v, const std::string& pointer, const Report& report, int& out) {
     if (v.is_number_unsigned()) {
@@ -382,8 +376,6 @@ bool ReadColor(const Json& v, const std::string& pointer, const Report& report, 
     return ok;
 }
 
-// ---- what a load keeps ----
-
 struct TemplateFile {
     std::string file;            // as named in messages
     std::optional<Json> doc;     // empty when the file is malformed
@@ -411,8 +403,6 @@ struct Content::State {
 namespace {
 
 using State = Content::State;
-
-// ---- the project ----
 
 // A layer named or numbered by V, or -1 after reporting why not.
 int ReadLayer(const Json& v, const std::string& pointer, const Project& project, const Report& report) {
@@ -531,8 +521,6 @@ void ReadProject(const Json& doc, const Report& report, const std::map<std::stri
         }
     }
 }
-
-// ---- assets ----
 
 void ReadMaterials(const Json& doc, const Report& report, AssetLibrary& assets) {
     if (!doc.is_object()) {
@@ -666,8 +654,6 @@ void LoadBinaries(const ContentFiles& files, Problems& problems, AssetLibrary& a
     }
 }
 
-// ---- references ----
-
 // The registered component types a reference field of TYPE takes. Only asked when a message needs
 // it: it makes a throwaway instance of every registered type.
 std::string AcceptedComponents(const ValueType& type) {
@@ -731,8 +717,6 @@ const TemplateFile* FindTemplateRef(const State& state, std::string_view rest, s
     }
     return nullptr;
 }
-
-// ---- building one file ----
 
 enum class Place { SceneRoot, TemplateRoot, Child };
 
@@ -1286,8 +1270,6 @@ void BuildScene(const State& state, const SceneFile& scene, World& world, Proble
     });
 }
 
-// ---- templates: the order they are built in ----
-
 struct Edge {
     std::string to;
     std::string pointer;
@@ -1437,8 +1419,6 @@ bool IsContentText(const std::string& rel) {
 
 }  // namespace
 
-// ---- the project ----
-
 int Project::LayerOf(std::string_view name) const {
     if (name.empty()) return -1;
     for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -1453,8 +1433,6 @@ bool Project::Collide(int a, int b) const {
 }
 
 bool Project::HasTag(std::string_view tag) const { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
-
-// ---- the loader ----
 
 Content::Content() : state_(std::make_unique<State>()) {}
 Content::~Content() = default;

@@ -168,8 +168,6 @@ void BuildCapsule(Mesh& mesh) {
 
 void BuildPlane(Mesh& mesh) { AddGrid(mesh, Vec3(0), kUp, kForward, Vec2(10, 10), 10, 10); }
 
-// ---- OBJ ----
-
 // Bounds memory whatever the file holds: the file is read whole, and vertices, texture coordinates,
 // normals and triangles are each capped far above any mesh the game draws.
 constexpr std::uintmax_t kMaxObjBytes = std::uintmax_t{128} << 20;
