@@ -4,6 +4,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/Script.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/store/Store.h"
 
 #include <chrono>
@@ -47,6 +48,9 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) 
     engine::Store store(dataFolder / "prefs.sqlite");
     engine::Store::SetCurrent(&store);
     engine::World world;
+    engine::Input input;
+    world.AddSystem(input);
+    engine::Input::SetCurrent(&input);
     content->Install(world);
     if (!world.LoadScene(0)) return 2;
 
@@ -99,6 +103,9 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     int status;
     {
         engine::World world;
+        engine::Input input;  // reads what the script's key and touch lines queue
+        world.AddSystem(input);
+        engine::Input::SetCurrent(&input);
         content->Install(world);
         status = engine::script::Run(text.str(), script.string(), world, std::cout);
     }

@@ -487,8 +487,7 @@ public:
         std::vector<Command> commands;
         if (!Parse(text, commands)) return 2;
         // Events a previous run left behind would reach this run's first frame.
-        InputQueue::Scripted().TakeKeys();
-        InputQueue::Scripted().TakeTouches();
+        InputQueue::Scripted().Clear();
         for (const Command& c : commands) {
             Result result = Result::Ok;
             try {
