@@ -5,6 +5,7 @@
 #include "platform/content/Script.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 
 #include <chrono>
@@ -48,8 +49,11 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) 
     engine::Store store(dataFolder / "prefs.sqlite");
     engine::Store::SetCurrent(&store);
     engine::World world;
+    // Systems are made after the world so that they go first; the world never calls them on its way out.
     engine::Input input;
+    engine::PhysicsWorld physics(content->GetProject().collides);
     world.AddSystem(input);
+    world.AddSystem(physics);
     engine::Input::SetCurrent(&input);
     content->Install(world);
     if (!world.LoadScene(0)) return 2;
@@ -104,7 +108,9 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     {
         engine::World world;
         engine::Input input;  // reads what the script's key and touch lines queue
+        engine::PhysicsWorld physics(content->GetProject().collides);
         world.AddSystem(input);
+        world.AddSystem(physics);
         engine::Input::SetCurrent(&input);
         content->Install(world);
         status = engine::script::Run(text.str(), script.string(), world, std::cout);

@@ -1,0 +1,149 @@
+#pragma once
+// Physics: colliders, rigid bodies, contact callbacks and scene queries, simulated by Bullet behind
+// the engine's own types (no Bullet type appears in a header). PhysicsWorld is a System: each fixed
+// step it finds the colliders of the world itself, steps once by the fixed delta and then tells the
+// behaviours of both objects of each pair about their contacts.
+//
+// Rules it keeps:
+//   - An object with colliders and no Rigidbody is static; its body follows its transform when game
+//     code moves or re-parents it. A Rigidbody drives the first non-trigger collider of its own
+//     object (or its first collider when all are triggers); its other colliders follow the object.
+//     A kinematic body is moved only by its transform and is never pushed. A dynamic body writes
+//     its simulated pose back to its transform after the step.
+//   - The transform's world scale applies to shapes and to their centres.
+//   - Objects inactive in the hierarchy and disabled colliders have no body at all.
+//   - A pair is reported only when at least one of its objects has a Rigidbody and the layer
+//     matrix lets their layers collide. Both objects' running behaviours are told, each with the
+//     OTHER collider.
+//   - Triggers: OnTriggerEnter on the first step the pair overlaps, OnTriggerStay on each later
+//     step while it overlaps (the entering step gets Enter only), OnTriggerExit on the first step
+//     it no longer does. A pair that ends because one side was deactivated, disabled or destroyed
+//     sends no exit; coming back inside the zone enters again.
+//   - Solid contacts: OnCollisionEnter on the first step of a touching pair.
+//   - Queries see the colliders of the last fixed step at the current poses of their transforms;
+//     one taken out of the scene since is skipped, one added since waits for the next step.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/System.h"
+#include "platform/scene/Assets.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+template <typename T>
+class Schema;
+
+// A shape on its object. Colliders are data: the PhysicsWorld reads them every fixed step.
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    bool enabled = true;
+};
+
+class BoxCollider final : public Collider {
+public:
+    static void Describe(Schema<BoxCollider>& s);
+    Vec3 center{0, 0, 0};
+    Vec3 size{1, 1, 1};
+};
+
+class SphereCollider final : public Collider {
+public:
+    static void Describe(Schema<SphereCollider>& s);
+    Vec3 center{0, 0, 0};
+    float radius = 0.5f;
+};
+
+// HEIGHT is the whole length, caps included, along DIRECTION (0, 1, 2 = X, Y, Z).
+class CapsuleCollider final : public Collider {
+public:
+    static void Describe(Schema<CapsuleCollider>& s);
+    Vec3 center{0, 0, 0};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+};
+
+// Triangles of MESH, for static or kinematic objects (a dynamic Rigidbody on it acts kinematic).
+class MeshCollider final : public Collider {
+public:
+    static void Describe(Schema<MeshCollider>& s);
+    Ref<Mesh> mesh;
+};
+
+class Rigidbody final : public Component {
+public:
+    static void Describe(Schema<Rigidbody>& s);
+    float mass = 1.0f;
+    bool isKinematic = false;
+    bool useGravity = true;
+
+    // The velocity after the last fixed step, or the one just set.
+    Vec3 Velocity() const { return velocity_; }
+    void SetVelocity(const Vec3& velocity);
+    // A force in newtons, applied during the next fixed step only.
+    void AddForce(const Vec3& force) { force_ += force; }
+
+private:
+    friend class PhysicsWorld;
+    Vec3 velocity_{0, 0, 0};
+    Vec3 force_{0, 0, 0};
+    bool velocitySet_ = false;
+};
+
+// What OnCollisionEnter receives, seen from the object being told. NORMAL points from the other
+// object towards this one; RELATIVESPEED is how fast the two approached before the step.
+struct Collision {
+    GameObject* other = nullptr;
+    Collider* otherCollider = nullptr;
+    int otherLayer = 0;
+    std::string otherTag;
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 0, 0};
+    float relativeSpeed = 0;
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 0, 0};
+    float distance = 0;
+    Vec2 textureCoord{0, 0};  // interpolated from the mesh on a MeshCollider, else zero
+};
+
+class PhysicsWorld final : public System {
+public:
+    using LayerMatrix = std::array<std::uint32_t, 32>;
+    static LayerMatrix AllLayersCollide();
+
+    // Bit j of COLLIDES[i]: layers i and j collide. Only the bits of row i are read for layer i, so
+    // the matrix should be symmetric (the content's is).
+    explicit PhysicsWorld(const LayerMatrix& collides = AllLayersCollide(), Vec3 gravity = {0, -9.81f, 0});
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(World& world, float fixedSeconds) override;
+
+    // The nearest hit along DIRECTION within MAXDISTANCE, on layers in LAYERMASK.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                 std::uint32_t layerMask = ~0u, bool hitTriggers = false);
+    // Every collider (triggers included) touching the sphere, on layers in LAYERMASK.
+    std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, std::uint32_t layerMask = ~0u);
+
+    std::size_t BodyCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,544 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Bullet keeps points up to its breaking distance in a manifold; only these count as touching.
+constexpr btScalar kTouching = 1e-3f;
+
+std::uint64_t KeyOf(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+enum class Motion { Static, Kinematic, Dynamic };
+
+// Everything the Bullet shape was built from; a change rebuilds the body.
+struct ShapeKey {
+    int kind = -1;
+    Vec3 center{0, 0, 0};
+    Vec3 size{0, 0, 0};  // box size, or (radius, height, direction)
+    Vec3 scale{1, 1, 1};
+    ObjectId mesh;
+    Motion motion = Motion::Static;
+    bool trigger = false;
+    int layer = 0;
+    float mass = 0;
+    bool gravity = true;
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+struct Body {
+    Ref<Collider> collider;
+    GameObject* object = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the one driving this body, if any
+    bool objectHasRigidbody = false;
+    ShapeKey key;
+    Vec3 offset{0, 0, 0};  // the scaled centre, in the object's frame
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    const Mesh* mesh = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    Vec3 lastPosition{0, 0, 0};
+    Quat lastRotation{1, 0, 0, 0};
+    btVector3 velocityBefore{0, 0, 0};
+    std::uint64_t seen = 0;
+};
+
+Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
+
+// Between steps a body can outlive its collider's part in the scene; queries skip such bodies.
+bool Queryable(const Body* b) {
+    const Collider* c = b ? b->collider.Get() : nullptr;
+    return c && c->enabled && b->object->ActiveInHierarchy();
+}
+
+float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+
+template <typename F>
+void EachRunning(GameObject& object, F&& f) {
+    for (Behaviour* b : object.GetComponents<Behaviour>()) {
+        if (b->Runs()) f(*b);
+    }
+}
+
+// Ray results keep the triangle of the nearest hit so its texture coordinate can be found.
+struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
+    NearestRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!Queryable(b) || !(layerMask & (1u << b->key.layer))) return false;
+        return hitTriggers || !b->key.trigger;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        triangle = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    std::uint32_t layerMask;
+    bool hitTriggers;
+    int triangle = -1;
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    explicit OverlapCollector(std::uint32_t mask) : layerMask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return Queryable(b) && (layerMask & (1u << b->key.layer));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > kTouching) return 0;
+        for (const btCollisionObjectWrapper* w : {a, b}) {
+            if (Body* body = BodyOf(w->getCollisionObject())) {
+                if (Collider* c = body->collider.Get(); c && std::find(found.begin(), found.end(), c) == found.end()) {
+                    found.push_back(c);
+                }
+            }
+        }
+        return 0;
+    }
+    std::uint32_t layerMask;
+    std::vector<Collider*> found;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    LayerMatrix collides;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;
+    std::uint64_t stamp = 0;
+
+    struct PairState {
+        Ref<Collider> a, b;
+        bool trigger = false;
+    };
+    std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> pairs;
+
+    ~Impl() {
+        for (auto& [key, body] : bodies) world.removeRigidBody(body->body.get());
+    }
+
+    static ShapeKey KeyFor(const Collider& c, GameObject& object, Motion motion, const Rigidbody* rb) {
+        ShapeKey key;
+        key.scale = object.GetTransform().LossyScale();
+        key.motion = motion;
+        key.trigger = c.isTrigger;
+        key.layer = object.Layer();
+        key.mass = rb ? rb->mass : 0;
+        key.gravity = rb ? rb->useGravity : true;
+        if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+            key.kind = 0;
+            key.center = box->center;
+            key.size = box->size;
+        } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+            key.kind = 1;
+            key.center = sphere->center;
+            key.size = {sphere->radius, 0, 0};
+        } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+            key.kind = 2;
+            key.center = capsule->center;
+            key.size = {capsule->radius, capsule->height, float(std::clamp(capsule->direction, 0, 2))};
+        } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+            key.kind = 3;
+            key.mesh = mesh->mesh.Id();
+        }
+        return key;
+    }
+
+    // False when the collider cannot be given a shape (a mesh collider without a usable mesh).
+    bool BuildShape(Body& b, const Collider& c) {
+        const ShapeKey& k = b.key;
+        const Vec3 s = glm::abs(k.scale);
+        b.offset = k.center * k.scale;
+        switch (k.kind) {
+        case 0:
+            b.shape = std::make_unique<btBoxShape>(ToBt(glm::abs(k.size) * s * 0.5f));
+            return true;
+        case 1:
+            b.shape = std::make_unique<btSphereShape>(k.size.x * std::max({s.x, s.y, s.z}));
+            return true;
+        case 2: {
+            const int axis = int(k.size.z);
+            const float radius = k.size.x * MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            const float cylinder = std::max(0.0f, k.size.y * s[axis] - 2 * radius);
+            if (axis == 0) b.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            else if (axis == 1) b.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+            else b.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            return true;
+        }
+        case 3: {
+            const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh.Get();
+            if (!mesh || mesh->indices.size() < 3 || mesh->positions.empty()) return false;
+            for (std::uint32_t i : mesh->indices) {
+                if (i >= mesh->positions.size()) return false;
+            }
+            b.mesh = mesh;
+            b.vertices.clear();
+            for (const Vec3& p : mesh->positions) {
+                const Vec3 scaled = p * k.scale;
+                b.vertices.insert(b.vertices.end(), {scaled.x, scaled.y, scaled.z});
+            }
+            b.indices.assign(mesh->indices.begin(), mesh->indices.end() - mesh->indices.size() % 3);
+            b.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                int(b.indices.size() / 3), b.indices.data(), int(3 * sizeof(int)), int(mesh->positions.size()),
+                b.vertices.data(), int(3 * sizeof(btScalar)));
+            b.shape = std::make_unique<btBvhTriangleMeshShape>(b.meshArray.get(), true);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    btTransform PoseOf(const Body& b) const {
+        const Transform& t = b.object->GetTransform();
+        const Quat rotation = t.Rotation();
+        return btTransform(ToBt(rotation), ToBt(t.Position() + rotation * b.offset));
+    }
+
+    void Remove(Body& b) { world.removeRigidBody(b.body.get()); }
+
+    std::unique_ptr<Body> Make(Collider& c, const ShapeKey& key, Rigidbody* rb, bool objectHasRigidbody) {
+        auto b = std::make_unique<Body>();
+        b->collider = &c;
+        b->object = &c.GetGameObject();
+        b->rigidbody = rb;
+        b->objectHasRigidbody = objectHasRigidbody;
+        b->key = key;
+        if (!BuildShape(*b, c)) return nullptr;
+        btScalar mass = 0;
+        btVector3 inertia(0, 0, 0);
+        if (key.motion == Motion::Dynamic) {
+            mass = std::max(key.mass, 1e-4f);
+            b->shape->calculateLocalInertia(mass, inertia);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b->shape.get(), inertia);
+        info.m_startWorldTransform = PoseOf(*b);
+        b->body = std::make_unique<btRigidBody>(info);
+        b->body->setUserPointer(b.get());
+        int flags = b->body->getCollisionFlags();
+        if (key.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        // Bullet flags a massless body static; a kinematic one must lose that flag to be counted
+        // among the bodies whose motion it turns into velocity.
+        if (key.motion == Motion::Kinematic) {
+            flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+        }
+        b->body->setCollisionFlags(flags);
+        if (!key.gravity) b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        world.addRigidBody(b->body.get(), int(1u << key.layer), int(collides[std::size_t(key.layer)]));
+        if (key.motion == Motion::Kinematic) b->body->forceActivationState(DISABLE_DEACTIVATION);
+        if (!key.gravity) b->body->setGravity(btVector3(0, 0, 0));
+        if (rb && key.motion == Motion::Dynamic) b->body->setLinearVelocity(ToBt(rb->velocity_));
+        const Transform& t = b->object->GetTransform();
+        b->lastPosition = t.Position();
+        b->lastRotation = t.Rotation();
+        return b;
+    }
+
+    // The collider a Rigidbody drives: its object's first solid one, else its first one.
+    static Collider* Driven(const std::vector<Collider*>& colliders) {
+        for (Collider* c : colliders) {
+            if (!c->isTrigger && c->enabled) return c;
+        }
+        for (Collider* c : colliders) {
+            if (c->enabled) return c;
+        }
+        return nullptr;
+    }
+
+    void Sync(World& w) {
+        ++stamp;
+        for (GameObject* object : w.Objects()) {
+            if (!object->ActiveInHierarchy()) continue;
+            const std::vector<Collider*> colliders = object->GetComponents<Collider>();
+            if (colliders.empty()) continue;
+            Rigidbody* rb = object->GetComponent<Rigidbody>();
+            Collider* driven = rb ? Driven(colliders) : nullptr;
+            for (Collider* c : colliders) {
+                if (!c->enabled) continue;
+                Motion motion = Motion::Static;
+                Rigidbody* driver = nullptr;
+                if (rb) {
+                    motion = Motion::Kinematic;
+                    if (c == driven) {
+                        driver = rb;
+                        if (!rb->isKinematic && !dynamic_cast<MeshCollider*>(c)) motion = Motion::Dynamic;
+                    }
+                }
+                const ShapeKey key = KeyFor(*c, *object, motion, driver);
+                auto& slot = bodies[KeyOf(c->Id())];
+                if (slot && !(slot->key == key)) {
+                    Remove(*slot);
+                    slot.reset();
+                }
+                if (!slot) slot = Make(*c, key, driver, rb != nullptr);
+                if (!slot) continue;
+                slot->seen = stamp;
+                slot->rigidbody = driver;
+                slot->objectHasRigidbody = rb != nullptr;
+                FollowTransform(*slot);
+                if (driver && motion == Motion::Dynamic) Drive(*slot, *driver);
+            }
+        }
+        for (auto it = bodies.begin(); it != bodies.end();) {
+            if (!it->second || it->second->seen != stamp) {
+                if (it->second) Remove(*it->second);
+                it = bodies.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Game code moved the object since physics last saw it: put the body where the object is.
+    void FollowTransform(Body& b) {
+        const Transform& t = b.object->GetTransform();
+        const Vec3 position = t.Position();
+        const Quat rotation = t.Rotation();
+        if (position == b.lastPosition && rotation == b.lastRotation) return;
+        b.lastPosition = position;
+        b.lastRotation = rotation;
+        const btTransform pose = PoseOf(b);
+        b.body->setWorldTransform(pose);
+        // A kinematic body keeps its previous pose there: Bullet derives its velocity from the move,
+        // which is what pushes what it drives into.
+        if (b.key.motion != Motion::Kinematic) b.body->setInterpolationWorldTransform(pose);
+        if (b.key.motion == Motion::Dynamic) b.body->activate(true);
+        world.updateSingleAabb(b.body.get());
+    }
+
+    void Drive(Body& b, Rigidbody& rb) {
+        if (rb.velocitySet_) {
+            b.body->setLinearVelocity(ToBt(rb.velocity_));
+            b.body->activate(true);
+            rb.velocitySet_ = false;
+        }
+        if (rb.force_ != Vec3(0, 0, 0)) {
+            b.body->applyCentralForce(ToBt(rb.force_));
+            b.body->activate(true);
+            rb.force_ = Vec3(0, 0, 0);
+        }
+    }
+
+    void WriteBack() {
+        for (auto& [key, b] : bodies) {
+            if (b->key.motion != Motion::Dynamic) continue;
+            const btTransform& pose = b->body->getWorldTransform();
+            const Quat rotation = FromBt(pose.getRotation());
+            Transform& t = b->object->GetTransform();
+            t.SetPositionAndRotation(FromBt(pose.getOrigin()) - rotation * b->offset, rotation);
+            b->lastPosition = t.Position();
+            b->lastRotation = t.Rotation();
+            if (b->rigidbody) b->rigidbody->velocity_ = FromBt(b->body->getLinearVelocity());
+        }
+    }
+
+    struct Contact {
+        Body* a;
+        Body* b;
+        const btManifoldPoint* point;
+        bool aIsBody0;  // the point's A side and normal belong to the manifold's first body
+    };
+
+    void Report(World& w) {
+        std::map<std::pair<std::uint64_t, std::uint64_t>, Contact> touching;
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            Body* a = BodyOf(m->getBody0());
+            Body* b = BodyOf(m->getBody1());
+            if (!a || !b || a->object == b->object) continue;
+            if (!a->objectHasRigidbody && !b->objectHasRigidbody) continue;
+            const btManifoldPoint* deepest = nullptr;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                const btManifoldPoint& point = m->getContactPoint(p);
+                if (point.getDistance() <= kTouching && (!deepest || point.getDistance() < deepest->getDistance())) {
+                    deepest = &point;
+                }
+            }
+            if (!deepest) continue;
+            std::uint64_t ka = KeyOf(a->collider.Id());
+            std::uint64_t kb = KeyOf(b->collider.Id());
+            const bool swapped = ka > kb;
+            if (swapped) {
+                std::swap(ka, kb);
+                std::swap(a, b);
+            }
+            touching.try_emplace({ka, kb}, Contact{a, b, deepest, !swapped});
+        }
+
+        struct Event {
+            enum Kind { Enter, Stay, Exit, Collide } kind;
+            Ref<Collider> a, b;
+            Collision toA, toB;
+        };
+        std::vector<Event> events;
+        for (auto& [key, contact] : touching) {
+            const bool trigger = contact.a->key.trigger || contact.b->key.trigger;
+            const auto [it, fresh] = pairs.try_emplace(key, PairState{contact.a->collider, contact.b->collider, trigger});
+            if (trigger) {
+                events.push_back({fresh ? Event::Enter : Event::Stay, contact.a->collider, contact.b->collider, {}, {}});
+            } else if (fresh) {
+                events.push_back({Event::Collide, contact.a->collider, contact.b->collider,
+                                  SeenBy(*contact.b, *contact.a, *contact.point, contact.aIsBody0),
+                                  SeenBy(*contact.a, *contact.b, *contact.point, !contact.aIsBody0)});
+            }
+        }
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            if (touching.count(it->first)) {
+                ++it;
+                continue;
+            }
+            // A side that lost its body (deactivated, disabled, destroyed) leaves without an exit.
+            if (it->second.trigger && bodies.count(it->first.first) && bodies.count(it->first.second) &&
+                it->second.a && it->second.b) {
+                events.push_back({Event::Exit, it->second.a, it->second.b, {}, {}});
+            }
+            it = pairs.erase(it);
+        }
+
+        for (Event& e : events) {
+            Collider* a = e.a.Get();
+            Collider* b = e.b.Get();
+            if (!a || !b) continue;
+            Tell(w, *a, *b, e.kind, e.toA);
+            Tell(w, *b, *a, e.kind, e.toB);
+        }
+    }
+
+    template <typename Kind>
+    static void Tell(World& w, Collider& self, Collider& other, Kind kind, const Collision& collision) {
+        EachRunning(self.GetGameObject(), [&](Behaviour& behaviour) {
+            switch (int(kind)) {
+            case 0: w.Guard(behaviour, "OnTriggerEnter", [&] { behaviour.OnTriggerEnter(other); }); break;
+            case 1: w.Guard(behaviour, "OnTriggerStay", [&] { behaviour.OnTriggerStay(other); }); break;
+            case 2: w.Guard(behaviour, "OnTriggerExit", [&] { behaviour.OnTriggerExit(other); }); break;
+            default: w.Guard(behaviour, "OnCollisionEnter", [&] { behaviour.OnCollisionEnter(collision); }); break;
+            }
+        });
+    }
+
+    // The contact as seen by SELF; SELFISBODY0 tells which side of the manifold SELF is on.
+    static Collision SeenBy(const Body& other, const Body& self, const btManifoldPoint& point, bool selfIsBody0) {
+        Collision c;
+        c.other = other.object;
+        c.otherCollider = other.collider.Get();
+        c.otherLayer = other.object->Layer();
+        c.otherTag = other.object->Tag();
+        c.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5));
+        // Bullet's normal points from the second body towards the first.
+        const Vec3 normal = FromBt(point.m_normalWorldOnB);
+        c.normal = selfIsBody0 ? normal : -normal;
+        c.relativeSpeed = (self.velocityBefore - other.velocityBefore).length();
+        return c;
+    }
+
+    // Poses for queries between steps; new or vanished colliders wait for the next step.
+    void RefreshPoses() {
+        for (auto& [key, b] : bodies) {
+            if (Queryable(b.get())) FollowTransform(*b);
+        }
+    }
+};
+
+PhysicsWorld::LayerMatrix PhysicsWorld::AllLayersCollide() {
+    LayerMatrix all{};
+    all.fill(~0u);
+    return all;
+}
+
+PhysicsWorld::PhysicsWorld(const LayerMatrix& collides, Vec3 gravity) : impl_(std::make_unique<Impl>()) {
+    impl_->collides = collides;
+    impl_->world.setGravity(ToBt(gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+
+void PhysicsWorld::FixedStep(World& world, float fixedSeconds) {
+    impl_->Sync(world);
+    for (auto& [key, b] : impl_->bodies) b->velocityBefore = b->body->getLinearVelocity();
+    impl_->world.stepSimulation(fixedSeconds, 0, fixedSeconds);
+    impl_->WriteBack();
+    impl_->Report(world);
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, std::uint32_t layerMask,
+                           bool hitTriggers) {
+    const float length = glm::length(direction);
+    if (length <= 0 || !(maxDistance > 0) || !std::isfinite(length)) return false;
+    impl_->RefreshPoses();
+    const Vec3 end = origin + direction / length * std::min(maxDistance, 1e7f);
+    NearestRay ray(ToBt(origin), ToBt(end), layerMask, hitTriggers);
+    impl_->world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+    if (!ray.hasHit()) return false;
+    Body* b = BodyOf(ray.m_collisionObject);
+    if (!b || !b->collider) return false;
+    hit = RaycastHit{};
+    hit.collider = b->collider.Get();
+    hit.object = b->object;
+    hit.point = FromBt(ray.m_hitPointWorld);
+    hit.normal = glm::normalize(FromBt(ray.m_hitNormalWorld));
+    hit.distance = ray.m_closestHitFraction * glm::length(end - origin);
+    if (b->key.kind == 3 && b->mesh && ray.triangle >= 0 && !b->mesh->uvs.empty() &&
+        std::size_t(ray.triangle) * 3 + 2 < b->indices.size()) {
+        const btTransform& pose = b->body->getWorldTransform();
+        Vec3 corner[3];
+        Vec2 uv[3];
+        for (int i = 0; i < 3; ++i) {
+            const auto index = std::size_t(b->indices[std::size_t(ray.triangle) * 3 + std::size_t(i)]);
+            corner[i] = FromBt(pose * btVector3(b->vertices[index * 3], b->vertices[index * 3 + 1],
+                                                b->vertices[index * 3 + 2]));
+            uv[i] = index < b->mesh->uvs.size() ? b->mesh->uvs[index] : Vec2(0, 0);
+        }
+        // Barycentric weights of the hit point in its triangle.
+        const Vec3 e0 = corner[1] - corner[0], e1 = corner[2] - corner[0], p = hit.point - corner[0];
+        const float d00 = glm::dot(e0, e0), d01 = glm::dot(e0, e1), d11 = glm::dot(e1, e1);
+        const float d20 = glm::dot(p, e0), d21 = glm::dot(p, e1);
+        const float denom = d00 * d11 - d01 * d01;
+        if (denom != 0) {
+            const float v = (d11 * d20 - d01 * d21) / denom;
+            const float w = (d00 * d21 - d01 * d20) / denom;
+            hit.textureCoord = uv[0] * (1 - v - w) + uv[1] * v + uv[2] * w;
+        }
+    }
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::uint32_t layerMask) {
+    if (!(radius > 0)) return {};
+    impl_->RefreshPoses();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    OverlapCollector collector(layerMask);
+    impl_->world.contactTest(&probe, collector);
+    return collector.found;
+}
+
+}  // namespace engine
