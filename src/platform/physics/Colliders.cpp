@@ -38,6 +38,13 @@ void Rigidbody::Describe(Schema<Rigidbody>& s) {
     s.Field("useGravity", &Rigidbody::useGravity);
 }
 
+void PointJoint::Describe(Schema<PointJoint>& s) {
+    s.Field("connectedBody", &PointJoint::connectedBody);
+    s.Field("anchor", &PointJoint::anchor);
+    s.Field("connectedAnchor", &PointJoint::connectedAnchor);
+    s.Field("enabled", &PointJoint::enabled);
+}
+
 void Rigidbody::SetVelocity(const Vec3& velocity) {
     velocity_ = velocity;
     velocitySet_ = true;
@@ -50,3 +57,4 @@ ENGINE_REGISTER(engine::SphereCollider)
 ENGINE_REGISTER(engine::CapsuleCollider)
 ENGINE_REGISTER(engine::MeshCollider)
 ENGINE_REGISTER(engine::Rigidbody)
+ENGINE_REGISTER(engine::PointJoint)

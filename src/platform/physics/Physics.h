@@ -22,6 +22,11 @@
 //   - Solid contacts: OnCollisionEnter on the first step of a touching pair.
 //   - Queries see the colliders of the last fixed step at the current poses of their transforms;
 //     one taken out of the scene since is skipped, one added since waits for the next step.
+//   - A PointJoint pins its object's dynamic body to the body of another Rigidbody; it holds
+//     only while both objects are in the scene with their bodies, and the two never collide.
+//   - A running PhysicsAttachment is called once per fixed step, after the bodies are synced and
+//     before the world steps, with the dynamic body of its own object (see PhysicsAttachment).
+#include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -96,6 +101,38 @@ private:
     Vec3 velocity_{0, 0, 0};
     Vec3 force_{0, 0, 0};
     bool velocitySet_ = false;
+};
+
+// Pins ANCHOR of its object to CONNECTEDANCHOR of CONNECTEDBODY's object (both local to their
+// objects), leaving rotation free: a tow hitch. It needs a dynamic Rigidbody on its own object.
+class PointJoint final : public Component {
+public:
+    static void Describe(Schema<PointJoint>& s);
+    Ref<Rigidbody> connectedBody;
+    Vec3 anchor{0, 0, 0};
+    Vec3 connectedAnchor{0, 0, 0};
+    bool enabled = true;
+};
+
+// What a PhysicsAttachment is handed each fixed step. The Bullet objects travel as opaque pointers
+// so that no Bullet type appears in a header; only .cpp files of physics/ and vehicle/ cast them
+// (DYNAMICSWORLD to btDiscreteDynamicsWorld*, BODY to btRigidBody*).
+struct BulletStep {
+    void* dynamicsWorld = nullptr;
+    // The dynamic body the object's Rigidbody drives; null when the object has none this step.
+    void* body = nullptr;
+    // Unique to each body ever made (in any PhysicsWorld): when it changes, the body was rebuilt
+    // and whatever the attachment holds of the old one is stale.
+    std::uint64_t bodySerial = 0;
+    float seconds = 0;
+};
+
+// A behaviour whose own Bullet machinery rides on its object's dynamic body (a raycast vehicle).
+// Only a running attachment is called, so disabling it takes that machinery out of the step.
+// Anything it keeps that points at BODY is stale as soon as BODYSERIAL changes.
+class PhysicsAttachment : public Behaviour {
+public:
+    virtual void BeforePhysicsStep(const BulletStep& step) = 0;
 };
 
 // What OnCollisionEnter receives, seen from the object being told. NORMAL points from the other

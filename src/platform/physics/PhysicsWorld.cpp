@@ -16,6 +16,9 @@ namespace engine {
 
 namespace {
 
+// Counts across worlds, so a serial never names a body of an earlier PhysicsWorld. Main thread only.
+std::uint64_t bodiesMade = 0;
+
 // Bullet keeps points up to its breaking distance in a manifold; only these count as touching.
 constexpr btScalar kTouching = 1e-3f;
 
@@ -60,6 +63,7 @@ struct Body {
     Quat lastRotation{1, 0, 0, 0};
     btVector3 velocityBefore{0, 0, 0};
     std::uint64_t seen = 0;
+    std::uint64_t serial = 0;  // unique per body made, for PhysicsAttachment
 };
 
 Body* BodyOf(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
@@ -131,6 +135,15 @@ struct PhysicsWorld::Impl {
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;
     std::uint64_t stamp = 0;
 
+    // A joint's constraint, kept while both bodies it was made for live.
+    struct Joint {
+        std::unique_ptr<btPoint2PointConstraint> constraint;
+        std::uint64_t a = 0, b = 0;  // body serials
+        Vec3 anchor{0, 0, 0}, connectedAnchor{0, 0, 0};
+        std::uint64_t seen = 0;
+    };
+    std::unordered_map<std::uint64_t, Joint> joints;
+
     struct PairState {
         Ref<Collider> a, b;
         bool trigger = false;
@@ -138,6 +151,7 @@ struct PhysicsWorld::Impl {
     std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> pairs;
 
     ~Impl() {
+        Unjoin();
         for (auto& [key, body] : bodies) world.removeRigidBody(body->body.get());
     }
 
@@ -228,6 +242,7 @@ struct PhysicsWorld::Impl {
         b->rigidbody = rb;
         b->objectHasRigidbody = objectHasRigidbody;
         b->key = key;
+        b->serial = ++bodiesMade;
         if (!BuildShape(*b, c)) return nullptr;
         btScalar mass = 0;
         btVector3 inertia(0, 0, 0);
@@ -456,6 +471,62 @@ struct PhysicsWorld::Impl {
         return c;
     }
 
+    // Constraints leave the world before Sync may free a body they hold, and come back after.
+    void Unjoin() {
+        for (auto& [key, j] : joints) world.removeConstraint(j.constraint.get());
+    }
+
+    void Join(World& w) {
+        std::unordered_map<const Rigidbody*, Body*> drivenBy;
+        for (auto& [key, b] : bodies) {
+            if (b->rigidbody) drivenBy[b->rigidbody] = b.get();
+        }
+        for (PointJoint* joint : w.FindObjectsOfType<PointJoint>()) {
+            if (!joint->enabled) continue;
+            const auto own = drivenBy.find(joint->GetGameObject().GetComponent<Rigidbody>());
+            const auto other = drivenBy.find(joint->connectedBody.Get());
+            if (own == drivenBy.end() || other == drivenBy.end() || own->second == other->second ||
+                own->second->key.motion != Motion::Dynamic) {
+                continue;
+            }
+            Body& a = *own->second;
+            Body& b = *other->second;
+            Joint& j = joints[KeyOf(joint->Id())];
+            if (!j.constraint || j.a != a.serial || j.b != b.serial || j.anchor != joint->anchor ||
+                j.connectedAnchor != joint->connectedAnchor) {
+                // Body frames sit at the scaled collider centre of their objects.
+                const Vec3 pivotA = joint->anchor * a.key.scale - a.offset;
+                const Vec3 pivotB = joint->connectedAnchor * b.key.scale - b.offset;
+                j.constraint = std::make_unique<btPoint2PointConstraint>(*a.body, *b.body, ToBt(pivotA), ToBt(pivotB));
+                j.a = a.serial;
+                j.b = b.serial;
+                j.anchor = joint->anchor;
+                j.connectedAnchor = joint->connectedAnchor;
+            }
+            j.seen = stamp;
+            world.addConstraint(j.constraint.get(), true);
+        }
+        std::erase_if(joints, [&](const auto& entry) { return entry.second.seen != stamp; });
+    }
+
+    void StepAttachments(World& w, float seconds) {
+        std::unordered_map<const GameObject*, Body*> dynamicOf;
+        for (auto& [key, b] : bodies) {
+            if (b->rigidbody && b->key.motion == Motion::Dynamic) dynamicOf[b->object] = b.get();
+        }
+        for (PhysicsAttachment* a : w.FindObjectsOfType<PhysicsAttachment>()) {
+            if (!a->Runs()) continue;
+            BulletStep step;
+            step.dynamicsWorld = &world;
+            step.seconds = seconds;
+            if (const auto found = dynamicOf.find(&a->GetGameObject()); found != dynamicOf.end()) {
+                step.body = found->second->body.get();
+                step.bodySerial = found->second->serial;
+            }
+            w.Guard(*a, "BeforePhysicsStep", [&] { a->BeforePhysicsStep(step); });
+        }
+    }
+
     // Poses for queries between steps; new or vanished colliders wait for the next step.
     void RefreshPoses() {
         for (auto& [key, b] : bodies) {
@@ -480,8 +551,11 @@ PhysicsWorld::~PhysicsWorld() = default;
 std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 
 void PhysicsWorld::FixedStep(World& world, float fixedSeconds) {
+    impl_->Unjoin();
     impl_->Sync(world);
+    impl_->Join(world);
     for (auto& [key, b] : impl_->bodies) b->velocityBefore = b->body->getLinearVelocity();
+    impl_->StepAttachments(world, fixedSeconds);
     impl_->world.stepSimulation(fixedSeconds, 0, fixedSeconds);
     impl_->WriteBack();
     impl_->Report(world);

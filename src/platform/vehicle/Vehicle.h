@@ -1,0 +1,142 @@
+#pragma once
+// Vehicles: what the player drives and the camera that follows it. A VehicleController turns its
+// object's dynamic Rigidbody and BoxCollider chassis into a raycast vehicle (Bullet's, built and
+// stepped inside the physics step through PhysicsAttachment); DrivingCamera follows one from
+// behind; VehicleRegistry names the one the player drives.
+//
+// Rules it keeps:
+//   - Bullet appears only in the package's .cpp files; the headers speak engine types.
+//   - The vehicle drives along +Z of its transform, X is its right. Wheels are listed front left,
+//     front right, rear left, rear right: the first two steer, the rest take the handbrake, all
+//     are driven.
+//   - Inputs are read every fixed step: the code-set fields OR-ed with the on-screen InputButtons
+//     "race", "brake", "left", "right" and "nitro" (when readButtons). While canControl is false
+//     no input is taken and every wheel brakes fully.
+//   - A disabled controller (or one on an inactive object) is not part of the physics step at
+//     all: no engine, no brakes, no suspension, so the chassis rests on its own collider.
+//   - Brake and handbrake win over the engine on the wheels they hold; negative throttle reverses.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Physics.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+template <typename T>
+class Schema;
+
+class VehicleController final : public PhysicsAttachment {
+public:
+    // The reserve a boost spends each second, and the engine force it adds on top of
+    // maxEngineForce (as a share of it).
+    static constexpr float kNitrousPerSecond = 25;
+    static constexpr float kNitrousBoost = 1.0f;
+    static constexpr float kNitrousMax = 100;
+
+    static void Describe(Schema<VehicleController>& s);
+
+    bool canControl = true;
+    bool engineRunning = true;  // a stopped engine gives no engine force
+    bool engineSound = true;    // for the audio of whoever plays it
+    float nitrous = kNitrousMax;
+
+    // Tuning; ApplyTuning fills these per kind.
+    std::string vehicleKind = "car";
+    float mass = 1200;
+    float maxEngineForce = 6000;  // newtons, over all wheels
+    float maxBrakeForce = 5000;   // newtons per wheel
+    float maxSteerDegrees = 30;
+    float wheelRadius = 0.35f;
+    float suspensionRest = 0.35f;
+    Vec3 chassisSize{1.8f, 0.8f, 4.0f};  // used when the controller adds the chassis collider itself
+    std::vector<Vec3> wheelPositions;    // local, front left, front right, rear left, rear right
+
+    // Inputs set by code, each OR-ed with the buttons. Throttle -1..1 (negative reverses),
+    // brake 0..1, steer -1 (left) .. 1 (right).
+    float throttle = 0;
+    float brake = 0;
+    float steer = 0;
+    bool handbrake = false;
+    bool nitro = false;
+    bool readButtons = true;
+
+    // Sets the tuning fields for KIND ("quad", "van", "truck", "car"); an unknown kind is logged
+    // and gets the car's.
+    void ApplyTuning(std::string kind);
+    // Signed speed along the vehicle's forward axis, from the last fixed step.
+    float SpeedKmh() const;
+    // Whether a boost was spent in the last fixed step.
+    bool Boosting() const { return boosting_; }
+    // How many wheels touched ground in the last fixed step.
+    int WheelsOnGround() const { return wheelsOnGround_; }
+    // Hitches a new two-wheeled trailer behind this vehicle: a root object of its own with a
+    // Rigidbody, a chassis, a VehicleController that takes no input and a PointJoint to this
+    // vehicle's rear. LENGTH is its chassis length.
+    VehicleController& AttachTrailer(float length = 8, float trailerMass = 3000);
+
+    void Awake() override;
+    void BeforePhysicsStep(const BulletStep& step) override;
+
+private:
+    struct Rig;
+    struct Drive {
+        float engine = 0;  // newtons over all wheels
+        float brake = 0;   // 0..1
+        float steer = 0;   // -1..1
+        bool handbrake = false;
+        bool boost = false;
+    };
+    Drive ReadDrive() const;
+
+    // The Bullet side lives only while the body it rides on does; a copy starts without one.
+    struct RigSlot {
+        RigSlot();
+        RigSlot(const RigSlot&);
+        RigSlot& operator=(const RigSlot&) { return *this; }
+        ~RigSlot();
+        std::unique_ptr<Rig> rig;
+    };
+    RigSlot rig_;
+    bool boosting_ = false;
+    int wheelsOnGround_ = 0;
+};
+
+// The vehicle the player drives. Held as a Ref, so a destroyed vehicle reads as none.
+class VehicleRegistry {
+public:
+    static VehicleController* Active() { return active_.Get(); }
+    static void SetActive(VehicleController* vehicle) { active_ = vehicle; }
+
+private:
+    static inline Ref<VehicleController> active_;
+};
+
+// On the camera object: follows its target from behind and above, in LateUpdate so it sees the
+// pose of this frame's last fixed step.
+class DrivingCamera final : public Behaviour {
+public:
+    static void Describe(Schema<DrivingCamera>& s);
+
+    Ref<VehicleController> target;
+    bool followEnabled = true;
+    float distance = 6;
+    float height = 2;
+    float farClip = 1000;  // for the renderer
+    float smoothing = 5;   // per second: how fast the camera closes on where it wants to be
+
+    void SetTarget(VehicleController* vehicle) { target = vehicle; }
+    // Scripts name the vehicle's object.
+    void SetTargetObject(GameObject* object);
+    // Puts the camera where it wants to be at once (after a teleport or a new target).
+    void SnapToTarget();
+    // Where the camera wants to be for the target's current pose.
+    Vec3 DesiredPosition() const;
+
+    void LateUpdate() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,303 @@
+#include "platform/vehicle/Vehicle.h"
+
+#include "platform/core/Schema.h"
+#include "platform/input/InputButton.h"
+#include "platform/physics/Physics.h"
+#include "support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace engine {
+namespace {
+
+// Degrees the forward axis is turned right of +Z, about Y.
+float Heading(const Transform& t) {
+    const Vec3 f = t.Forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+Vec3 Flat(Vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+class VehicleTest : public test::SceneFixture {
+protected:
+    VehicleTest() {
+        dt = 0.02;
+        world.Time().SetFixedDelta(0.02);
+        world.AddSystem(physics);
+        GameObject& ground = world.CreateObject("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().size = {200, 1, 200};
+    }
+    ~VehicleTest() override {
+        VehicleRegistry::SetActive(nullptr);
+        world.RemoveSystem(physics);
+    }
+
+    VehicleController& Vehicle(Vec3 position = {0, 1.5f, 0}, float yawDegrees = 0, const std::string& kind = "car") {
+        GameObject& object = world.CreateObject("Vehicle");
+        object.GetTransform().SetPositionAndRotation(position, Euler(0, yawDegrees, 0));
+        auto& vehicle = object.AddComponent<VehicleController>();
+        vehicle.ApplyTuning(kind);
+        return vehicle;
+    }
+
+    InputButton& Button(const std::string& name) {
+        auto& button = world.CreateObject("Button " + name).AddComponent<InputButton>();
+        button.buttonName = name;
+        return button;
+    }
+
+    PhysicsWorld physics;
+};
+
+struct DriveCase {
+    std::string kind;
+    float yaw;
+    friend void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.kind << " at " << c.yaw << " degrees"; }
+};
+
+class VehicleDriveTest : public VehicleTest, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(VehicleDriveTest, ThrottleDrivesAlongItsForwardAxisAndBrakingStopsIt) {
+    VehicleController& vehicle = Vehicle({0, 2.5f, 0}, GetParam().yaw, GetParam().kind);
+    Transform& t = vehicle.GetTransform();
+    Step(1.0);
+    EXPECT_EQ(vehicle.WheelsOnGround(), 4) << "settled on its wheels";
+    const Vec3 start = t.Position();
+    const Vec3 forward = Flat(t.Forward());
+
+    vehicle.throttle = 1;
+    Step(3.0);
+    const Vec3 moved = t.Position() - start;
+    EXPECT_GT(glm::dot(moved, forward), 5.0f);
+    EXPECT_LT(glm::length(Flat(moved) - forward * glm::dot(moved, forward)), 0.5f) << "kept straight";
+    EXPECT_GT(vehicle.SpeedKmh(), 10.0f);
+    EXPECT_EQ(vehicle.WheelsOnGround(), 4);
+
+    vehicle.throttle = 0;
+    vehicle.brake = 1;
+    Step(4.0);
+    EXPECT_LT(std::abs(vehicle.SpeedKmh()), 0.5f);
+    const Vec3 stopped = t.Position();
+    Step(1.0);
+    EXPECT_LT(glm::length(Flat(t.Position() - stopped)), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(VehicleKinds, VehicleDriveTest,
+                         ::testing::Values(DriveCase{"car", 0}, DriveCase{"quad", 90}, DriveCase{"van", 180},
+                                           DriveCase{"truck", -45}),
+                         [](const auto& info) { return info.param.kind; });
+
+struct SteerCase {
+    const char* name;
+    float steer;         // the field
+    const char* button;  // or a pressed button
+    float turn;          // the sign the heading should change by
+    friend void PrintTo(const SteerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class VehicleSteerTest : public VehicleTest, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(VehicleSteerTest, TurnsItsHeadingThatWay) {
+    VehicleController& vehicle = Vehicle();
+    Step(1.0);
+    vehicle.throttle = 0.6f;
+    Step(1.5);
+    const float before = Heading(vehicle.GetTransform());
+    vehicle.steer = GetParam().steer;
+    if (*GetParam().button) Button(GetParam().button).Press();
+    Step(1.5);
+    const float turned = Heading(vehicle.GetTransform()) - before;
+    EXPECT_GT(turned * GetParam().turn, 10.0f) << "turned " << turned << " degrees";
+    EXPECT_EQ(vehicle.WheelsOnGround(), 4) << "stayed upright";
+}
+
+INSTANTIATE_TEST_SUITE_P(VehicleWays, VehicleSteerTest,
+                         ::testing::Values(SteerCase{"FieldLeft", -1, "", -1}, SteerCase{"FieldRight", 1, "", 1},
+                                           SteerCase{"ButtonLeft", 0, "left", -1},
+                                           SteerCase{"ButtonRight", 0, "right", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct HeldCase {
+    const char* name;
+    void (*hold)(VehicleController&);
+    friend void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class VehicleHeldTest : public VehicleTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(VehicleHeldTest, StaysPutUnderThrottleAndTheRaceButton) {
+    VehicleController& vehicle = Vehicle();
+    Step(1.0);
+    const Vec3 start = vehicle.GetTransform().Position();
+    GetParam().hold(vehicle);
+    vehicle.throttle = 1;
+    vehicle.nitro = true;
+    Button("race").Press();
+    Step(3.0);
+    EXPECT_LT(glm::length(Flat(vehicle.GetTransform().Position() - start)), 0.1f);
+    EXPECT_FLOAT_EQ(vehicle.nitrous, VehicleController::kNitrousMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VehicleWays, VehicleHeldTest,
+    ::testing::Values(HeldCase{"NoControl", [](VehicleController& v) { v.canControl = false; }},
+                      HeldCase{"EngineOff", [](VehicleController& v) { v.engineRunning = false; }},
+                      HeldCase{"Disabled", [](VehicleController& v) { v.SetEnabled(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VehicleTest, NoControlBrakesAMovingVehicleToAStop) {
+    VehicleController& vehicle = Vehicle();
+    Step(1.0);
+    vehicle.throttle = 1;
+    Step(3.0);
+    ASSERT_GT(vehicle.SpeedKmh(), 10.0f);
+    vehicle.canControl = false;
+    Step(4.0);
+    EXPECT_LT(std::abs(vehicle.SpeedKmh()), 0.5f);
+}
+
+TEST_F(VehicleTest, NitrousDrainsWhileBoostingAndAddsSpeed) {
+    VehicleController& plain = Vehicle({-20, 1.5f, 0});
+    VehicleController& boosted = Vehicle({20, 1.5f, 0});
+    Step(1.0);
+    plain.throttle = boosted.throttle = 1;
+    Button("nitro").Press();
+    plain.readButtons = false;
+    Step(2.0);
+    EXPECT_NEAR(boosted.nitrous, VehicleController::kNitrousMax - 2 * VehicleController::kNitrousPerSecond, 1.0f);
+    EXPECT_FLOAT_EQ(plain.nitrous, VehicleController::kNitrousMax);
+    EXPECT_GT(boosted.SpeedKmh(), plain.SpeedKmh() + 10);
+    EXPECT_TRUE(boosted.Boosting());
+
+    Step(3.0);
+    EXPECT_EQ(boosted.nitrous, 0.0f);
+    EXPECT_FALSE(boosted.Boosting()) << "an empty reserve gives no boost";
+}
+
+TEST_F(VehicleTest, RetuningMidDriveRebuildsOnTheNewBody) {
+    VehicleController& vehicle = Vehicle();
+    Step(1.0);
+    vehicle.throttle = 1;
+    Step(1.0);
+    TypeRegistry::Find("VehicleController")->Call(vehicle, "ApplyTuning", std::string("van"));
+    EXPECT_FLOAT_EQ(vehicle.GetGameObject().GetComponent<Rigidbody>()->mass, 2000.0f);
+    const float z = vehicle.GetTransform().Position().z;
+    Step(2.0);
+    EXPECT_EQ(vehicle.WheelsOnGround(), 4);
+    EXPECT_GT(vehicle.GetTransform().Position().z, z + 3);
+}
+
+TEST_F(VehicleTest, ACloneDrivesOnItsOwnBody) {
+    VehicleController& original = Vehicle({-10, 1.5f, 0});
+    Step(1.0);
+    const Vec3 originalAt = original.GetTransform().Position();
+    GameObject& copy = world.Instantiate(original.GetGameObject(), {10, 1.5f, 0}, Quat(1, 0, 0, 0));
+    VehicleController* clone = copy.GetComponent<VehicleController>();
+    ASSERT_NE(clone, nullptr);
+    Step(1.0);
+    clone->throttle = 1;
+    Step(2.0);
+    EXPECT_GT(clone->GetTransform().Position().z, 3.0f);
+    EXPECT_EQ(clone->WheelsOnGround(), 4);
+    EXPECT_LT(glm::length(original.GetTransform().Position() - originalAt), 0.1f);
+}
+
+TEST_F(VehicleTest, ATruckPullsItsTrailerOnTheHitch) {
+    VehicleController& truck = Vehicle({0, 2.5f, 0}, 0, "truck");
+    VehicleController& trailer = truck.AttachTrailer();
+    const PointJoint* joint = trailer.GetGameObject().GetComponent<PointJoint>();
+    ASSERT_NE(joint, nullptr);
+    const auto hitchGap = [&] {
+        return glm::length(trailer.GetTransform().TransformPoint(joint->anchor) -
+                           truck.GetTransform().TransformPoint(joint->connectedAnchor));
+    };
+    Step(1.0);
+    EXPECT_EQ(trailer.WheelsOnGround(), 2);
+    const Vec3 start = trailer.GetTransform().Position();
+    truck.throttle = 1;
+    Step(4.0);
+    EXPECT_GT(trailer.GetTransform().Position().z - start.z, 5.0f);
+    EXPECT_LT(hitchGap(), 0.1f);
+    EXPECT_LT(trailer.GetTransform().Position().z, truck.GetTransform().Position().z - 5);
+    EXPECT_GT(trailer.GetTransform().Up().y, 0.95f) << "upright";
+
+    truck.mass = 7000;  // rebuilds the truck's body under the hitch
+    Step(1.0);
+    EXPECT_LT(hitchGap(), 0.1f) << "the hitch moved to the new body";
+    EXPECT_EQ(truck.WheelsOnGround(), 4);
+
+    world.Destroy(truck.GetGameObject());
+    Step(1.0);
+    EXPECT_EQ(trailer.WheelsOnGround(), 2) << "a trailer whose truck is gone rests on its own";
+}
+
+TEST_F(VehicleTest, RegistryReadsNoneOnceTheActiveVehicleIsDestroyed) {
+    VehicleController& vehicle = Vehicle();
+    VehicleRegistry::SetActive(&vehicle);
+    EXPECT_EQ(VehicleRegistry::Active(), &vehicle);
+    world.Destroy(vehicle.GetGameObject());
+    Frame();
+    EXPECT_EQ(VehicleRegistry::Active(), nullptr);
+}
+
+class VehicleCameraTest : public VehicleTest {
+protected:
+    VehicleCameraTest() : car(Vehicle({0, 1.5f, 0}, 30)) {
+        GameObject& object = world.CreateObject("Camera");
+        object.GetTransform().SetPosition({50, 20, -40});
+        camera = &object.AddComponent<DrivingCamera>();
+        camera->SetTarget(&car);
+    }
+    VehicleController& car;
+    DrivingCamera* camera = nullptr;
+};
+
+TEST_F(VehicleCameraTest, FollowsBehindAndAboveLookingAtItsTarget) {
+    Step(1.0);
+    car.throttle = 1;
+    Step(3.0);
+    const Transform& cam = camera->GetTransform();
+    const Transform& t = car.GetTransform();
+    const Vec3 offset = cam.Position() - t.Position();
+    const Vec3 forward = glm::normalize(Flat(t.Forward()));
+    // A car speeding away pulls the camera out to a little more than its distance.
+    EXPECT_LT(glm::dot(offset, forward), -camera->distance * 0.9f);
+    EXPECT_GT(glm::dot(offset, forward), -camera->distance * 2.0f);
+    EXPECT_NEAR(offset.y, camera->height, 0.5f);
+    EXPECT_LT(glm::length(Flat(offset) - forward * glm::dot(offset, forward)), 1.0f);
+    EXPECT_GT(glm::dot(cam.Forward(), glm::normalize(-offset)), 0.999f);
+}
+
+TEST_F(VehicleCameraTest, StaysWhereItIsWhileFollowingIsOff) {
+    car.throttle = 1;
+    Step(1.0);
+    camera->followEnabled = false;
+    const Vec3 position = camera->GetTransform().Position();
+    const Vec3 carAt = car.GetTransform().Position();
+    Step(2.0);
+    ASSERT_GT(glm::length(car.GetTransform().Position() - carAt), 2.0f);
+    EXPECT_EQ(camera->GetTransform().Position(), position);
+
+    camera->followEnabled = true;
+    Step(0.5);
+    EXPECT_NE(camera->GetTransform().Position(), position);
+}
+
+TEST_F(VehicleCameraTest, IdlesWithoutATarget) {
+    world.Destroy(car.GetGameObject());
+    Frame();
+    const Vec3 position = camera->GetTransform().Position();
+    Step(0.5);
+    EXPECT_EQ(camera->GetTransform().Position(), position);
+}
+
+}  // namespace
+}  // namespace engine
