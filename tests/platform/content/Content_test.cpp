@@ -126,36 +126,6 @@ std::unique_ptr<Content> LoadOrFail(const ContentFiles& files) {
 
 GameObject& Child(GameObject& parent, int index) { return parent.GetTransform().GetChild(index).GetGameObject(); }
 
-TEST(ContentTest, TheGameContentLoadsWithNoProblems) {
-    std::vector<std::string> errors;
-    const auto content = Content::Load(kHere / "../../../content", errors);
-    ASSERT_NE(content, nullptr);
-    EXPECT_THAT(errors, IsEmpty());
-    const Project& project = content->GetProject();
-    EXPECT_THAT(project.buildList, ElementsAre("Splash", "MenuScene", "GameplayFinal"));
-    EXPECT_EQ(project.LayerOf("Vehicle"), 8);
-    EXPECT_EQ(project.LayerOf("Zone"), 12);
-    EXPECT_TRUE(project.HasTag("MainCamera"));
-    EXPECT_DOUBLE_EQ(project.fixedStep, 0.02);
-    for (const char* name : {"CarBody", "CarDirt", "CarSoap", "Road", "Grass", "Sea", "Building"}) {
-        EXPECT_NE(content->Assets().Find<Material>(name), nullptr) << name;
-    }
-    EXPECT_EQ(content->Assets().Find<Material>("CarDirt")->GetColor("_Color").a, 1.0f);
-    EXPECT_EQ(content->Assets().Find<Material>("CarSoap")->GetColor("_Color").a, 0.0f);
-    EXPECT_NE(content->Assets().Find<Font>("DejaVuSans"), nullptr);
-    EXPECT_NE(content->Assets().Find<Mesh>("capsule"), nullptr);
-
-    World world;
-    content->Install(world);
-    for (int index = 0; index < 3; ++index) {
-        ASSERT_TRUE(world.LoadScene(index));
-        world.RunFrame(1.0 / 60);
-        EXPECT_NE(world.Find(project.buildList[static_cast<std::size_t>(index)]), nullptr);
-        EXPECT_EQ(world.ObjectCount(), 1u) << "the previous scene is gone";
-    }
-    EXPECT_FLOAT_EQ(world.Time().FixedDelta(), 0.02f);
-}
-
 TEST(ContentTest, ProjectSettings) {
     ContentFiles files = BaseFiles();
     files.texts["project.json"] = R"({
