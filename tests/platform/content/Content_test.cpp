@@ -14,7 +14,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
 
 test::Journal journal;
 
