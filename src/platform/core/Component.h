@@ -29,6 +29,8 @@ public:
     Component& operator=(const Component&) { return *this; }
 
     GameObject& GetGameObject() const { return *owner_; }
+    // False only between making a component and attaching it to an object.
+    bool Attached() const { return owner_ != nullptr; }
     Transform& GetTransform() const;
     World& GetWorld() const;
     // The registered type name, else the C++ name.

@@ -14,13 +14,20 @@ class World;
 
 class InputButton : public Component {
 public:
+    InputButton();
+    InputButton(const InputButton& other);
+    InputButton& operator=(const InputButton&) = default;
+    ~InputButton() override;
+
     std::string buttonName;
     bool pressed = false;
 
     void Press() { pressed = true; }
     void Release() { pressed = false; }
 
-    // Whether any InputButton called NAME on an object active in the hierarchy is pressed.
+    // Whether any InputButton of WORLD called NAME on an object active in the hierarchy is
+    // pressed. Vehicles ask every fixed step, so the buttons keep a list of themselves rather than
+    // have the world searched.
     static bool IsPressed(const World& world, std::string_view name);
 
     static void Describe(Schema<InputButton>& s);

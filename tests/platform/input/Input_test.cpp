@@ -425,3 +425,28 @@ TEST_F(InputTest, TiltSteersFromTheArrowsOnADesktop) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(InputButtonWorldTest, OnlyButtonsOfTheAskingWorldCount) {
+    World a;
+    World b;
+    InputButton& button = a.CreateObject("race").AddComponent<InputButton>();
+    button.buttonName = "race";
+    button.Press();
+    EXPECT_TRUE(InputButton::IsPressed(a, "race"));
+    EXPECT_FALSE(InputButton::IsPressed(b, "race"));
+    a.Destroy(button);
+    a.RunFrame(1.0 / 60);
+    EXPECT_FALSE(InputButton::IsPressed(a, "race")) << "a destroyed button is gone";
+    // Made but never attached (what the content loader does while it builds): never asked for.
+    const TypeInfo* type = TypeRegistry::Find("InputButton");
+    ASSERT_NE(type, nullptr);
+    auto loose = type->create();
+    static_cast<InputButton&>(*loose).Press();
+    EXPECT_FALSE(InputButton::IsPressed(a, ""));
+}
+
+}  // namespace
+}  // namespace engine
