@@ -359,15 +359,30 @@ struct PhysicsWorld::Impl {
     }
 
     void WriteBack() {
+        // Parents first: writing a parent moves its children's world poses, so a dynamic child is
+        // written after its parent, and every pose is recorded only once all are written (else a
+        // child would look moved by hand at the next sync and be teleported off its joint).
+        std::vector<std::pair<int, Body*>> dynamic;
         for (auto& [key, b] : bodies) {
             if (b->key.motion != Motion::Dynamic) continue;
+            int depth = 0;
+            for (const Transform* t = b->object->GetTransform().Parent(); t; t = t->Parent()) ++depth;
+            dynamic.emplace_back(depth, b.get());
+        }
+        std::stable_sort(dynamic.begin(), dynamic.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [depth, b] : dynamic) {
             const btTransform& pose = b->body->getWorldTransform();
             const Quat rotation = FromBt(pose.getRotation());
-            Transform& t = b->object->GetTransform();
-            t.SetPositionAndRotation(FromBt(pose.getOrigin()) - rotation * b->offset, rotation);
-            b->lastPosition = t.Position();
-            b->lastRotation = t.Rotation();
+            b->object->GetTransform().SetPositionAndRotation(FromBt(pose.getOrigin()) - rotation * b->offset, rotation);
             if (b->rigidbody) b->rigidbody->velocity_ = FromBt(b->body->getLinearVelocity());
+        }
+        for (auto& [key, b] : bodies) {
+            const Transform& t = b->object->GetTransform();
+            if (b->key.motion == Motion::Dynamic) {
+                b->lastPosition = t.Position();
+                b->lastRotation = t.Rotation();
+            }
         }
     }
 

@@ -239,6 +239,28 @@ TEST_F(VehicleTest, ATruckPullsItsTrailerOnTheHitch) {
     EXPECT_EQ(trailer.WheelsOnGround(), 2) << "a trailer whose truck is gone rests on its own";
 }
 
+// A template has one root, so a truck's trailer rides as the truck's child: the physics must write
+// the truck's pose before the trailer's, or the trailer looks moved by hand and leaves its hitch.
+TEST_F(VehicleTest, ATrailerRidingAsTheTrucksChildHoldsItsHitch) {
+    VehicleController& truck = Vehicle({0, 2.5f, 0}, 0, "truck");
+    VehicleController& trailer = truck.AttachTrailer();
+    trailer.GetTransform().SetParent(&truck.GetTransform());
+    const PointJoint* joint = trailer.GetGameObject().GetComponent<PointJoint>();
+    ASSERT_NE(joint, nullptr);
+    const auto hitchGap = [&] {
+        return glm::length(trailer.GetTransform().TransformPoint(joint->anchor) -
+                           truck.GetTransform().TransformPoint(joint->connectedAnchor));
+    };
+    Step(1.0);
+    const Vec3 start = trailer.GetTransform().Position();
+    truck.throttle = 1;
+    truck.steer = 0.3f;
+    Step(4.0);
+    EXPECT_GT(glm::length(trailer.GetTransform().Position() - start), 5.0f);
+    EXPECT_LT(hitchGap(), 0.1f);
+    EXPECT_GT(trailer.GetTransform().Up().y, 0.95f) << "upright";
+}
+
 TEST_F(VehicleTest, RegistryReadsNoneOnceTheActiveVehicleIsDestroyed) {
     VehicleController& vehicle = Vehicle();
     VehicleRegistry::SetActive(&vehicle);
