@@ -2,6 +2,7 @@
 #include "platform/content/Content.h"
 
 #include "platform/scene/Assets.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicle/Vehicle.h"
 
 #include <gmock/gmock.h>
@@ -61,6 +62,43 @@ TEST(GameContentTest, EveryVehicleTemplateCarriesItsTuning) {
         EXPECT_EQ(root->Tag(), "Vehicle");
         EXPECT_EQ(root->Layer(), 8);
     }
+}
+
+}  // namespace
+}  // namespace engine::content
+
+namespace engine::content {
+namespace {
+
+TEST(GameContentTest, TheTruckPullsTheTrailerOfItsTemplate) {
+    std::vector<std::string> errors;
+    const auto content = Content::Load(kContent, errors);
+    ASSERT_NE(content, nullptr);
+    World world;
+    PhysicsWorld physics;
+    world.AddSystem(physics);
+    GameObject& ground = world.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().size = {300, 1, 300};
+    GameObject& truck = world.Instantiate(*content->FindTemplate("vehicles/truck"), Vec3(0, 2.5f, 0), Euler(0, 0, 0));
+    ASSERT_EQ(truck.GetTransform().ChildCount(), 1);
+    GameObject& trailer = truck.GetTransform().GetChild(0).GetGameObject();
+    const PointJoint* hitch = trailer.GetComponent<PointJoint>();
+    ASSERT_NE(hitch, nullptr);
+    EXPECT_EQ(hitch->connectedBody.Get(), truck.GetComponent<Rigidbody>()) << "the hitch holds the clone's own truck";
+    const auto gap = [&] {
+        return glm::length(trailer.GetTransform().TransformPoint(hitch->anchor) -
+                           truck.GetTransform().TransformPoint(hitch->connectedAnchor));
+    };
+    for (int i = 0; i < 50; ++i) world.RunFrame(0.02);
+    EXPECT_LT(gap(), 0.1f);
+    const float start = trailer.GetTransform().Position().z;
+    truck.GetComponent<VehicleController>()->throttle = 1;
+    for (int i = 0; i < 200; ++i) world.RunFrame(0.02);
+    EXPECT_GT(trailer.GetTransform().Position().z - start, 5.0f);
+    EXPECT_LT(gap(), 0.1f);
+    EXPECT_LT(trailer.GetTransform().Position().z, truck.GetTransform().Position().z - 5) << "behind the truck";
+    world.RemoveSystem(physics);
 }
 
 }  // namespace
