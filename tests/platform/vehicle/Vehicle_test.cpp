@@ -48,6 +48,13 @@ protected:
         return vehicle;
     }
 
+    // How far apart the two ends of the trailer's hitch are.
+    static float HitchGap(const VehicleController& trailer, const VehicleController& truck) {
+        const PointJoint& joint = *trailer.GetGameObject().GetComponent<PointJoint>();
+        return glm::length(trailer.GetTransform().TransformPoint(joint.anchor) -
+                           truck.GetTransform().TransformPoint(joint.connectedAnchor));
+    }
+
     InputButton& Button(const std::string& name) {
         auto& button = world.CreateObject("Button " + name).AddComponent<InputButton>();
         button.buttonName = name;
@@ -213,12 +220,8 @@ TEST_F(VehicleTest, ACloneDrivesOnItsOwnBody) {
 TEST_F(VehicleTest, ATruckPullsItsTrailerOnTheHitch) {
     VehicleController& truck = Vehicle({0, 2.5f, 0}, 0, "truck");
     VehicleController& trailer = truck.AttachTrailer();
-    const PointJoint* joint = trailer.GetGameObject().GetComponent<PointJoint>();
-    ASSERT_NE(joint, nullptr);
-    const auto hitchGap = [&] {
-        return glm::length(trailer.GetTransform().TransformPoint(joint->anchor) -
-                           truck.GetTransform().TransformPoint(joint->connectedAnchor));
-    };
+    ASSERT_NE(trailer.GetGameObject().GetComponent<PointJoint>(), nullptr);
+    const auto hitchGap = [&] { return HitchGap(trailer, truck); };
     Step(1.0);
     EXPECT_EQ(trailer.WheelsOnGround(), 2);
     const Vec3 start = trailer.GetTransform().Position();
@@ -245,12 +248,8 @@ TEST_F(VehicleTest, ATrailerRidingAsTheTrucksChildHoldsItsHitch) {
     VehicleController& truck = Vehicle({0, 2.5f, 0}, 0, "truck");
     VehicleController& trailer = truck.AttachTrailer();
     trailer.GetTransform().SetParent(&truck.GetTransform());
-    const PointJoint* joint = trailer.GetGameObject().GetComponent<PointJoint>();
-    ASSERT_NE(joint, nullptr);
-    const auto hitchGap = [&] {
-        return glm::length(trailer.GetTransform().TransformPoint(joint->anchor) -
-                           truck.GetTransform().TransformPoint(joint->connectedAnchor));
-    };
+    ASSERT_NE(trailer.GetGameObject().GetComponent<PointJoint>(), nullptr);
+    const auto hitchGap = [&] { return HitchGap(trailer, truck); };
     Step(1.0);
     const Vec3 start = trailer.GetTransform().Position();
     truck.throttle = 1;
