@@ -374,13 +374,10 @@ Outcome MakeArg(World* world, const TypeInfo& type, const MethodInfo& method, co
                 return Outcome::Ok();
             }
             if (value.kind != Literal::Kind::Word) return refuse();
-            Path path;
-            std::string why;
-            if (!ParsePath(value.text, path, why)) return Outcome::Malformed("the argument of " + name + ": " + why);
-            Walk walk;
-            walk.world = world;
             Place place;
-            if (Outcome found = Resolve(path, walk, place); !found.IsOk()) return found;
+            if (Outcome found = ResolveText(world, value.text, "the argument of " + name, place); !found.IsOk()) {
+                return found;
+            }
             GameObject* object = nullptr;
             if (Outcome found = ObjectOf(place, object); !found.IsOk()) return found;
             arg = Ref<GameObject>(object);

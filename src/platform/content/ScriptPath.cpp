@@ -263,13 +263,8 @@ Outcome PickTarget(World* world, const ValueType& type, const Literal& literal, 
     if (literal.kind != Literal::Kind::Word) {
         return CannotSet(text, type.name, literal, "give a path to an object, or none");
     }
-    Path path;
-    std::string why;
-    if (!ParsePath(literal.text, path, why)) return Outcome::Malformed("the value of " + text + ": " + why);
-    Walk walk;
-    walk.world = world;
     Place place;
-    if (Outcome found = Resolve(path, walk, place); !found.IsOk()) return found;
+    if (Outcome found = ResolveText(world, literal.text, "the value of " + text, place); !found.IsOk()) return found;
     if (!world) {
         GameObject* ignored = nullptr;
         const Outcome object = ObjectOf(place, ignored);
@@ -691,6 +686,15 @@ Outcome Resolve(const Path& path, const Walk& walk, Place& place) {
         if (Outcome done = walker.Step(path.segments[i]); !done.IsOk()) return done;
     }
     return Outcome::Ok();
+}
+
+Outcome ResolveText(World* world, std::string_view text, const std::string& what, Place& place) {
+    Path path;
+    std::string why;
+    if (!ParsePath(text, path, why)) return Outcome::Malformed(what + ": " + why);
+    Walk walk;
+    walk.world = world;
+    return Resolve(path, walk, place);
 }
 
 Outcome Read(const Place& place, Value& value, bool whole) {

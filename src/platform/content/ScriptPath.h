@@ -73,6 +73,9 @@ struct Walk {
 };
 
 Outcome Resolve(const Path& path, const Walk& walk, Place& place);
+// Parses TEXT as a path and walks it in WORLD (null: against the registry alone); WHAT names the
+// text in messages ("the argument of call X").
+Outcome ResolveText(World* world, std::string_view text, const std::string& what, Place& place);
 
 // A component whose type names a script value (a text widget's text), or a reference to one,
 // reads as that value unless WHOLE asks for the component itself (to compare it with none).
