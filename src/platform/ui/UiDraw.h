@@ -1,0 +1,39 @@
+#pragma once
+// The UI as the renderer receives it: a flat list of rects and texts in reference pixels (the
+// 1280x720 reference, origin bottom-left, y up), in drawing order (first is furthest back). The
+// layout (Layout.h) builds it from the canvases of a world; the renderer scales it to the window
+// and draws it; nothing here needs a window, so tests can look at it headless.
+#include "platform/core/Math.h"
+#include "platform/scene/Assets.h"
+#include "platform/ui/Widgets.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct UiRect {
+    Vec2 min{0, 0};  // bottom-left corner
+    Vec2 max{0, 0};  // top-right corner
+    Vec2 Size() const { return max - min; }
+    bool Contains(const Vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+struct UiDrawItem {
+    enum class Kind { Rect, Text };
+    Kind kind = Kind::Rect;
+    UiRect rect;
+    Color color{1, 1, 1, 1};  // alpha already multiplied by every canvas group above
+    // Rect: a sprite (empty: plain colour) and how much of it shows.
+    std::string sprite;
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1.0f;  // 0..1
+    // Text: laid out inside rect.
+    std::string text;
+    Ref<Font> font;
+    int fontSize = 28;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wordWrap = true;
+};
+
+}  // namespace engine
