@@ -1,0 +1,5 @@
+#include "level/LevelData.h"
+
+#include "platform/core/Schema.h"
+
+ENGINE_REGISTER(game::LevelData)

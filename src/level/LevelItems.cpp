@@ -1,0 +1,5 @@
+#include "level/LevelItems.h"
+
+#include "platform/core/Schema.h"
+
+ENGINE_REGISTER(game::LevelItems)

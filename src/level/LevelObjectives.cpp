@@ -1,0 +1,9 @@
+#include "level/LevelObjectives.h"
+
+namespace game {
+
+void LevelObjectives::Describe(engine::Schema<LevelObjectives>& s) { s.Field("taskHandler", &LevelObjectives::taskHandler); }
+
+}  // namespace game
+
+ENGINE_REGISTER(game::LevelObjectives)

@@ -1,0 +1,15 @@
+#pragma once
+// The lengths of one garage vehicle's specification bars, one value a bar.
+#include "platform/core/Schema.h"
+
+#include <vector>
+
+namespace game {
+
+struct Specification {
+    std::vector<int> Values;
+
+    static void Describe(engine::Schema<Specification>& s) { s.Field("Values", &Specification::Values); }
+};
+
+}  // namespace game
