@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -201,6 +202,7 @@ struct HaltCase {
     const char* name;
     std::function<void(World&, AudioSource&)> halt;
     std::function<void(World&, AudioSource&)> restore;  // empty: the source is gone
+    friend void PrintTo(const HaltCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AudioSourceHaltTest : public AudioSourceTest, public testing::WithParamInterface<HaltCase> {};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct SumCase {
     std::int16_t a, b;
     float gainA, gainB, listener;
     std::int16_t expect;
+    friend void PrintTo(const SumCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MixSumTest : public testing::TestWithParam<SumCase> {};
