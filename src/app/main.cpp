@@ -108,7 +108,8 @@ int RunFrames(const app::CommandLine& line, engine::World& world, engine::Input&
     return 0;
 }
 
-int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) {
+// WINDOW is null for a headless run.
+int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, engine::Window* window) {
     const std::filesystem::path contentFolder = ContentFolder(line);
     const auto content = LoadContent(contentFolder);
     if (!content) return 2;
@@ -125,16 +126,10 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) 
     engine::Input::SetCurrent(&input);
     engine::Screen::Current().ReadQuality(&store);
 
-    std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
-    if (!line.headless) {
+    if (window) {
+        engine::Log::Info("[render] ", window->About());
         std::string error;
-        window = engine::Window::Open({}, error);
-        if (!window) {
-            std::fprintf(stderr, "washtown: %s; to play without a window run: washtown play --headless\n", error.c_str());
-            engine::Store::SetCurrent(nullptr);
-            return 2;
-        }
         renderer = engine::Renderer::Create(*window, contentFolder / "assets" / "textures", error);
         if (!renderer) {
             std::fprintf(stderr, "washtown: %s\n", error.c_str());
@@ -149,7 +144,7 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) 
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    const int status = RunFrames(line, world, input, queue, window.get(), renderer.get());
+    const int status = RunFrames(line, world, input, queue, window, renderer.get());
     if (renderer) world.RemoveSystem(*renderer);
     engine::Store::SetCurrent(nullptr);
     return status;
@@ -280,6 +275,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The window opens before anything else is said or made, so that a machine without a display
+    // gets one line telling how to play instead.
+    std::unique_ptr<engine::Window> window;
+    if (line.command == app::Command::Play && !line.headless) {
+        std::string error;
+        window = engine::Window::Open({}, error);
+        if (!window) {
+            std::fprintf(stderr, "washtown: %s; to play without a window run: washtown play --headless\n", error.c_str());
+            return 2;
+        }
+    }
     switch (line.command) {
         case app::Command::Help: std::fputs(app::kUsage, stdout); return 0;
         case app::Command::Version: std::printf("washtown %s\n", WASHTOWN_VERSION); return 0;
@@ -328,5 +334,5 @@ int main(int argc, char** argv) {
         }
         return status;
     }
-    return Play(line, dataFolder);
+    return Play(line, dataFolder, window.get());
 }

@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -19,6 +20,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     MouseTouches mouse;
     std::set<std::string> heldKeys;  // to let go of on focus loss
+    std::string about;
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
@@ -40,8 +42,20 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    // With no Wayland display to talk to, trying Wayland only prints its own complaint to stderr.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!std::getenv("SDL_VIDEODRIVER") && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display to open a window on (SDL: ") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // Without a display SDL falls back to drawing off screen, where the player would see nothing;
+    // that is only wanted when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display to open a window on (SDL found only its " + driver + " driver)";
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -67,11 +81,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     // Not every driver can wait for the vertical blank; the game runs either way.
-    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
-        Log::Info("[render] no vsync: ", SDL_GetError());
-    }
-    Log::Info("[render] OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const bool vsync = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
+    impl->about = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", SDL video driver " + driver +
+                  (vsync ? ", vsync" : ", no vsync");
     impl->UpdateScreen();
     std::unique_ptr<Window> window(new Window(std::move(impl)));
     Screen::Current().dpi = window->Dpi();
@@ -128,6 +141,8 @@ bool Window::PumpEvents(InputQueue& queue) {
     }
     return open;
 }
+
+const std::string& Window::About() const { return impl_->about; }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 

@@ -40,6 +40,8 @@ public:
     // Takes every waiting event (input into QUEUE, resizes, F11). False once the player closed it.
     bool PumpEvents(InputQueue& queue);
     void Present();
+    // The GL version and renderer, the SDL video driver and whether vsync is on, for the log.
+    const std::string& About() const;
 
     // The size OpenGL draws at (larger than the window's own size on high-dpi screens).
     int DrawableWidth() const;
