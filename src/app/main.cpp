@@ -98,7 +98,7 @@ int RunFrames(const app::CommandLine& line, engine::World& world, engine::Input&
     engine::Log::Info("[app] stopped after ", world.Time().Frame(), " frames, ", world.Time().Seconds(),
                       " s of game time");
     if (line.stats) {
-        std::printf("stats: %zu frames, median frame time %.3f ms, peak memory %.1f MB\n", stats.Frames(),
+        std::printf("stats: %zu frames, median frame time %.4f ms, peak memory %.1f MB\n", stats.Frames(),
                     stats.MedianSeconds() * 1000.0, double(stats.PeakResidentBytes()) / (1024.0 * 1024.0));
     }
     if (line.screenshot && !shot) {

@@ -10,7 +10,8 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-if ! LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x720x24" \
+# Its own range of display numbers, so that it does not race the screenshot test for one.
+if ! LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n 150 -s "-screen 0 1600x720x24" \
         "$bin" "$dir/ui.png" "$here/fixture/assets/textures" >"$dir/out" 2>&1; then
     echo "FAIL the UI drawing run failed"; cat "$dir/out"
     exit 1

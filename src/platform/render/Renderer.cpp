@@ -289,6 +289,13 @@ struct Renderer::Impl {
         if (name.empty()) return white;
         const std::string file = (textureFolder / name).string();
         if (const auto found = textures.find(file); found != textures.end()) return found->second ? found->second : white;
+        // Content names a picture in the texture folder, never a path elsewhere on the disk.
+        const std::filesystem::path relative(name);
+        if (relative.is_absolute() || std::find(relative.begin(), relative.end(), "..") != relative.end()) {
+            Log::Warning("[render] texture \"", name, "\" is not a file in ", textureFolder.string());
+            textures.emplace(file, 0);
+            return white;
+        }
         int width = 0, height = 0, channels = 0;
         // Images are stored top row first; texture coordinates have v up.
         stbi_set_flip_vertically_on_load(1);
