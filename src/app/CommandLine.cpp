@@ -18,21 +18,24 @@ std::optional<T> Number(const std::string& text) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: washtown [play] [--headless [--seconds S | --frames N] [--dt D]] [--data-dir DIR] [--content DIR]\n"
+    "usage: washtown [play] [--headless [--dt D]] [--seconds S | --frames N] [--stats] [--data-dir DIR] [--content DIR]\n"
+    "       washtown play --screenshot FILE [--frames N] [--data-dir DIR] [--content DIR]\n"
     "       washtown run SCRIPT [--data-dir DIR] [--content DIR]\n"
     "       washtown validate [DIR]\n"
     "       washtown prefs list | get KEY | set KEY int|float|string VALUE | reset  [--data-dir DIR]\n"
     "       washtown --version | --help\n"
     "\n"
-    "  play            start the game (the default)\n"
+    "  play            start the game in a window (the default); F11 fullscreen, F3 frame figures\n"
     "  run SCRIPT      play a scenario script headless: exit 0 when every expectation held,\n"
     "                  1 when one failed, 2 for a malformed script (without --data-dir it uses\n"
     "                  a fresh data folder that is removed afterwards)\n"
     "  validate [DIR]  check every content file (default: the game's content folder)\n"
     "  --headless      run without a window: fixed frame time, as fast as the machine goes\n"
-    "  --seconds S     stop after S seconds of game time (headless)\n"
-    "  --frames N      stop after N frames (headless)\n"
+    "  --seconds S     stop after S seconds of game time\n"
+    "  --frames N      stop after N frames\n"
     "  --dt D          headless frame time in seconds (default 1/60)\n"
+    "  --screenshot FILE  draw N frames in the window (default 30), save the last as a PNG, exit\n"
+    "  --stats         at exit, print the median frame time and the peak memory\n"
     "  --data-dir DIR  where saved progress and the log live (default $WASHTOWN_DATA_DIR,\n"
     "                  else $XDG_DATA_HOME/washtown, else ~/.local/share/washtown)\n"
     "  --content DIR   the content folder (default $WASHTOWN_CONTENT_DIR, else the one built in)\n"
@@ -72,6 +75,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto dt = text ? Number<double>(*text) : std::nullopt;
             if (!dt || !(*dt > 0) || *dt > 1.0) return {std::nullopt, "--dt needs a frame time in seconds, above 0 and at most 1"};
             line.dt = *dt;
+            line.dtGiven = true;
+        } else if (arg == "--screenshot") {
+            const auto file = value();
+            if (!file || file->empty()) return {std::nullopt, "--screenshot needs a file to write"};
+            line.screenshot = *file;
+        } else if (arg == "--stats") {
+            line.stats = true;
         } else if (arg == "--content") {
             const auto dir = value();
             if (!dir || dir->empty()) return {std::nullopt, "--content needs a folder"};
@@ -107,10 +117,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         line.words.assign(positional.begin() + 1, positional.end());
     }
     if (line.command == Command::Play && !line.words.empty()) return {std::nullopt, "play takes no words: " + line.words.front()};
-    if (!line.headless && (line.seconds || line.frames)) {
-        // Until the game has a window every run is headless; a limit makes that explicit.
-        line.headless = true;
+    if (line.command != Command::Play && (line.screenshot || line.stats)) {
+        return {std::nullopt, "--screenshot and --stats belong to play"};
     }
+    if (line.screenshot) {
+        if (line.headless) return {std::nullopt, "--screenshot draws in a window; it cannot be used with --headless"};
+        if (line.seconds) return {std::nullopt, "--screenshot counts frames: use --frames, not --seconds"};
+        if (line.frames && *line.frames == 0) return {std::nullopt, "--screenshot needs at least one frame"};
+        if (!line.frames) line.frames = 30;
+    }
+    // A window measures its frames; only a headless run has a frame time to set.
+    if (line.dtGiven && !line.headless) return {std::nullopt, "--dt sets the headless frame time: add --headless"};
     if (line.command == Command::Validate && line.words.size() > 1) return {std::nullopt, "validate takes one folder"};
     if (line.command == Command::Validate && line.words.size() == 1) line.contentDir = line.words[0];
     if (line.command == Command::Run && line.words.size() != 1) return {std::nullopt, "run needs one script"};

@@ -12,9 +12,12 @@ enum class Command { Play, Prefs, Validate, Run, Version, Help };
 struct CommandLine {
     Command command = Command::Play;
     bool headless = false;
+    std::optional<std::string> screenshot;  // a PNG of the last frame drawn in the window
+    bool stats = false;                     // print the median frame time and the peak memory at exit
     std::optional<double> seconds;
     std::optional<long long> frames;
     double dt = 1.0 / 60.0;
+    bool dtGiven = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::vector<std::string> words;  // after the command word: "get KEY", "set KEY int 5", a script, ...

@@ -7,6 +7,10 @@
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
 #include "platform/store/Store.h"
 
 #include <chrono>
@@ -43,46 +47,111 @@ std::unique_ptr<engine::content::Content> LoadContent(const std::filesystem::pat
     return content;
 }
 
-int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) {
-    const auto content = LoadContent(ContentFolder(line));
+// The frame loop of a play run, in a window or headless. WINDOW and RENDERER are null headless.
+int RunFrames(const app::CommandLine& line, engine::World& world, engine::Input& input, engine::InputQueue& queue,
+              engine::Window* window, engine::Renderer* renderer) {
+    long long frames = -1;  // no limit
+    if (line.frames) frames = *line.frames;
+    // Headless time is fixed, so a time limit is a number of frames; a window checks its clock.
+    if (line.seconds && !window) frames = static_cast<long long>(std::ceil(*line.seconds / line.dt - 1e-9));
+    const bool paced = !window && frames < 0;  // an open-ended headless run keeps real time instead of racing
+    if (paced) engine::Log::Info("[app] running headless until stopped (Ctrl+C)");
+
+    engine::FrameStats stats;
+    const auto frameTime = std::chrono::duration<double>(line.dt);
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    auto previous = Clock::now();
+    bool shot = false;
+    for (long long i = 0; (frames < 0 || i < frames) && !gStop; ++i) {
+        if (window && !window->PumpEvents(queue)) break;
+        const auto begun = Clock::now();
+        // A window plays the real time since the last frame (the world caps it); the first frame
+        // has none behind it and plays one 60th of a second.
+        const double measured = i == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(begun - previous).count();
+        previous = begun;
+        world.RunFrame(window ? measured : line.dt);
+        if (window) {
+            if (input.GetKeyDown("F3")) renderer->SetOverlay(!renderer->OverlayShown(), &stats);
+            const bool last = (frames >= 0 && i + 1 == frames) ||
+                              (line.seconds && world.Time().UnscaledSeconds() + engine::Clock::kEpsilon >= *line.seconds);
+            if (last && line.screenshot) {
+                std::string error;
+                if (!window->SaveScreenshot(*line.screenshot, error)) {
+                    std::fprintf(stderr, "washtown: screenshot: %s\n", error.c_str());
+                    return 1;
+                }
+                engine::Log::Info("[app] screenshot of frame ", world.Time().Frame(), " in ", *line.screenshot);
+                shot = true;
+            }
+            window->Present();
+            stats.AddFrame(i == 0 ? std::chrono::duration<double>(Clock::now() - begun).count() : measured);
+            if (last) break;
+        } else {
+            // Headless, a frame's time is the work it took.
+            if (line.stats) stats.AddFrame(std::chrono::duration<double>(Clock::now() - begun).count());
+            if (paced) {
+                next += std::chrono::duration_cast<Clock::duration>(frameTime);
+                std::this_thread::sleep_until(next);
+            }
+        }
+    }
+    engine::Log::Info("[app] stopped after ", world.Time().Frame(), " frames, ", world.Time().Seconds(),
+                      " s of game time");
+    if (line.stats) {
+        std::printf("stats: %zu frames, median frame time %.4f ms, peak memory %.1f MB\n", stats.Frames(),
+                    stats.MedianSeconds() * 1000.0, double(stats.PeakResidentBytes()) / (1024.0 * 1024.0));
+    }
+    if (line.screenshot && !shot) {
+        std::fprintf(stderr, "washtown: screenshot: the window closed before frame %lld\n", frames);
+        return 1;
+    }
+    return 0;
+}
+
+// WINDOW is null for a headless run.
+int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, engine::Window* window) {
+    const std::filesystem::path contentFolder = ContentFolder(line);
+    const auto content = LoadContent(contentFolder);
     if (!content) return 2;
     // Opened before the first frame, so that a damaged store is set aside before anything reads it.
     engine::Store store(dataFolder / "prefs.sqlite");
     engine::Store::SetCurrent(&store);
     engine::World world;
     // Systems are made after the world so that they go first; the world never calls them on its way out.
-    engine::Input input;
+    engine::InputQueue& queue = engine::InputQueue::Scripted();
+    engine::Input input(queue);
     engine::PhysicsWorld physics(content->GetProject().collides);
-    engine::AudioSystem audio(engine::AudioSystem::Output::Silent);
+    // Only a window is heard; a headless run keeps the clips' timing without a sound card.
+    engine::AudioSystem audio(window ? engine::AudioSystem::Output::Device : engine::AudioSystem::Output::Silent);
     world.AddSystem(input);
     world.AddSystem(physics);
     world.AddSystem(audio);
     engine::Input::SetCurrent(&input);
+    engine::Screen::Current().ReadQuality(&store);
+
+    std::unique_ptr<engine::Renderer> renderer;
+    if (window) {
+        engine::Log::Info("[render] ", window->About());
+        std::string error;
+        renderer = engine::Renderer::Create(*window, contentFolder / "assets" / "textures", error);
+        if (!renderer) {
+            std::fprintf(stderr, "washtown: %s\n", error.c_str());
+            engine::Store::SetCurrent(nullptr);
+            return 2;
+        }
+        world.AddSystem(*renderer);
+        world.Time().SetMaxDelta(0.333);
+    }
     content->Install(world);
     if (!world.LoadScene(0)) return 2;
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-
-    long long frames = -1;  // no limit
-    if (line.frames) frames = *line.frames;
-    if (line.seconds) frames = static_cast<long long>(std::ceil(*line.seconds / line.dt - 1e-9));
-    const bool paced = frames < 0;  // an open-ended run keeps real time instead of racing
-    if (paced) engine::Log::Info("[app] running headless until stopped (Ctrl+C); the window comes later");
-
-    const auto frameTime = std::chrono::duration<double>(line.dt);
-    auto next = std::chrono::steady_clock::now();
-    for (long long i = 0; (frames < 0 || i < frames) && !gStop; ++i) {
-        world.RunFrame(line.dt);
-        if (paced) {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
-            std::this_thread::sleep_until(next);
-        }
-    }
-    engine::Log::Info("[app] stopped after ", world.Time().Frame(), " frames, ", world.Time().Seconds(),
-                      " s of game time");
+    const int status = RunFrames(line, world, input, queue, window, renderer.get());
+    if (renderer) world.RemoveSystem(*renderer);
     engine::Store::SetCurrent(nullptr);
-    return 0;
+    return status;
 }
 
 int Validate(const app::CommandLine& line) {
@@ -202,6 +271,27 @@ int main(int argc, char** argv) {
         return 2;
     }
     const app::CommandLine& line = *parsed.line;
+    if (line.screenshot) {
+        // Refused before anything starts, rather than after the frames have been drawn.
+        const std::filesystem::path folder = std::filesystem::absolute(*line.screenshot).parent_path();
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) {
+            std::fprintf(stderr, "washtown: --screenshot: no folder %s to write %s in\n", folder.string().c_str(),
+                         line.screenshot->c_str());
+            return 2;
+        }
+    }
+    // The window opens before anything else is said or made, so that a machine without a display
+    // gets one line telling how to play instead.
+    std::unique_ptr<engine::Window> window;
+    if (line.command == app::Command::Play && !line.headless) {
+        std::string error;
+        window = engine::Window::Open({}, error);
+        if (!window) {
+            std::fprintf(stderr, "washtown: %s; to play without a window run: washtown play --headless\n", error.c_str());
+            return 2;
+        }
+    }
     switch (line.command) {
         case app::Command::Help: std::fputs(app::kUsage, stdout); return 0;
         case app::Command::Version: std::printf("washtown %s\n", WASHTOWN_VERSION); return 0;
@@ -250,5 +340,5 @@ int main(int argc, char** argv) {
         }
         return status;
     }
-    return Play(line, dataFolder);
+    return Play(line, dataFolder, window.get());
 }

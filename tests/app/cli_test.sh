@@ -55,12 +55,29 @@ WASHTOWN_DATA_DIR="$dir/env" check "data folder from the environment" 0 "$bin" p
 check "version" 0 "$bin" --version
 check "help" 0 "$bin" --help
 for bad in "bogus" "--frobnicate" "--seconds" "--seconds -1" "--frames 1.5" "--dt 0" \
-           "--seconds 1 --frames 2" "prefs" "prefs get" "prefs set K long 1" "play extra" "--data-dir"; do
+           "--seconds 1 --frames 2" "prefs" "prefs get" "prefs set K long 1" "play extra" "--data-dir" \
+           "--screenshot" "--screenshot $dir/a.png --headless" "--screenshot $dir/a.png --frames 0" \
+           "--screenshot $dir/a.png --seconds 1" "--dt 0.5" "validate --stats" "run x.script --screenshot a.png"; do
     # shellcheck disable=SC2086
     check "bad arguments: $bad" 2 "$bin" $bad
     grep -q "usage:" "$dir/err" || { echo "FAIL bad arguments: $bad: no usage"; failures=$((failures + 1)); }
 done
 touch "$dir/file"
+check "screenshot into a missing folder" 2 "$bin" play --screenshot "$dir/nowhere/shot.png" --data-dir "$data"
+grep -q "no folder $dir/nowhere" "$dir/err" || { echo "FAIL screenshot folder: message"; cat "$dir/err"; failures=$((failures + 1)); }
+[ -d "$dir/nowhere" ] && { echo "FAIL screenshot folder made"; failures=$((failures + 1)); }
+
+# Without a display the window cannot open: one line that says so and how to play headless.
+check "play without a display" 2 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" play --frames 1 --data-dir "$dir/nodisplay"
+grep -q "no display" "$dir/err" && grep -q "washtown play --headless" "$dir/err" ||
+    { echo "FAIL no display: message"; cat "$dir/err"; failures=$((failures + 1)); }
+[ "$(wc -l <"$dir/err")" -eq 1 ] || { echo "FAIL no display: more than one line"; cat "$dir/err"; failures=$((failures + 1)); }
+[ -e "$dir/nodisplay" ] && { echo "FAIL no display: a data folder was made"; failures=$((failures + 1)); }
+
+check "stats headless" 0 "$bin" --headless --frames 5 --stats --data-dir "$data"
+grep -Eq '^stats: 5 frames, median frame time [0-9.]+ ms, peak memory [0-9.]+ MB$' "$dir/out" ||
+    { echo "FAIL stats headless: output"; cat "$dir/out"; failures=$((failures + 1)); }
+
 check "data folder is a file" 2 "$bin" --headless --frames 1 --data-dir "$dir/file/x"
 
 # Content: the game's own folder is sound; a copy with a misspelt reference is refused, naming the

@@ -1,0 +1,615 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/Render.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Shader.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/UiGeometry.h"
+#include "platform/render/Window.h"
+#include "platform/store/Store.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec4 uTextureTransform;  // scale xy, offset zw
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Lambert from one directional light over a hemispheric ambient (warmer and darker from the ground,
+// cooler and brighter from the sky), a faint rim in the sky's colour, and distance fog.
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyColor;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start and end distance; no fog when end is not beyond start
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    float skyward = n.y * 0.5 + 0.5;
+    vec3 ambient = uAmbient * mix(vec3(0.62, 0.58, 0.52), mix(vec3(1.0), uSkyColor * 1.25, 0.3), skyward);
+    vec3 toEye = normalize(uEye - vWorld);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + uSkyColor * rim * 0.12;
+    if (uFog.y > uFog.x) {
+        float fog = smoothstep(uFog.x, uFog.y, distance(uEye, vWorld)) * 0.85;
+        lit = mix(lit, uFogColor, fog);
+    }
+    fragColor = vec4(lit, base.a);
+}
+)";
+
+// One triangle over the whole screen; each pixel looks up how high its view ray points.
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = corner;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float height = smoothstep(0.0, 0.65, ray.y);
+    fragColor = vec4(mix(uHorizon, uTop, sqrt(height)), 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec3 vWorld;
+void main() {
+    vCorner = aCorner;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+    float edge = 1.0 - smoothstep(0.6, 1.0, length(vCorner));
+    if (edge <= 0.0) discard;
+    vec3 color = uColor.rgb;
+    if (uFog.y > uFog.x) color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, distance(uEye, vWorld)) * 0.85);
+    fragColor = vec4(color, uColor.a * edge);
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uProjection;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = uColor * texture(uTexture, vUv); }
+)";
+
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    Vec3 centre{0, 0, 0};  // of the bounds, in mesh space
+};
+
+struct View {
+    Mat4 viewProjection{1.0f};
+    Vec3 eye{0, 0, 0};
+    Vec3 right{1, 0, 0};
+    Vec3 up{0, 1, 0};
+    Color skyTop, skyHorizon;
+    Vec2 fog{0, 0};
+};
+
+struct SceneLight {
+    Vec3 direction{0, -1, 0};
+    Vec3 color{0, 0, 0};
+    Vec3 ambient{0.5f, 0.5f, 0.5f};
+};
+
+}  // namespace
+
+void SortBackToFront(std::vector<DrawEntry>& entries, const Vec3& eye) {
+    std::stable_sort(entries.begin(), entries.end(), [&eye](const DrawEntry& a, const DrawEntry& b) {
+        const Vec3 da = a.centre - eye, db = b.centre - eye;
+        return glm::dot(da, da) > glm::dot(db, db);
+    });
+}
+
+struct Renderer::Impl {
+    Window& window;
+    std::filesystem::path textureFolder;
+    std::unique_ptr<Shader> meshShader, skyShader, particleShader, uiShader;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::map<std::string, GLuint> textures;  // by file; 0: could not be read
+    GLuint white = 0;
+    GLuint meshSampler = 0, uiSampler = 0;
+    GLuint emptyVao = 0;
+    GLuint streamVao = 0, streamVbo = 0;  // particles and UI: rewritten for every draw
+    TextCache text;
+    Renderer::UiSource uiSource;
+    bool overlay = false;
+    const FrameStats* stats = nullptr;
+    int drawCalls = 0, lastDrawCalls = 0;
+    std::vector<DrawEntry> opaque, transparent;
+
+    explicit Impl(Window& w) : window(w) {}
+
+    ~Impl() {
+        for (auto& [mesh, gpu] : meshes) {
+            glDeleteVertexArrays(1, &gpu.vao);
+            glDeleteBuffers(1, &gpu.vbo);
+            glDeleteBuffers(1, &gpu.ebo);
+        }
+        for (auto& [file, texture] : textures) {
+            if (texture) glDeleteTextures(1, &texture);
+        }
+        glDeleteTextures(1, &white);
+        glDeleteSamplers(1, &meshSampler);
+        glDeleteSamplers(1, &uiSampler);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteVertexArrays(1, &streamVao);
+        glDeleteBuffers(1, &streamVbo);
+    }
+
+    void Setup() {
+        const unsigned char pixel[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glGenSamplers(1, &meshSampler);
+        glSamplerParameteri(meshSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(meshSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(meshSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(meshSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glGenSamplers(1, &uiSampler);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenVertexArrays(1, &emptyVao);
+        glGenVertexArrays(1, &streamVao);
+        glGenBuffers(1, &streamVbo);
+    }
+
+    // ---- assets
+
+    const GpuMesh& Upload(const Mesh& mesh) {
+        if (const auto found = meshes.find(&mesh); found != meshes.end()) return found->second;
+        const std::size_t count = mesh.positions.size();
+        std::vector<float> vertices;
+        vertices.reserve(count * 8);
+        Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vec3 p = mesh.positions[i];
+            const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
+            const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
+            vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        GpuMesh gpu;
+        gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        gpu.centre = count ? (low + high) * 0.5f : Vec3(0);
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ebo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                     GL_STATIC_DRAW);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindVertexArray(0);
+        return meshes.emplace(&mesh, gpu).first->second;
+    }
+
+    // The texture for an image file under the texture folder; white when it cannot be read.
+    GLuint Texture(const std::string& name) {
+        if (name.empty()) return white;
+        const std::string file = (textureFolder / name).string();
+        if (const auto found = textures.find(file); found != textures.end()) return found->second ? found->second : white;
+        // Content names a picture in the texture folder, never a path elsewhere on the disk.
+        const std::filesystem::path relative(name);
+        if (relative.is_absolute() || std::find(relative.begin(), relative.end(), "..") != relative.end()) {
+            Log::Warning("[render] texture \"", name, "\" is not a file in ", textureFolder.string());
+            textures.emplace(file, 0);
+            return white;
+        }
+        int width = 0, height = 0, channels = 0;
+        // Images are stored top row first; texture coordinates have v up.
+        stbi_set_flip_vertically_on_load(1);
+        unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+        GLuint texture = 0;
+        if (!pixels) {
+            Log::Warning("[render] cannot read texture ", file, ": ", stbi_failure_reason());
+        } else {
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            stbi_image_free(pixels);
+        }
+        textures.emplace(file, texture);
+        return texture ? texture : white;
+    }
+
+    // ---- the scene
+
+    static bool IsTransparent(const MeshRenderer& renderer) {
+        const Material* base = renderer.materials.empty() ? nullptr : renderer.materials.front().Get();
+        return base && base->GetColor("_Color").a < 0.999f;
+    }
+
+    bool FindView(World& world, View& view, float aspect) {
+        Camera* camera = Camera::Active(world);
+        if (!camera) return false;
+        const Transform& t = camera->GetTransform();
+        const Mat4 worldFromCamera = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+        // Our cameras look along +Z; OpenGL's look along -Z.
+        const Mat4 viewMatrix = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(worldFromCamera);
+        const float nearClip = std::max(camera->nearClip, 1e-4f);
+        const float farClip = std::max(camera->farClip, nearClip * 1.001f);
+        const Mat4 projection = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect,
+                                                 nearClip, farClip);
+        view.viewProjection = projection * viewMatrix;
+        view.eye = t.Position();
+        view.right = t.Right();
+        view.up = t.Up();
+        view.skyTop = camera->skyTop;
+        view.skyHorizon = camera->skyHorizon;
+        // A little haze over the far part of the view, reaching its thickest at the far clip.
+        if (Screen::Current().quality > 1) view.fog = {nearClip + (farClip - nearClip) * 0.35f, farClip};
+        return true;
+    }
+
+    static SceneLight FindLight(World& world) {
+        for (Light* light : world.FindObjectsOfType<Light>()) {
+            if (!light->Runs()) continue;
+            return {glm::normalize(light->GetTransform().Forward()), Rgb(light->color) * light->intensity,
+                    Rgb(light->ambient)};
+        }
+        // A scene without a light still reads as solid shapes: soft light from above and behind.
+        return {glm::normalize(Vec3(0.3f, -1.0f, 0.5f)), Vec3(0.6f), Vec3(0.55f)};
+    }
+
+    void DrawSky(const View& view) {
+        skyShader->Use();
+        skyShader->Set("uInverseViewProjection", glm::inverse(view.viewProjection));
+        skyShader->Set("uTop", Rgb(view.skyTop));
+        skyShader->Set("uHorizon", Rgb(view.skyHorizon));
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls;
+    }
+
+    void DrawSlot(const GpuMesh& gpu, const Material* material) {
+        const Color color = material ? material->GetColor("_Color") : Color{};
+        TextureSlot slot;
+        if (material && material->HasTexture("_MainTex")) slot = material->GetTexture("_MainTex");
+        meshShader->Set("uColor", Rgba(color));
+        meshShader->Set("uTextureTransform", Vec4(slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y));
+        glBindTexture(GL_TEXTURE_2D, Texture(slot.texture));
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
+    }
+
+    // Slot 0 as the body; later slots over it, blended, without writing depth.
+    void DrawRenderer(const DrawEntry& entry, bool transparent) {
+        const MeshRenderer& renderer = *entry.renderer;
+        const GpuMesh& gpu = Upload(*renderer.mesh);
+        meshShader->Set("uModel", entry.model);
+        meshShader->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(entry.model))));
+        glBindVertexArray(gpu.vao);
+        const std::size_t slots = std::max<std::size_t>(renderer.materials.size(), 1);
+        for (std::size_t i = 0; i < slots; ++i) {
+            const Material* material = i < renderer.materials.size() ? renderer.materials[i].Get() : nullptr;
+            if (i > 0 && (!material || material->GetColor("_Color").a <= 0.0f)) continue;
+            const bool blended = transparent || i > 0;
+            blended ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            glDepthMask(blended ? GL_FALSE : GL_TRUE);
+            DrawSlot(gpu, material);
+        }
+    }
+
+    void DrawMeshes(World& world, const View& view, const SceneLight& light) {
+        opaque.clear();
+        transparent.clear();
+        for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+            if (!renderer->enabled || !renderer->mesh || renderer->mesh->indices.empty()) continue;
+            const Mat4 model = renderer->GetTransform().LocalToWorld();
+            const Vec3 centre = Vec3(model * Vec4(Upload(*renderer->mesh).centre, 1.0f));
+            (IsTransparent(*renderer) ? transparent : opaque).push_back({renderer, model, centre});
+        }
+        SortBackToFront(transparent, view.eye);
+
+        meshShader->Use();
+        meshShader->Set("uViewProjection", view.viewProjection);
+        meshShader->Set("uTexture", 0);
+        meshShader->Set("uLightDirection", light.direction);
+        meshShader->Set("uLightColor", light.color);
+        meshShader->Set("uAmbient", light.ambient);
+        meshShader->Set("uSkyColor", Rgb(view.skyTop));
+        meshShader->Set("uEye", view.eye);
+        meshShader->Set("uFogColor", Rgb(view.skyHorizon));
+        meshShader->Set("uFog", view.fog);
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, meshSampler);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);  // the layers over slot 0 lie at exactly its depth
+        // Meshes wind counter-clockwise seen from outside; the flip to OpenGL's -Z view mirrors that.
+        glFrontFace(GL_CW);
+        for (const DrawEntry& entry : opaque) DrawRenderer(entry, false);
+        for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
+        glDepthMask(GL_TRUE);
+    }
+
+    void DrawParticles(World& world, const View& view) {
+        const int step = Screen::Current().quality <= 1 ? 2 : 1;
+        std::vector<float> vertices;
+        bool begun = false;
+        for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
+            const auto& particles = system->Particles();
+            if (particles.empty()) continue;
+            vertices.clear();
+            const float half = system->startSize * 0.5f;
+            const Vec3 right = view.right * half, up = view.up * half;
+            for (std::size_t i = 0; i < particles.size(); i += step) {
+                const Vec3 p = particles[i].position;
+                const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+                for (const Vec2& c : corners) {
+                    const Vec3 v = p + right * c.x + up * c.y;
+                    vertices.insert(vertices.end(), {v.x, v.y, v.z, c.x, c.y});
+                }
+            }
+            if (!begun) {
+                begun = true;
+                particleShader->Use();
+                particleShader->Set("uViewProjection", view.viewProjection);
+                particleShader->Set("uEye", view.eye);
+                particleShader->Set("uFogColor", Rgb(view.skyHorizon));
+                particleShader->Set("uFog", view.fog);
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+                glEnable(GL_BLEND);
+                glBindVertexArray(streamVao);
+                glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+                glEnableVertexAttribArray(0);
+                glEnableVertexAttribArray(1);
+            }
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+            particleShader->Set("uColor", Rgba(system->startColor));
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 5));
+            ++drawCalls;
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    void Scene(World& world) {
+        const int width = window.DrawableWidth(), height = window.DrawableHeight();
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        const Camera defaults;
+        glClearColor(defaults.skyHorizon.r, defaults.skyHorizon.g, defaults.skyHorizon.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        View view;
+        if (width <= 0 || height <= 0 || !FindView(world, view, float(width) / float(height))) return;
+        DrawSky(view);
+        DrawMeshes(world, view, FindLight(world));
+        DrawParticles(world, view);
+    }
+
+    // ---- the UI
+
+    void UiTriangles(const std::vector<UiVertex>& vertices) {
+        if (vertices.empty()) return;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(sizeof(Vec2)));
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        ++drawCalls;
+    }
+
+    void UiText(const UiDrawItem& item, const Letterbox& box) {
+        const std::filesystem::path font = item.font ? item.font->file : std::filesystem::path();
+        // Glyphs are rendered at the window's pixel size so that scaled text stays sharp.
+        const int pixelSize = std::max(1, int(std::lround(float(item.fontSize) * box.scale)));
+        if (!text.HasFont(font, pixelSize)) return;
+        const float scale = box.scale;
+        const auto measure = [&](std::string_view run) { return text.Measure(font, pixelSize, run) / scale; };
+        const std::vector<std::string> lines = LayoutLines(item.text, item.wordWrap, item.rect.Size().x, measure);
+        const float lineHeight = float(text.LineHeight(font, pixelSize)) / scale;
+        const Color tint = item.color;
+        uiShader->Set("uColor", Vec4(1, 1, 1, tint.a));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const TextCache::Line* line = text.Get(font, pixelSize, lines[i], tint);
+            if (!line) continue;
+            const Vec2 size = Vec2(float(line->width), float(line->height)) / scale;
+            Vec2 at = LinePosition(item.rect, item.alignment, size.x, lineHeight, int(i), int(lines.size()));
+            at = glm::round(at * scale) / scale;  // whole window pixels: no blurred glyphs
+            glBindTexture(GL_TEXTURE_2D, line->texture);
+            // SDL renders the top row first.
+            UiTriangles({{at, {0, 1}},
+                         {at + Vec2(size.x, 0), {1, 1}},
+                         {at + size, {1, 0}},
+                         {at, {0, 1}},
+                         {at + size, {1, 0}},
+                         {at + Vec2(0, size.y), {0, 0}}});
+        }
+    }
+
+    void Ui(const std::vector<UiDrawItem>& items) {
+        const int width = window.DrawableWidth(), height = window.DrawableHeight();
+        if (items.empty() || width <= 0 || height <= 0) return;
+        const Letterbox box = Letterbox::Fit(float(width), float(height));
+        glViewport(GLint(std::lround(box.origin.x)), GLint(std::lround(box.origin.y)), GLsizei(std::lround(box.size.x)),
+                   GLsizei(std::lround(box.size.y)));
+        uiShader->Use();
+        uiShader->Set("uProjection", glm::ortho(0.0f, 1280.0f, 0.0f, 720.0f));
+        uiShader->Set("uTexture", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, uiSampler);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBindVertexArray(streamVao);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        for (const UiDrawItem& item : items) {
+            if (item.color.a <= 0) continue;
+            if (item.kind == UiDrawItem::Kind::Text) {
+                UiText(item, box);
+                continue;
+            }
+            uiShader->Set("uColor", Rgba(item.color));
+            glBindTexture(GL_TEXTURE_2D, Texture(item.sprite));
+            UiTriangles(FillTriangles(item.rect, item.fillMethod, item.fillAmount));
+        }
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+    }
+
+    std::vector<UiDrawItem> OverlayItems() const {
+        char line[160];
+        const double ms = stats ? stats->LastSeconds() * 1000.0 : 0.0;
+        const double mb = double(stats ? stats->LastResidentBytes() : FrameStats::ResidentBytes()) / (1024.0 * 1024.0);
+        std::snprintf(line, sizeof line, "frame %.2f ms\ndraw calls %d\nmemory %.1f MB", ms, lastDrawCalls, mb);
+        UiDrawItem back;
+        back.rect = {{8, 720 - 92}, {250, 720 - 8}};
+        back.color = {0, 0, 0, 0.55f};
+        UiDrawItem words;
+        words.kind = UiDrawItem::Kind::Text;
+        words.rect = {{18, 720 - 88}, {246, 720 - 12}};
+        words.text = line;
+        words.fontSize = 18;
+        words.alignment = TextAnchor::UpperLeft;
+        words.wordWrap = false;
+        return {back, words};
+    }
+};
+
+std::unique_ptr<Renderer> Renderer::Create(Window& window, std::filesystem::path textureFolder, std::string& error) {
+    auto impl = std::make_unique<Impl>(window);
+    impl->textureFolder = std::move(textureFolder);
+    impl->meshShader = Shader::Build("mesh", kMeshVertex, kMeshFragment, error);
+    if (impl->meshShader) impl->skyShader = Shader::Build("sky", kSkyVertex, kSkyFragment, error);
+    if (impl->skyShader) impl->particleShader = Shader::Build("particle", kParticleVertex, kParticleFragment, error);
+    if (impl->particleShader) impl->uiShader = Shader::Build("ui", kUiVertex, kUiFragment, error);
+    if (!impl->uiShader) return nullptr;
+    impl->Setup();
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::Draw(World& world) {
+    Screen::Current().ReadQuality(Store::Current());
+    impl_->drawCalls = 0;
+    DrawScene(world);
+    if (impl_->uiSource) DrawUi(impl_->uiSource(world));
+    if (impl_->overlay) DrawUi(impl_->OverlayItems());
+    impl_->text.EndFrame();
+    impl_->lastDrawCalls = impl_->drawCalls;
+}
+
+void Renderer::DrawScene(World& world) { impl_->Scene(world); }
+void Renderer::DrawUi(const std::vector<UiDrawItem>& items) { impl_->Ui(items); }
+void Renderer::SetUiSource(UiSource source) { impl_->uiSource = std::move(source); }
+
+void Renderer::SetOverlay(bool shown, const FrameStats* stats) {
+    impl_->overlay = shown;
+    impl_->stats = stats;
+}
+
+bool Renderer::OverlayShown() const { return impl_->overlay; }
+int Renderer::DrawCalls() const { return impl_->lastDrawCalls; }
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Draws a World into the window, once a frame in the world's drawing phase (it is a System), and
+// only reads the world. What a frame shows, back to front:
+//   1. the sky: the active camera's gradient from skyHorizon at the horizon to skyTop overhead;
+//   2. opaque mesh renderers, then transparent ones (slot 0's _Color alpha below 1) sorted back to
+//      front by the distance of their bounds' centre from the camera. Slot 0 is the body; slots 1
+//      and later are drawn over it, blended by their _Color alpha (the dirt and soap layers), and
+//      skipped while that alpha is 0. A material's _Color multiplies its _MainTex, whose offset
+//      and scale move and repeat it. Shading: lambert from the first running Light plus its
+//      ambient lit as a hemisphere (brighter from the sky), a soft rim, and fog towards the far
+//      clip in the sky's horizon colour (not at quality 1);
+//   3. particle systems as camera-facing discs in their start colour (every other one at quality 1);
+//   4. the UI draw list (reference pixels, letterboxed into the window), then the F3 overlay.
+// Meshes are uploaded once each (kept by Mesh pointer: meshes are shared assets that live for the
+// run); image files are read once each with stb_image (PNG or JPG) from the texture folder, and a
+// file that cannot be read is reported once and drawn white. Without an active camera only the
+// UI is drawn, over the default sky. GL and SDL headers stay in the .cpp files.
+#include "platform/core/Math.h"
+#include "platform/core/System.h"
+#include "platform/ui/UiDraw.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FrameStats;
+class MeshRenderer;
+class Window;
+class World;
+
+// One mesh renderer as the renderer sorts it.
+struct DrawEntry {
+    const MeshRenderer* renderer = nullptr;
+    Mat4 model{1.0f};
+    Vec3 centre{0, 0, 0};  // of the mesh's bounds, in world space
+};
+
+// Farthest from EYE first; entries at the same distance keep their order.
+void SortBackToFront(std::vector<DrawEntry>& entries, const Vec3& eye);
+
+class Renderer final : public System {
+public:
+    using UiSource = std::function<std::vector<UiDrawItem>(World&)>;
+
+    // TEXTUREFOLDER holds the files that _MainTex and sprites name (content/assets/textures/).
+    // Null with ERROR when the shaders do not build.
+    static std::unique_ptr<Renderer> Create(Window& window, std::filesystem::path textureFolder, std::string& error);
+    ~Renderer() override;
+
+    // The whole frame: the scene, the UI from the UI source, the overlay.
+    void Draw(World& world) override;
+    void DrawScene(World& world);
+    void DrawUi(const std::vector<UiDrawItem>& items);
+
+    // Where Draw takes the frame's UI from (none until set).
+    void SetUiSource(UiSource source);
+    // The F3 overlay shows the last frame time and memory from STATS (may be null) and draw calls.
+    void SetOverlay(bool shown, const FrameStats* stats);
+    bool OverlayShown() const;
+    // Draw calls of the last whole frame.
+    int DrawCalls() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// The screen as game code sees it, window or not: its size in pixels, its dots per inch, the safe
+// area, and the drawing quality; and the letterbox that fits the 1280x720 UI reference into it.
+//
+// Rules it keeps:
+//  - Screen::Current() always holds something sensible: headless it reads 1280x720 at 160 dpi
+//    (dpi is a plain field a test or tool may set), in a window the window keeps it up to date;
+//  - the safe area is the whole screen on a desktop;
+//  - quality is 1, 3 or 6, taken from the stored "Quality" (anything else reads 6); at 1 the
+//    renderer skips fog and draws fewer particles;
+//  - the letterbox keeps the reference's aspect: the reference is scaled as large as it fits and
+//    centred, with bars on the two sides that are left over. UI drawing and pointer input go
+//    through the same mapping, so a click lands on what was drawn under it.
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Store;
+
+// A rectangle in screen pixels, origin bottom-left.
+struct PixelRect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+struct Screen {
+    int width = 1280;   // pixels
+    int height = 720;
+    float dpi = 160;
+    PixelRect safeArea{0, 0, 1280, 720};
+    int quality = 6;
+
+    static Screen& Current();
+    // A new size: the safe area follows, as it does on a desktop.
+    void Resize(int newWidth, int newHeight);
+    // Reads the stored "Quality" into quality (6 without a store).
+    void ReadQuality(const Store* store);
+};
+
+// The quality level for a stored value: 1, 3 and 6 stand, everything else is 6.
+int QualityLevel(int stored);
+
+// Where the 1280x720 reference lies in a window of WIDTH x HEIGHT pixels. Window pixels have
+// their origin at the top left with y down (as SDL gives them); reference pixels have theirs at
+// the bottom left with y up.
+struct Letterbox {
+    float scale = 1;      // window pixels per reference pixel
+    Vec2 origin{0, 0};    // window pixel (top-left origin) of the reference's top-left corner
+    Vec2 size{1280, 720}; // the reference's extent in window pixels
+
+    static Letterbox Fit(float windowWidth, float windowHeight);
+    Vec2 ToReference(Vec2 windowPixel) const;
+    Vec2 ToWindow(Vec2 referencePixel) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL 3.3 core context, resizable, F11 for fullscreen, vsync.
+// It feeds the player's keys and mouse into an InputQueue (the same queue type scenario scripts
+// fill) and keeps Screen::Current() in step with its size. Headless runs never make one, and nothing
+// else in the engine touches SDL video; SDL and GL headers stay in the .cpp files.
+//
+// Input rules it keeps:
+//  - keys go by the names Input uses ("W", "Up", "Space", "LeftShift", "Return", "F11", "P", ...);
+//    key repeats are not new presses; keys held when the window loses focus are let go;
+//  - the left button is touch 0 (Began, Moved while held, Ended) and pointer button 0; the right
+//    button is pointer button 1 and, while held, a second touch (id 1) at the pointer, so a right
+//    drag is a two-finger drag; the middle button is pointer button 2; the wheel scrolls;
+//  - positions are reference pixels (1280x720, origin bottom-left) through the UI's letterbox.
+#include "platform/core/Math.h"
+#include "platform/input/InputEvents.h"
+#include "platform/render/Screen.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Washtown";
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Null with ERROR saying why when there is no display to open a window on, or no OpenGL 3.3.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Takes every waiting event (input into QUEUE, resizes, F11). False once the player closed it.
+    bool PumpEvents(InputQueue& queue);
+    void Present();
+    // The GL version and renderer, the SDL video driver and whether vsync is on, for the log.
+    const std::string& About() const;
+
+    // The size OpenGL draws at (larger than the window's own size on high-dpi screens).
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    float Dpi() const;
+    bool Fullscreen() const;
+    void SetFullscreen(bool fullscreen);
+
+    // Writes the frame drawn so far (before Present) as a PNG; false with ERROR on failure.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The name Input uses for the key SDL names SDLNAME ("Left Shift" gives "LeftShift", "Keypad 7"
+// gives "Keypad7", "Left Ctrl" gives "LeftControl"); empty for a key SDL has no name for.
+std::string InputKeyName(std::string_view sdlName);
+
+// Turns mouse buttons and moves (already in reference pixels) into the touches and pointer events
+// described above.
+class MouseTouches {
+public:
+    void Move(InputQueue& queue, Vec2 position);
+    // BUTTON: 0 left, 1 right, 2 middle.
+    void Button(InputQueue& queue, int button, bool down, Vec2 position);
+    // Lifts whatever is held, as when the window loses focus.
+    void Release(InputQueue& queue);
+
+private:
+    bool held_[3] = {false, false, false};
+    Vec2 position_{0, 0};
+};
+
+}  // namespace engine
