@@ -1,6 +1,7 @@
 // washtown: plays the game, or helps a tester look into the saved progress.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Content.h"
 #include "platform/content/Script.h"
@@ -117,6 +118,8 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     // Opened before the first frame, so that a damaged store is set aside before anything reads it.
     engine::Store store(dataFolder / "prefs.sqlite");
     engine::Store::SetCurrent(&store);
+    engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
+    engine::AnalyticsLog::SetCurrent(&analytics);
     engine::World world;
     // Systems are made after the world so that they go first; the world never calls them on its way out.
     engine::InputQueue& queue = engine::InputQueue::Scripted();
@@ -176,6 +179,8 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     if (!content) return 2;
     engine::Store store(dataFolder / "prefs.sqlite");
     engine::Store::SetCurrent(&store);
+    engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
+    engine::AnalyticsLog::SetCurrent(&analytics);
     int status;
     {
         engine::World world;
