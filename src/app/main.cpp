@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
+#include "platform/ui/UiInput.h"
 
 #include <chrono>
 #include <cmath>
@@ -51,8 +52,10 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) 
     engine::World world;
     // Systems are made after the world so that they go first; the world never calls them on its way out.
     engine::Input input;
+    engine::UiInput ui(input);  // after Input, so it reads the frame's touches just sampled
     engine::PhysicsWorld physics(content->GetProject().collides);
     world.AddSystem(input);
+    world.AddSystem(ui);
     world.AddSystem(physics);
     engine::Input::SetCurrent(&input);
     content->Install(world);
@@ -108,8 +111,10 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     {
         engine::World world;
         engine::Input input;  // reads what the script's key and touch lines queue
+        engine::UiInput ui(input);  // and hands the touches to the widgets
         engine::PhysicsWorld physics(content->GetProject().collides);
         world.AddSystem(input);
+        world.AddSystem(ui);
         world.AddSystem(physics);
         engine::Input::SetCurrent(&input);
         content->Install(world);
