@@ -82,6 +82,7 @@ void Toast::Show(const std::string& text, float showSeconds) {
             strip->sizeDelta.x = std::min(kStripMaxWidth, EstimateTextWidth(text, fontSize) + 2 * kStripPadding);
         }
     }
+    shownAt_ = Time().UnscaledSeconds();
     shownFor_ = 0;
     length_ = std::max(0.0f, showSeconds);
     showing = length_ > 0;
@@ -96,14 +97,17 @@ void Toast::Hide() {
 float Toast::Alpha() const {
     if (!showing) return 0;
     const float fade = std::min(std::max(0.0f, fadeSeconds), length_);
-    if (fade <= 0) return 1;
-    return std::clamp((length_ - shownFor_) / fade, 0.0f, 1.0f);
+    const double left = length_ - shownFor_;
+    if (fade <= 0 || left >= fade - Clock::kEpsilon) return 1;
+    return static_cast<float>(std::clamp(left / fade, 0.0, 1.0));
 }
 
 void Toast::Update() {
     if (!showing) return;
-    shownFor_ += Time().UnscaledDelta();
-    if (shownFor_ >= length_ - static_cast<float>(Clock::kEpsilon)) showing = false;
+    // Measured on the world's real clock rather than summed frame by frame, so that a message of
+    // one second is gone after exactly sixty frames of 1/60 s.
+    shownFor_ = Time().UnscaledSeconds() - shownAt_;
+    if (shownFor_ >= length_ - Clock::kEpsilon) showing = false;
     Apply();
 }
 

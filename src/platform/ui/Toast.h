@@ -45,7 +45,8 @@ private:
     CanvasGroup& Group();
     Ref<CanvasGroup> group_;
     bool own_ = false;      // the label and strip were made here
-    float shownFor_ = 0;    // real seconds since Show
+    double shownAt_ = 0;    // the world's real seconds at Show
+    double shownFor_ = 0;   // real seconds since, as of this frame's Update
     float length_ = 0;      // real seconds the current message shows
 };
 
