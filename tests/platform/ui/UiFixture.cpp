@@ -11,6 +11,7 @@ void UiTestProbe::Describe(Schema<UiTestProbe>& s) {
         .Field("lastInt", &UiTestProbe::lastInt)
         .Field("lastBool", &UiTestProbe::lastBool)
         .Field("lastText", &UiTestProbe::lastText)
+        .Field("bar", &UiTestProbe::bar)
         .Method("Click", &UiTestProbe::Click)
         .Method("TakeFloat", &UiTestProbe::TakeFloat)
         .Method("TakeInt", &UiTestProbe::TakeInt)

@@ -20,6 +20,7 @@ public:
     int lastInt = -1;
     bool lastBool = false;
     std::string lastText;
+    Ref<Image> bar;
     void Click() { ++clicks, ++calls; }
     void TakeFloat(float v) { lastFloat = v, ++calls; }
     void TakeInt(int v) { lastInt = v, ++calls; }
