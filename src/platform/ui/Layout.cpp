@@ -6,15 +6,25 @@
 #include "platform/ui/Widgets.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 namespace {
+
+// The widget types are final, so an exact type check stands for dynamic_cast at a fraction of its
+// cost; the walk makes several per component every frame.
+template <typename T>
+T* As(Component* c) {
+    static_assert(std::is_final_v<T>);
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+}
 
 template <typename T>
 T* Own(const GameObject& object) {
     for (const auto& component : object.Components()) {
         if (component->Destroyed()) continue;
-        if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        if (auto* found = As<T>(component.get())) return found;
     }
     return nullptr;
 }
@@ -31,6 +41,19 @@ UiRect Place(const UiRect& parent, const RectTransform& rt, Vec2& pivot) {
 }
 
 Vec2 Centre(const UiRect& r) { return (r.min + r.max) * 0.5f; }
+
+// OBJECT's rect when TOP (an ancestor or OBJECT itself, or null) covers the screen. Recursing up
+// the parents rather than collecting them keeps it free of allocations: hold buttons ask every
+// frame.
+UiRect RectWithin(const GameObject& object, const GameObject* top) {
+    if (&object == top) return kReferenceRect;
+    const Transform* parent = object.GetTransform().Parent();
+    const UiRect outer = parent ? RectWithin(parent->GetGameObject(), top) : kReferenceRect;
+    const RectTransform* rt = Own<RectTransform>(object);
+    if (!rt) return outer;
+    Vec2 pivot;
+    return Place(outer, *rt, pivot);
+}
 
 bool HasCanvasAbove(const GameObject& object) {
     for (const Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
@@ -51,8 +74,14 @@ const std::vector<Canvas*>& RootCanvases(World& world) {
         if (HasCanvasAbove(object)) continue;
         roots.push_back(canvas);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // An insertion sort: stable (ties stay in the order made) and, unlike std::stable_sort, it
+    // needs no buffer. There are a handful of canvases.
+    for (std::size_t i = 1; i < roots.size(); ++i) {
+        Canvas* canvas = roots[i];
+        std::size_t j = i;
+        for (; j > 0 && roots[j - 1]->sortingOrder > canvas->sortingOrder; --j) roots[j] = roots[j - 1];
+        roots[j] = canvas;
+    }
     return roots;
 }
 
@@ -66,18 +95,18 @@ void Walk(GameObject& object, const UiNode& parent, bool root, UiVisitor& visito
         if (component->Destroyed()) continue;
         Component* c = component.get();
         if (!rt) {
-            if (auto* found = dynamic_cast<const RectTransform*>(c)) {
+            if (auto* found = As<RectTransform>(c)) {
                 rt = found;
                 continue;
             }
         }
         if (!group) {
-            if (auto* found = dynamic_cast<const CanvasGroup*>(c)) {
+            if (auto* found = As<CanvasGroup>(c)) {
                 group = found;
                 continue;
             }
         }
-        if (!clips && dynamic_cast<const ScrollList*>(c)) clips = true;
+        if (!clips && As<ScrollList>(c)) clips = true;
     }
     if (root) {
         node.rect = kReferenceRect;
@@ -118,7 +147,7 @@ public:
         const float turn = TurnOf(*node.object);
         for (const auto& component : node.object->Components()) {
             if (component->Destroyed()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            if (const auto* image = As<Image>(component.get())) {
                 if (!image->enabled) continue;
                 const float alpha = image->color.a * node.alpha;
                 if (alpha <= 0) continue;
@@ -129,7 +158,7 @@ public:
                 item.sprite = image->sprite;
                 item.fillMethod = image->fillMethod;
                 item.fillAmount = image->FillAmount();
-            } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            } else if (const auto* text = As<Text>(component.get())) {
                 if (!text->enabled || text->text.empty()) continue;
                 const float alpha = text->color.a * node.alpha;
                 if (alpha <= 0) continue;
@@ -178,9 +207,9 @@ public:
         for (const auto& component : node.object->Components()) {
             if (component->Destroyed()) continue;
             bool target = false;
-            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            if (const auto* image = As<Image>(component.get())) {
                 target = image->enabled && image->raycastTarget;
-            } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            } else if (const auto* text = As<Text>(component.get())) {
                 target = text->enabled && text->raycastTarget;
             }
             if (target) {
@@ -198,25 +227,13 @@ private:
 }  // namespace
 
 UiRect ScreenRect(const GameObject& object) {
-    // The chain from OBJECT up; the topmost canvas on it covers the screen.
-    std::vector<const GameObject*> chain;
-    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) chain.push_back(&t->GetGameObject());
-    std::size_t start = chain.size() - 1;
-    bool canvas = false;
-    for (std::size_t i = chain.size(); i-- > 0;) {
-        if (Own<Canvas>(*chain[i])) {
-            start = i;
-            canvas = true;
-            break;
-        }
+    // The topmost canvas above (or on) OBJECT covers the screen; without one the topmost ancestor
+    // is laid out on the screen.
+    const GameObject* top = nullptr;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        if (Own<Canvas>(t->GetGameObject())) top = &t->GetGameObject();
     }
-    UiRect rect = kReferenceRect;
-    Vec2 pivot{0, 0};
-    for (std::size_t i = start + 1; i-- > 0;) {
-        if (canvas && i == start) continue;
-        if (const RectTransform* rt = Own<RectTransform>(*chain[i])) rect = Place(rect, *rt, pivot);
-    }
-    return rect;
+    return RectWithin(object, top);
 }
 
 void VisitUi(World& world, UiVisitor& visitor) {
