@@ -53,8 +53,9 @@ bool UiInput::Interactable(const Component& widget) {
     if (widget.Destroyed() || !object.ActiveInHierarchy() || object.Dying() || !OwnFlag(widget)) return false;
     if (const auto* behaviour = dynamic_cast<const Behaviour*>(&widget); behaviour && !behaviour->Runs()) return false;
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-        for (const CanvasGroup* group : t->GetGameObject().GetComponents<CanvasGroup>()) {
-            if (!group->interactable) return false;
+        for (const auto& component : t->GetGameObject().Components()) {
+            const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (group && !component->Destroyed() && !group->interactable) return false;
         }
     }
     return true;
@@ -103,8 +104,12 @@ void UiInput::Mouse(World& world) {
 }
 
 void UiInput::Down(World& world, int id, Vec2 position) {
-    // A second down for a pointer still down (its up was lost): the old press ends where it is.
-    if (Pointer* old = Find(id)) Up(world, id, old->position);
+    // A second down for a pointer still down (its up was lost): the old press is dropped, with
+    // no click, since nobody lifted a finger on anything.
+    if (Pointer* old = Find(id)) {
+        if (auto* wheel = dynamic_cast<SteeringWheel*>(old->press.Get())) wheel->Release();
+        std::erase_if(pointers_, [id](const Pointer& p) { return p.id == id; });
+    }
     Pointer pointer;
     pointer.id = id;
     pointer.position = pointer.pressedAt = position;

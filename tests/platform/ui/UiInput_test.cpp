@@ -150,6 +150,19 @@ TEST_F(UiInputTest, ButtonTurnedOffBetweenDownAndUpIsNotClicked) {
     EXPECT_EQ(probe.clicks, 0);
 }
 
+TEST_F(UiInputTest, AButtonDestroyedBeforeTheUpIsNotClicked) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    MakeButton("Behind", canvas, 200, 200);
+    Button& button = MakeButton("A", canvas, 200, 200);
+    Down(200, 200);
+    Frame();
+    world.Destroy(button.GetGameObject());
+    Frame();
+    Lift(200, 200);
+    Frame();
+    EXPECT_EQ(probe.clicks, 0) << "neither the one gone nor the one now under the finger";
+}
+
 TEST_F(UiInputTest, TheMouseClicksLikeATouch) {
     GameObject& canvas = MakeCanvas("Canvas");
     MakeButton("A", canvas, 200, 200);
