@@ -14,11 +14,11 @@ namespace engine {
 
 namespace {
 
-using test::RectSpec;
+using test::RectShape;
 
 struct LayoutCase {
     const char* name;
-    RectSpec spec;
+    RectShape shape;
     UiRect expected;
 };
 
@@ -29,7 +29,7 @@ class UiLayoutTest : public test::UiFixture {};
 TEST_P(UiLayoutAnchorTest, PlacesTheRectOnTheScreen) {
     const LayoutCase& c = GetParam();
     GameObject& canvas = MakeCanvas("Canvas");
-    GameObject& object = Widget("Object", canvas, c.spec);
+    GameObject& object = Widget("Object", canvas, c.shape);
     const UiRect rect = ScreenRect(object);
     EXPECT_NEAR(rect.min.x, c.expected.min.x, 1e-3);
     EXPECT_NEAR(rect.min.y, c.expected.min.y, 1e-3);

@@ -29,7 +29,7 @@ public:
     void Throw();
 };
 
-struct RectSpec {
+struct RectShape {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -56,14 +56,14 @@ protected:
         return object;
     }
     // An object with a RectTransform under PARENT.
-    GameObject& Widget(const std::string& name, GameObject& parent, const RectSpec& spec = {}) {
+    GameObject& Widget(const std::string& name, GameObject& parent, const RectShape& shape = {}) {
         GameObject& object = world.CreateObject(name, &parent.GetTransform());
         auto& rt = object.AddComponent<RectTransform>();
-        rt.anchorMin = spec.anchorMin;
-        rt.anchorMax = spec.anchorMax;
-        rt.pivot = spec.pivot;
-        rt.anchoredPosition = spec.position;
-        rt.sizeDelta = spec.size;
+        rt.anchorMin = shape.anchorMin;
+        rt.anchorMax = shape.anchorMax;
+        rt.pivot = shape.pivot;
+        rt.anchoredPosition = shape.position;
+        rt.sizeDelta = shape.size;
         return object;
     }
     // A 100x100 button centred at (X, Y) whose click reaches the probe's METHOD.
