@@ -13,6 +13,8 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/UiInput.h"
 
 #include <chrono>
 #include <cmath>
@@ -124,10 +126,12 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     // Systems are made after the world so that they go first; the world never calls them on its way out.
     engine::InputQueue& queue = engine::InputQueue::Scripted();
     engine::Input input(queue);
+    engine::UiInput ui(input);  // after Input, so it reads the frame's touches just sampled
     engine::PhysicsWorld physics(content->GetProject().collides);
     // Only a window is heard; a headless run keeps the clips' timing without a sound card.
     engine::AudioSystem audio(window ? engine::AudioSystem::Output::Device : engine::AudioSystem::Output::Silent);
     world.AddSystem(input);
+    world.AddSystem(ui);
     world.AddSystem(physics);
     world.AddSystem(audio);
     engine::Input::SetCurrent(&input);
@@ -143,6 +147,7 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
             engine::Store::SetCurrent(nullptr);
             return 2;
         }
+        renderer->SetUiSource([](engine::World& w) { return engine::BuildUiDrawList(w); });
         world.AddSystem(*renderer);
         world.Time().SetMaxDelta(0.333);
     }
@@ -185,9 +190,11 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     {
         engine::World world;
         engine::Input input;  // reads what the script's key and touch lines queue
+        engine::UiInput ui(input);  // and hands the touches to the widgets
         engine::PhysicsWorld physics(content->GetProject().collides);
         engine::AudioSystem audio(engine::AudioSystem::Output::Silent);  // scripts are never heard
         world.AddSystem(input);
+        world.AddSystem(ui);
         world.AddSystem(physics);
         world.AddSystem(audio);
         engine::Input::SetCurrent(&input);

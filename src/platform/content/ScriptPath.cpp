@@ -15,6 +15,17 @@ namespace {
 constexpr std::array<const char*, 7> kTimeParts = {"scale",     "time",           "unscaledTime",     "frame",
                                                    "deltaTime", "unscaledDeltaTime", "fixedDeltaTime"};
 
+// Image (src/platform/ui/Widgets.h) reads fillAmount through FillAmount(): content and timers may
+// drive it past full, and the bar shows it full.
+constexpr std::array<ReadRange, 1> kReadRanges = {ReadRange{"Image", "fillAmount", 0.0f, 1.0f}};
+
+const ReadRange* RangeOf(const TypeInfo& type, std::string_view field) {
+    for (const ReadRange& range : kReadRanges) {
+        if (type.name == range.type && field == range.field) return &range;
+    }
+    return nullptr;
+}
+
 bool NameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -221,11 +232,20 @@ Value ReadField(const ValueType& type, const void* address) {
     return value;
 }
 
+void ApplyRange(const ReadRange* range, Value& value) {
+    if (range && value.kind == Value::Kind::Number) {
+        const double low = range->low;
+        const double high = range->high;
+        value.number = value.number >= high ? high : value.number > low ? value.number : low;  // NaN reads low
+    }
+}
+
 bool ReadScriptValue(Component* component, const TypeInfo* type, Value& value) {
     if (!component || !type || type->scriptValue.empty()) return false;
     const FieldInfo* field = type->record.FindField(type->scriptValue);
     if (!field) return false;
     value = ReadField(*field->type, field->address(type->self(component)));
+    ApplyRange(RangeOf(*type, field->name), value);
     return true;
 }
 
@@ -458,6 +478,7 @@ private:
                 Become(Place::At::Field);
                 place_.valueType = field->type;
                 place_.address = owner ? field->address(owner) : nullptr;
+                place_.range = RangeOf(*type, field->name);
                 Extend(name);
                 return Outcome::Ok();
             }
@@ -506,6 +527,7 @@ private:
         switch (type.kind) {
             case ValueKind::Record:
                 if (const FieldInfo* field = type.FindField(name)) {
+                    place_.range = nullptr;
                     place_.address = place_.address ? field->address(place_.address) : nullptr;
                     place_.valueType = field->type;
                     Extend(name);
@@ -712,6 +734,7 @@ Outcome Read(const Place& place, Value& value, bool whole) {
                 if (component && ReadScriptValue(component, TypeOf(*component), value)) return Outcome::Ok();
             }
             value = ReadField(type, place.address);
+            ApplyRange(place.range, value);
             return Outcome::Ok();
         }
         case Place::At::Material: DescribeTarget(place.material, value); return Outcome::Ok();

@@ -49,6 +49,15 @@ struct Outcome {
     bool IsOk() const { return status == Status::Ok; }
 };
 
+// A float field that its owner stores as written but reads clamped (an image's fill amount):
+// scripts read it clamped too, so that what they check is what the game uses.
+struct ReadRange {
+    const char* type;
+    const char* field;
+    float low;
+    float high;
+};
+
 // Where a walk stands. Pointers are null in a walk against the registry alone.
 struct Place {
     enum class At { Component, Object, Field, Material, MaterialColor, Pose, Euler, Count, Time, Unknown };
@@ -64,6 +73,7 @@ struct Place {
     bool rotation = false;                 // Pose
     int axis = -1;                         // Pose, Euler, MaterialColor: one component, or -1 for all
     Clock* clock = nullptr;                // Time
+    const ReadRange* range = nullptr;      // Field: a float its owner only ever reads clamped
 };
 
 struct Walk {

@@ -1,7 +1,8 @@
 #pragma once
 // An on-screen driving button (accelerate, brake, left, right...). It is only a flag: the UI's
-// click lists call Press and Release, the keyboard mapper sets and clears `pressed`, and the
-// vehicle reads it, so none of them needs to know about the others.
+// hold buttons and steering wheel (platform/ui/DrivingControls.h) and click lists (Press, Release)
+// set and clear it, the keyboard mapper sets and clears `pressed`, and the vehicle reads it, so
+// none of them needs to know about the others.
 #include "platform/core/Component.h"
 #include "platform/core/Schema.h"
 

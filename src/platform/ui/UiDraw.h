@@ -17,13 +17,28 @@ struct UiRect {
     Vec2 max{0, 0};  // top-right corner
     Vec2 Size() const { return max - min; }
     bool Contains(const Vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Overlaps(const UiRect& o) const { return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y; }
+    UiRect Intersect(const UiRect& o) const {
+        return {glm::max(min, o.min), glm::max(glm::max(min, o.min), glm::min(max, o.max))};
+    }
+    friend bool operator==(const UiRect&, const UiRect&) = default;
 };
+
+// The whole reference screen.
+inline constexpr UiRect kReferenceRect{{0, 0}, {1280, 720}};
 
 struct UiDrawItem {
     enum class Kind { Rect, Text };
     Kind kind = Kind::Rect;
     UiRect rect;
     Color color{1, 1, 1, 1};  // alpha already multiplied by every canvas group above
+    // What may show of it: the rect of the scrolling list it sits in (the whole screen outside
+    // one). Items wholly outside are left out of the list; the renderer scissors the rest.
+    UiRect clip = kReferenceRect;
+    // The object's own z rotation, degrees counter-clockwise about PIVOT (reference pixels); the
+    // steering wheel turns this way. Layout and hit tests use the unrotated rect.
+    float rotation = 0;
+    Vec2 pivot{0, 0};
     // Rect: a sprite (empty: plain colour) and how much of it shows.
     std::string sprite;
     FillMethod fillMethod = FillMethod::None;
