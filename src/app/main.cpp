@@ -1,6 +1,7 @@
 // washtown: plays the game, or helps a tester look into the saved progress.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "platform/audio/Audio.h"
 #include "platform/content/Content.h"
 #include "platform/content/Script.h"
 #include "platform/core/Core.h"
@@ -52,8 +53,10 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder) 
     // Systems are made after the world so that they go first; the world never calls them on its way out.
     engine::Input input;
     engine::PhysicsWorld physics(content->GetProject().collides);
+    engine::AudioSystem audio(engine::AudioSystem::Output::Silent);
     world.AddSystem(input);
     world.AddSystem(physics);
+    world.AddSystem(audio);
     engine::Input::SetCurrent(&input);
     content->Install(world);
     if (!world.LoadScene(0)) return 2;
@@ -109,8 +112,10 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
         engine::World world;
         engine::Input input;  // reads what the script's key and touch lines queue
         engine::PhysicsWorld physics(content->GetProject().collides);
+        engine::AudioSystem audio(engine::AudioSystem::Output::Silent);  // scripts are never heard
         world.AddSystem(input);
         world.AddSystem(physics);
+        world.AddSystem(audio);
         engine::Input::SetCurrent(&input);
         content->Install(world);
         status = engine::script::Run(text.str(), script.string(), world, std::cout);
