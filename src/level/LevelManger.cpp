@@ -5,6 +5,7 @@
 #include "level/LevelNumbering.h"
 #include "level/TriggerObject.h"
 #include "progress/PrefsManager.h"
+#include "progress/SoundManager.h"
 #include "tools/PaintProperties.h"
 #include "tools/ToolsManager.h"
 #include "ui/UIManagerObject.h"
@@ -296,12 +297,16 @@ void LevelManger::StartTaskLevel() {
     StartRoutine(PhoneRoutine());
 }
 
+void LevelManger::RingThePhone() {
+    engine::Log::Info("[level] the phone rings");
+    if (SoundManager* sound = SoundManager::Instance) sound->PlayOneShotSounds(sound->phoneRingClip);
+}
+
 engine::Routine LevelManger::PhoneRoutine() {
     co_await engine::WaitSeconds{1};
-    // TODO(audio): SoundManager.Instance->PlayOneShotSounds(phoneRingClip) here and below.
-    engine::Log::Info("[level] the phone rings");
+    RingThePhone();
     co_await engine::WaitSeconds{1};
-    engine::Log::Info("[level] the phone rings");
+    RingThePhone();
     co_await engine::WaitSeconds{1};
     if (UIManagerObject* ui = Ui("the conversation")) {
         SetActive(ui->nextConversationButton, true);
@@ -383,7 +388,7 @@ void LevelManger::StartGame() {
     currentTask = 0;
     Task& first = tasks[0];
 
-    // TODO(audio): SoundManager.Instance->PlayAudio(BgSound) here.
+    if (SoundManager* sound = SoundManager::Instance) sound->PlayAudio(sound->BgSound);
     SetActive(callGirl, false);
     if (rccCamera) {
         if (auto* lookAt = rccCamera->GetComponent<CutSceneCamera>()) lookAt->SetEnabled(false);

@@ -125,6 +125,7 @@ private:
     // Gives the driving camera (and the vehicle registry) VEHICLE's controller.
     void FollowVehicle(engine::GameObject& vehicle);
     void PaintStart(Task& first);
+    void RingThePhone();
     engine::Routine PhoneRoutine();
     engine::Routine CoinRefresh();
 };

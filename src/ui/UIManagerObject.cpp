@@ -2,6 +2,7 @@
 
 #include "level/LevelManger.h"
 #include "level/LevelObjectives.h"
+#include "progress/SoundManager.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -117,13 +118,13 @@ void UIManagerObject::NextInConversation() {
 
 engine::Routine UIManagerObject::Typewriter(std::string line) {
     if (conversationText) conversationText->text.clear();
-    // TODO(audio): play SoundManager's typingClip once here.
+    if (SoundManager* sound = SoundManager::Instance) sound->PlayOneShotSounds(sound->typingClip);
     for (const char c : line) {
         if (conversationText) conversationText->text.push_back(c);
         // One character a frame, in real frames: typing goes on while the game is paused.
         co_await engine::WaitEndOfFrame{};
     }
-    // TODO(audio): SoundManager's StopOneShotClip here.
+    // TODO(audio): SoundManager's StopOneShotClip, a no-op the service does not have yet.
 }
 
 }  // namespace game

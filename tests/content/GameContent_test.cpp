@@ -55,7 +55,8 @@ TEST(GameContentTest, LoadsWithNoProblems) {
     EXPECT_GT(world.ObjectCount(), 100u);
     ASSERT_TRUE(world.LoadScene(0));
     world.RunFrame(1.0 / 60);
-    EXPECT_EQ(world.ObjectCount(), 1u) << "the gameplay scene is gone, with what its start cloned";
+    EXPECT_NE(world.FindWithTag("SoundManager"), nullptr) << "the audio service outlives the scene";
+    EXPECT_EQ(world.ObjectCount(), 3u) << "the rest of the gameplay scene is gone, with what its start cloned";
     EXPECT_FLOAT_EQ(world.Time().FixedDelta(), 0.02f);
 }
 

@@ -6,6 +6,7 @@
 #include "level/CutSceneCamera.h"
 #include "level/LevelObjectives.h"
 #include "level/TriggerObject.h"
+#include "progress/SoundManager.h"
 #include "tools/PaintProperties.h"
 #include "tools/ToolsManager.h"
 #include "ui/UIManagerObject.h"
@@ -14,6 +15,7 @@
 #include "level/LevelStartFixture.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/Vehicle.h"
 
@@ -124,7 +126,11 @@ class LevelManagerTest : public test::LevelStartFixture {};
 TEST_F(LevelManagerTest, ThePhoneRingsTwiceThenTheConversationBegins) {
     Play("challange", 27, 1);
     UIManagerObject& ui = *UIManagerObject::instance;
+    const engine::AudioSource& effects = *SoundManager::Instance->resource->GetComponent<engine::AudioSource>();
+    EXPECT_FALSE(effects.IsPlaying());
     const double firstRing = Until([&] { return log.Count("[level] the phone rings") == 1; }, 5);
+    EXPECT_EQ(effects.clip->Name(), "ring");
+    EXPECT_TRUE(effects.IsPlaying());
     const double secondRing = Until([&] { return log.Count("[level] the phone rings") == 2; }, 5);
     EXPECT_FALSE(Active(ui.nextConversationButton));
     const double talk = Until([&] { return ui.convoCount == 1; }, 5);
@@ -137,6 +143,7 @@ TEST_F(LevelManagerTest, ThePhoneRingsTwiceThenTheConversationBegins) {
 
     Frame(20);
     EXPECT_EQ(ui.conversationText->text, "Hello?");
+    EXPECT_EQ(effects.clip->Name(), "typing");
     // A tap while a line types skips to the next line at once: its first character, then one a frame.
     ui.NextInConversation();
     EXPECT_EQ(ui.conversationText->text, "B");
@@ -174,6 +181,9 @@ TEST_F(LevelManagerTest, TheWashStartDrivesTheDirtyCarBesideTheTruck) {
     LevelManger& driver = *LevelManger::instance;
     UIManagerObject& ui = *UIManagerObject::instance;
     driver.StartGame();
+    const auto& music = *SoundManager::Instance->GetGameObject().GetComponent<engine::AudioSource>();
+    EXPECT_EQ(music.clip->Name(), "music");
+    EXPECT_TRUE(music.IsPlaying());
 
     const GameObject* level = Named(world, "WashQuad(Clone)");
     ASSERT_NE(level, nullptr);
