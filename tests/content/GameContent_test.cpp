@@ -1,6 +1,9 @@
 // The game's own content folder loads with every game type registered, and its scenes build.
 #include "platform/content/Content.h"
 
+#include "level/LevelManger.h"
+#include "ui/UIManagerObject.h"
+
 #include "platform/scene/Assets.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/Vehicle.h"
@@ -39,12 +42,21 @@ TEST(GameContentTest, LoadsWithNoProblems) {
 
     World world;
     content->Install(world);
-    for (int index = 0; index < 3; ++index) {
+    for (int index = 0; index < 2; ++index) {
         ASSERT_TRUE(world.LoadScene(index));
         world.RunFrame(1.0 / 60);
         EXPECT_NE(world.Find(project.buildList[static_cast<std::size_t>(index)]), nullptr);
         EXPECT_EQ(world.ObjectCount(), 1u) << "the previous scene is gone";
     }
+    ASSERT_TRUE(world.LoadScene(2));
+    world.RunFrame(1.0 / 60);
+    EXPECT_NE(world.FindObjectOfType<game::LevelManger>(), nullptr);
+    EXPECT_NE(world.FindObjectOfType<game::UIManagerObject>(), nullptr);
+    EXPECT_GT(world.ObjectCount(), 100u);
+    ASSERT_TRUE(world.LoadScene(0));
+    world.RunFrame(1.0 / 60);
+    EXPECT_NE(world.FindWithTag("SoundManager"), nullptr) << "the audio service outlives the scene";
+    EXPECT_EQ(world.ObjectCount(), 3u) << "the rest of the gameplay scene is gone, with what its start cloned";
     EXPECT_FLOAT_EQ(world.Time().FixedDelta(), 0.02f);
 }
 

@@ -1,0 +1,133 @@
+#pragma once
+// The level driver of the gameplay scene. At start-up it reads the game mode, the level number and
+// the garage choices from the saved progress and sets the scene up for one of three kinds of run:
+// the free-mode map, a scenario level played in the town (an object of the scene), or a task level
+// (a template cloned for the run) which begins with the phone call or at once. Everything of a run
+// reaches it through `instance`. The task sequence after the first task begins is the task
+// sequencing's; so far its station arrival handlers only say they were called.
+#include "level/LevelObjectives.h"
+#include "level/PlayerPositionsAll.h"
+#include "level/SetRandomPosition.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Schema.h"
+#include "platform/core/Transform.h"
+#include "platform/scene/Assets.h"
+#include "platform/traffic/TrafficController.h"
+#include "platform/ui/Widgets.h"
+
+#include <vector>
+
+namespace game {
+
+class LevelManger final : public engine::Behaviour {
+public:
+    static void Describe(engine::Schema<LevelManger>& s);
+
+    static inline LevelManger* instance = nullptr;
+
+    // By level index: the scenario levels' scene objects (0-24), the free-mode map (25), the task
+    // levels' templates (26-50).
+    std::vector<engine::Ref<engine::GameObject>> Levels;
+    std::vector<engine::Ref<engine::GameObject>> Players;  // templates, by SELECTEDPlayer
+    std::vector<int> reward;                               // coins, by level index
+    std::vector<engine::Ref<engine::GameObject>> selectPlayer;  // this run's vehicles; 0 starts
+    std::vector<engine::Ref<engine::GameObject>> quadPrefabs;   // templates of the task levels
+    std::vector<engine::Ref<engine::GameObject>> vanPrefabs;
+    std::vector<engine::Ref<engine::GameObject>> trucksPrefabs;
+    std::vector<engine::Ref<engine::GameObject>> PaintAbleVehicles;  // templates, by SELECTEDPlayerDirt
+    engine::Ref<engine::GameObject> CurrentSelectPlayer;
+    std::vector<PlayerPositionsAll> playerposition;  // spawn points, by scenario level index
+    std::vector<engine::Ref<engine::GameObject>> carPositionFreeMode;  // 0 is the free-mode spawn
+    engine::Ref<engine::AudioClip> ticksound;
+    int currentLevel = 0;  // level index of this run
+    engine::Ref<engine::GameObject> AllCoins;  // parent of every coin of the free-mode map
+    engine::Ref<engine::GameObject> hitobject;
+    engine::Ref<engine::GameObject> humanhitobject;
+    int coinsCounter = 0;  // coins picked up in this run
+    engine::Ref<engine::Text> CoinInGamePlay;
+    engine::Ref<engine::Text> coinAdd;  // its parent is the free-mode coin HUD
+    std::vector<int> LevelWiseCoins;
+    engine::Ref<engine::Material> CarDirtMaterial;  // its colour's alpha is how dirty vehicles look
+    engine::Ref<engine::Material> soapMat;
+    int TotalHuman = 5;  // pedestrian hits still allowed
+    std::vector<engine::Ref<engine::Material>> skybox;
+    engine::Ref<engine::TrafficController> aiContoller;
+    engine::Ref<engine::GameObject> rccCamera;  // the driving camera; also the traffic spawner and intro camera
+    engine::Ref<engine::GameObject> RccControls;
+    engine::Ref<engine::GameObject> Env;
+    engine::Ref<engine::GameObject> thirdPersonControl;
+    engine::Ref<engine::GameObject> thirdPersonCamera;
+    engine::Ref<engine::GameObject> thirdPersonPlayer;
+    int CurrentPlayer = 0;  // index into selectPlayer of the vehicle being driven
+    engine::Ref<engine::Image> FillparkImage;
+    engine::Ref<engine::Image> FillingStationImage;
+    engine::Ref<engine::Image> tyreShopImage;
+    engine::Ref<engine::Image> PaintShopImage;
+    engine::Ref<engine::Image> WorkShopImage;
+    engine::Ref<engine::Image> CarParkImage;
+    std::vector<engine::Ref<engine::GameObject>> TpsPositions;  // on-foot spawn poses
+    engine::Color colorAlpha{1, 1, 1, 1};
+    engine::Ref<LevelObjectives> levelObjective;  // of the cloned task level; empty otherwise
+    engine::Ref<engine::GameObject> callGirl;
+    engine::Ref<SetRandomPosition> RandomPosition;
+    engine::Ref<engine::GameObject> PaintSprey;  // the paint view's tool rig
+    engine::Ref<engine::GameObject> paintCamera;
+    bool isWaterSupplyDown = false;
+    int selectedJob = 0;
+    engine::Ref<engine::GameObject> polishVehicle;
+    engine::Ref<engine::GameObject> paintVehicle;
+    int currentTask = 0;
+    bool isDraggingPolishBar = false;
+    engine::Ref<engine::Material> polishMat;
+    engine::Color paintMatColor{1, 1, 1, 1};
+    engine::Vec3 polishHandleOffset{80, 80, 0};  // reference pixels from the pointer
+    engine::Ref<engine::Transform> quadTransform;
+    engine::Ref<engine::Transform> vanTransform;
+    engine::Ref<engine::Transform> truckTransform;
+    engine::Ref<engine::Transform> vehicleTransform;  // what is driven in a task level
+    int currentQuad = 0;
+    int currentVan = 0;
+    int currentTruck = 0;
+
+    // Raised when the player climbs into a vehicle.
+    static inline engine::Event<> OnDisableObject;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void StartGame();
+    void ShowDirtTutorial();
+    void DirtIt();
+    void EnableNPC();
+    void EnableRCCCamera();
+
+    // Station arrivals, raised by the vehicles' zones.
+    void ReadyCarWash(int cartype);
+    void StartTyreProcess();
+    void ReadyCarWashforfuel();
+    void ReadyForPaint();
+
+private:
+    void StartFreeMode();
+    void StartTaskLevel();
+    void StartScenarioLevel();
+    // The free-mode and scenario traffic: around selectPlayer[0].
+    void TrafficOn();
+    void SetIntroCamera(bool intro);
+    // Gives the driving camera (and the vehicle registry) VEHICLE's controller.
+    void FollowVehicle(engine::GameObject& vehicle);
+    void PaintStart(Task& first);
+    void RingThePhone();
+    engine::Routine PhoneRoutine();
+    engine::Routine CoinRefresh();
+};
+
+}  // namespace game

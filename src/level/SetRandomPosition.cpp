@@ -1,0 +1,35 @@
+#include "level/SetRandomPosition.h"
+
+#include "platform/core/Log.h"
+
+#include <random>
+
+namespace game {
+
+void SetRandomPosition::Describe(engine::Schema<SetRandomPosition>& s) {
+    s.Field("DummyPlayer", &SetRandomPosition::DummyPlayer).Field("Camera", &SetRandomPosition::Camera);
+}
+
+void SetRandomPosition::SetPostionNow(engine::Transform& player, engine::Transform& camera) {
+    if (DummyPlayer.empty() || DummyPlayer.size() != Camera.size()) {
+        engine::Log::Error("[level] SetRandomPosition on '", GetGameObject().Path(), "': DummyPlayer holds ",
+                           DummyPlayer.size(), " markers and Camera ", Camera.size(),
+                           " (they pair by index and need at least one); the phone call stays where it is");
+        return;
+    }
+    static std::mt19937 random{std::random_device{}()};
+    const std::size_t index = std::uniform_int_distribution<std::size_t>(0, DummyPlayer.size() - 1)(random);
+    const engine::Transform* playerMarker = DummyPlayer[index].Get();
+    const engine::Transform* cameraMarker = Camera[index].Get();
+    if (!playerMarker || !cameraMarker) {
+        engine::Log::Error("[level] SetRandomPosition on '", GetGameObject().Path(), "': marker pair ", index,
+                           " is empty; the phone call stays where it is");
+        return;
+    }
+    player.SetPosition(playerMarker->Position());
+    camera.SetPosition(cameraMarker->Position());
+}
+
+}  // namespace game
+
+ENGINE_REGISTER(game::SetRandomPosition)

@@ -1,0 +1,3 @@
+#include "level/TriggerObject.h"
+
+ENGINE_REGISTER(game::TriggerObject)

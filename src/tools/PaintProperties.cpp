@@ -1,0 +1,140 @@
+#include "tools/PaintProperties.h"
+
+#include "progress/PrefsManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+
+namespace game {
+
+void PaintProperties::Describe(engine::Schema<PaintProperties>& s) {
+    s.Field("isCleanDirt", &PaintProperties::isCleanDirt)
+        .Field("PaintColor", &PaintProperties::PaintColor)
+        .Field("dirtMaterial", &PaintProperties::dirtMaterial)
+        .Field("soapMaterial", &PaintProperties::soapMaterial)
+        .Field("paintMaterial", &PaintProperties::paintMaterial)
+        .Field("PaintRemoveMaterial", &PaintProperties::PaintRemoveMaterial)
+        .Field("redPaintBase", &PaintProperties::redPaintBase)
+        .Field("redPaintupper", &PaintProperties::redPaintupper)
+        .Field("currentMaterialtoAssign", &PaintProperties::currentMaterialtoAssign)
+        .Field("bodyRenderer", &PaintProperties::bodyRenderer)
+        .Field("progressDisplay", &PaintProperties::progressDisplay)
+        .Field("FinalObject", &PaintProperties::FinalObject)
+        .Field("CamObject", &PaintProperties::CamObject)
+        .Field("EndObjectNumber", &PaintProperties::EndObjectNumber)
+        .Field("CurrentType", &PaintProperties::CurrentType)
+        .Field("allmaterials", &PaintProperties::allmaterials)
+        .Field("color", &PaintProperties::color)
+        .Method("SetMaterialToRenderer", &PaintProperties::SetMaterialToRenderer);
+}
+
+void PaintProperties::SetBodyColorNow(PaintType type) {
+    CurrentType = type;
+    PaintableProgressDisplay* tracker = progressDisplay.Get();
+    if (!tracker) {
+        engine::Log::Error("[tools] PaintProperties on '", GetGameObject().Path(),
+                           "': no progressDisplay; the body is set up but nothing will measure it");
+    }
+    const auto track = [&](TreatmentTypes channel, Conditions condition, float threshold) {
+        if (!tracker) return;
+        tracker->Type = channel;
+        tracker->Condition = condition;
+        tracker->RatioThreshold = threshold;
+    };
+    const auto moveBack = [&] {
+        if (tracker) tracker->MoveBack = true;
+    };
+
+    switch (type) {
+        case PaintType::DirtRemove:
+            currentMaterialtoAssign = dirtMaterial;
+            track(TreatmentTypes::Water, Conditions::Less, 0.01f);
+            moveBack();
+            EndObjectNumber = 0;
+            break;
+        case PaintType::SpraySoap:
+            // The tracker keeps what the vehicle was authored with.
+            currentMaterialtoAssign = dirtMaterial;
+            break;
+        case PaintType::SoapRemove:
+            currentMaterialtoAssign = soapMaterial;
+            track(TreatmentTypes::Water, Conditions::Less, 0.21f);
+            EndObjectNumber = 0;
+            break;
+        case PaintType::PaintRemove:
+            currentMaterialtoAssign = paintMaterial;
+            track(TreatmentTypes::Water, Conditions::Greater, 0.98f);
+            moveBack();
+            Prune(false);
+            EndObjectNumber = 2;
+            break;
+        case PaintType::SprayPaint:
+            // Every part is painted first; the main body then shows stripped, ready to repaint.
+            currentMaterialtoAssign = paintMaterial;
+            SetMaterialToRenderer();
+            track(TreatmentTypes::RePainter, Conditions::Less, 0.02f);
+            moveBack();
+            Prune(true);
+            currentMaterialtoAssign = PaintRemoveMaterial;
+            EndObjectNumber = 3;
+            break;
+        case PaintType::PolishPaint:
+            currentMaterialtoAssign = paintMaterial;
+            SetMaterialToRenderer();
+            currentMaterialtoAssign = redPaintupper;
+            if (!bodyRenderer.empty() && bodyRenderer[0]) {
+                allmaterials = bodyRenderer[0]->materials;
+                if (allmaterials.empty()) allmaterials.resize(1);
+                allmaterials[0] = redPaintBase;
+                bodyRenderer[0]->materials = allmaterials;
+            }
+            track(TreatmentTypes::Water, Conditions::Less, 0.03f);
+            moveBack();
+            Prune(true);
+            EndObjectNumber = 0;
+            break;
+        case PaintType::spraySoapOnPaint:
+            currentMaterialtoAssign = paintMaterial;
+            track(TreatmentTypes::Water, Conditions::Greater, 0.94f);
+            moveBack();
+            EndObjectNumber = 1;
+            break;
+    }
+
+    // The tracker's registration delay runs from here.
+    if (tracker) tracker->SetEnabled(true);
+    SetMaterialToRenderer();
+    // The mobile car wash shows the vehicle without its second part (the rack) in the paint view.
+    if (PrefsManager::GetLevelMode() == 1) {
+        engine::Transform& root = GetTransform();
+        if (root.ChildCount() > 1) root.GetChild(1).GetGameObject().SetActive(false);
+    }
+}
+
+void PaintProperties::SetMaterialToRenderer() {
+    for (const engine::Ref<engine::MeshRenderer>& renderer : bodyRenderer) {
+        if (!renderer) continue;
+        allmaterials = renderer->materials;
+        // Slot 0 is the body's own paint; slot 1 is the layer an operation works on.
+        if (allmaterials.size() < 2) allmaterials.resize(2);
+        allmaterials[1] = currentMaterialtoAssign;
+        renderer->materials = allmaterials;
+    }
+}
+
+void PaintProperties::Prune(bool withRenderers) {
+    PaintableProgressDisplay* tracker = progressDisplay.Get();
+    if (!tracker) return;
+    const std::size_t parts = tracker->counters.size();
+    for (std::size_t n = 1; n < parts; ++n) {
+        if (withRenderers && bodyRenderer.size() > 1) bodyRenderer.erase(bodyRenderer.begin() + 1);
+        // TODO(paint surfaces): disable the paint surface on tracker->counters[1]'s object, and drop
+        // entry 1 of the channel-counter watcher on the tracker's object, once the mesh-painting
+        // package provides them.
+        tracker->counters.erase(tracker->counters.begin() + 1);
+    }
+}
+
+}  // namespace game
+
+ENGINE_REGISTER(game::PaintProperties)

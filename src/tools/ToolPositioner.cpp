@@ -1,0 +1,9 @@
+#include "tools/ToolPositioner.h"
+
+namespace game {
+
+void ToolPositioner::Describe(engine::Schema<ToolPositioner>& s) { s.Field("ToolOperation", &ToolPositioner::ToolOperation); }
+
+}  // namespace game
+
+ENGINE_REGISTER(game::ToolPositioner)

@@ -1,0 +1,3 @@
+#include "world/CreateAI.h"
+
+ENGINE_REGISTER(game::CreateAI)

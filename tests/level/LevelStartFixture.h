@@ -1,0 +1,87 @@
+#pragma once
+// The gameplay scene of tests/level/fixture with a fresh store: what the level-start tests play.
+// Store values are written before the scene loads, as the menus would have left them.
+#include "support/SceneFixture.h"
+
+#include "platform/content/Content.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Assets.h"
+#include "platform/store/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace game::test {
+
+inline const std::filesystem::path kLevelFixture = std::filesystem::path(__FILE__).parent_path() / "fixture";
+
+class LevelStartFixture : public engine::test::SceneFixture {
+protected:
+    static void SetUpTestSuite() {
+        std::vector<std::string> errors;
+        content_ = engine::content::Content::Load(kLevelFixture, errors).release();
+        ASSERT_NE(content_, nullptr) << ::testing::PrintToString(errors);
+    }
+    static void TearDownTestSuite() {
+        delete content_;
+        content_ = nullptr;
+    }
+
+    LevelStartFixture()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("washtown-level-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_))),
+          store_((std::filesystem::create_directories(dir_), dir_ / "prefs.sqlite")) {
+        engine::Store::SetCurrent(&store_);
+        engine::Log::SetStderr(false);
+    }
+    ~LevelStartFixture() override {
+        engine::Log::SetStderr(true);
+        engine::Store::SetCurrent(nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+
+    engine::Store& Prefs() { return store_; }
+    engine::GameObject* Template(const std::string& path) const { return content_->FindTemplate(path); }
+
+    // Stores the menu's choices, loads SCENE and runs the frame that builds and starts it.
+    void Play(const std::string& mode, int level, int levelMode, int player = 0, const std::string& scene = "GameplayFinal") {
+        store_.SetString("Mode", mode);
+        store_.SetInt("LEVEL", level);
+        store_.SetInt("selectMode", levelMode);
+        store_.SetInt("SELECTEDPlayer", player);
+        // Materials are shared for the whole suite; each run starts from the authored dirt.
+        content_->Assets().Find<engine::Material>("CarDirt")->SetColor("_Color", {0.36f, 0.27f, 0.18f, 0.2f});
+        content_->Install(world);
+        ASSERT_TRUE(world.LoadScene(scene));
+        Frame();
+        startTime_ = world.Time().Seconds();
+    }
+    // Seconds of scaled time since the start frame.
+    double Since() const { return world.Time().Seconds() - startTime_; }
+    // Runs frames until HOLDS is true (checked before each) and returns the time since start then,
+    // or -1 when it did not hold within SECONDS.
+    double Until(const std::function<bool()>& holds, double seconds) {
+        const double end = Since() + seconds;
+        while (Since() <= end) {
+            if (holds()) return Since();
+            Frame();
+        }
+        return -1;
+    }
+
+    engine::LogCapture log;
+
+private:
+    static inline engine::content::Content* content_ = nullptr;
+    static inline int serial_ = 0;
+    std::filesystem::path dir_;
+    engine::Store store_;
+    double startTime_ = 0;
+};
+
+}  // namespace game::test

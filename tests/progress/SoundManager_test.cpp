@@ -1,0 +1,108 @@
+// One audio service for the whole game: the first keeps playing, a later one removes itself.
+#include "progress/SoundManager.h"
+
+#include "support/SceneFixture.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Core.h"
+#include "platform/store/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace game {
+namespace {
+
+using engine::AudioSource;
+using engine::GameObject;
+
+class SoundManagerTest : public engine::test::SceneFixture {
+protected:
+    SoundManagerTest()
+        : dir(std::filesystem::temp_directory_path() / ("washtown-sound-" + std::to_string(::getpid()))),
+          store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
+        engine::Store::SetCurrent(&store);
+        world.AddSystem(audio);
+        for (const char* name : {"menu", "game", "ring"}) {
+            auto clip = std::make_unique<engine::AudioClip>(name);
+            clip->samples.assign(44100 * 3, 100);  // three seconds
+            clips.push_back(std::move(clip));
+        }
+        world.RegisterScene("Menu", [this](engine::World& w) { Service(w, "First", false); });
+        world.RegisterScene("Gameplay", [this](engine::World& w) {
+            Service(w, "Second", true);
+            w.CreateObject("Gameplay");
+        });
+    }
+    ~SoundManagerTest() override {
+        world.RemoveSystem(audio);
+        engine::Store::SetCurrent(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    void Service(engine::World& w, const char* name, bool deletesPrefs) {
+        GameObject& root = w.CreateObject(name);
+        root.AddComponent<AudioSource>().playOnAwake = false;
+        GameObject& effects = w.CreateObject("Effects", &root.GetTransform());
+        effects.AddComponent<AudioSource>().playOnAwake = false;
+        auto& sound = root.AddComponent<SoundManager>();
+        sound.resource = effects;
+        sound.menuSound = *clips[deletesPrefs ? 1 : 0];
+        sound.phoneRingClip = *clips[2];
+        sound.isDeletePrefs = deletesPrefs;
+    }
+    const AudioSource& Music() const { return *SoundManager::Instance->GetGameObject().GetComponent<AudioSource>(); }
+
+    std::filesystem::path dir;
+    engine::Store store;
+    engine::AudioSystem audio;
+    std::vector<std::unique_ptr<engine::AudioClip>> clips;
+};
+
+TEST_F(SoundManagerTest, TheFirstServiceStaysAcrossScenesWithItsMusic) {
+    store.SetInt("COINSEARNED", 40);
+    world.LoadScene("Menu");
+    Frame(2);
+    ASSERT_NE(SoundManager::Instance, nullptr);
+    EXPECT_EQ(SoundManager::Instance->GetGameObject().Name(), "First");
+    EXPECT_EQ(Music().clip->Name(), "menu");
+    EXPECT_TRUE(Music().IsPlaying());
+
+    world.LoadScene("Gameplay");
+    Frame(2);
+    ASSERT_NE(world.Find("Gameplay"), nullptr);
+    EXPECT_EQ(SoundManager::Instance->GetGameObject().Name(), "First");
+    EXPECT_EQ(world.Find("Second"), nullptr) << "the newcomer removed itself";
+    EXPECT_EQ(Music().clip->Name(), "menu");
+    EXPECT_TRUE(Music().IsPlaying()) << "the music goes on across the load";
+    EXPECT_EQ(store.GetInt("COINSEARNED"), 40) << "the newcomer's start-up did not run";
+}
+
+TEST_F(SoundManagerTest, EffectsPlayOnTheChildSourceAndMusicOnItsOwn) {
+    world.LoadScene("Menu");
+    Frame(2);
+    SoundManager& sound = *SoundManager::Instance;
+    sound.PlayOneShotSounds(sound.phoneRingClip);
+    const AudioSource& effects = *sound.resource->GetComponent<AudioSource>();
+    EXPECT_EQ(effects.clip->Name(), "ring");
+    EXPECT_TRUE(effects.IsPlaying());
+    EXPECT_EQ(Music().clip->Name(), "menu");
+    sound.PlayAudio(*clips[1]);
+    Frame();
+    EXPECT_EQ(Music().clip->Name(), "game");
+    EXPECT_TRUE(Music().IsPlaying());
+}
+
+TEST_F(SoundManagerTest, TheDevelopmentSwitchForgetsProgress) {
+    store.SetInt("COINSEARNED", 40);
+    world.LoadScene("Gameplay");
+    Frame(2);
+    EXPECT_EQ(SoundManager::Instance->GetGameObject().Name(), "Second");
+    EXPECT_FALSE(store.Has("COINSEARNED"));
+}
+
+}  // namespace
+}  // namespace game
