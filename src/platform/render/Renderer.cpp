@@ -524,6 +524,20 @@ struct Renderer::Impl {
         }
     }
 
+    // Scrolling lists show only what lies inside them; everything else may use the whole screen.
+    void Clip(const UiRect& clip, const Letterbox& box) {
+        if (clip == kReferenceRect) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        // The letterbox margins are the same above and below, so the top-left origin serves as
+        // the bottom-left one GL counts from.
+        glScissor(GLint(std::lround(box.origin.x + clip.min.x * box.scale)),
+                  GLint(std::lround(box.origin.y + clip.min.y * box.scale)),
+                  GLsizei(std::lround(clip.Size().x * box.scale)), GLsizei(std::lround(clip.Size().y * box.scale)));
+    }
+
     void Ui(const std::vector<UiDrawItem>& items) {
         const int width = window.DrawableWidth(), height = window.DrawableHeight();
         if (items.empty() || width <= 0 || height <= 0) return;
@@ -544,14 +558,18 @@ struct Renderer::Impl {
         glEnableVertexAttribArray(1);
         for (const UiDrawItem& item : items) {
             if (item.color.a <= 0) continue;
+            Clip(item.clip, box);
             if (item.kind == UiDrawItem::Kind::Text) {
                 UiText(item, box);
                 continue;
             }
             uiShader->Set("uColor", Rgba(item.color));
             glBindTexture(GL_TEXTURE_2D, Texture(item.sprite));
-            UiTriangles(FillTriangles(item.rect, item.fillMethod, item.fillAmount));
+            std::vector<UiVertex> triangles = FillTriangles(item.rect, item.fillMethod, item.fillAmount);
+            RotateAbout(triangles, item.rotation, item.pivot);
+            UiTriangles(triangles);
         }
+        glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);
     }

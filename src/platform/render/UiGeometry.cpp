@@ -106,4 +106,14 @@ Vec2 LinePosition(const UiRect& rect, TextAnchor alignment, float lineWidth, flo
     return {left, top - lineHeight * float(index + 1)};
 }
 
+void RotateAbout(std::vector<UiVertex>& vertices, float degrees, Vec2 pivot) {
+    if (degrees == 0) return;
+    const float radians = glm::radians(degrees);
+    const float c = std::cos(radians), s = std::sin(radians);
+    for (UiVertex& v : vertices) {
+        const Vec2 d = v.position - pivot;
+        v.position = pivot + Vec2(d.x * c - d.y * s, d.x * s + d.y * c);
+    }
+}
+
 }  // namespace engine

@@ -28,6 +28,9 @@ struct UiVertex {
 // Triangles, three vertices each; none for an empty fill.
 std::vector<UiVertex> FillTriangles(const UiRect& rect, FillMethod method, float amount);
 
+// Turns VERTICES by DEGREES counter-clockwise about PIVOT (the steering wheel turning).
+void RotateAbout(std::vector<UiVertex>& vertices, float degrees, Vec2 pivot);
+
 // MEASURE gives the width of a run of text in the same units as WIDTH.
 std::vector<std::string> LayoutLines(std::string_view text, bool wordWrap, float width,
                                      const std::function<float(std::string_view)>& measure);

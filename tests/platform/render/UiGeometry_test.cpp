@@ -136,3 +136,23 @@ INSTANTIATE_TEST_SUITE_P(NineAlignments, Align, testing::Values(
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(FillGeometry, ARotatedRectTurnsAboutItsPivotAndKeepsItsTexture) {
+    auto triangles = FillTriangles(kRect, FillMethod::None, 1);
+    const auto before = triangles;
+    RotateAbout(triangles, 90, {200, 100});
+    ASSERT_EQ(triangles.size(), before.size());
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const Vec2 d = before[i].position - Vec2(200, 100);
+        EXPECT_NEAR(triangles[i].position.x, 200 - d.y, 1e-3);  // counter-clockwise
+        EXPECT_NEAR(triangles[i].position.y, 100 + d.x, 1e-3);
+        EXPECT_EQ(triangles[i].uv, before[i].uv);
+    }
+    EXPECT_NEAR(Area(triangles), 200 * 100, 1e-1);
+}
+
+}  // namespace
+}  // namespace engine
