@@ -93,8 +93,10 @@ TEST(GameContentTest, TheTruckPullsTheTrailerOfItsTemplate) {
     ground.GetTransform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<BoxCollider>().size = {300, 1, 300};
     GameObject& truck = world.Instantiate(*content->FindTemplate("vehicles/truck"), Vec3(0, 2.5f, 0), Euler(0, 0, 0));
-    ASSERT_EQ(truck.GetTransform().ChildCount(), 1);
+    // The truck's children are its trailer and the parts of its body.
+    ASSERT_GE(truck.GetTransform().ChildCount(), 1);
     GameObject& trailer = truck.GetTransform().GetChild(0).GetGameObject();
+    ASSERT_EQ(trailer.Name(), "Trailer");
     const PointJoint* hitch = trailer.GetComponent<PointJoint>();
     ASSERT_NE(hitch, nullptr);
     EXPECT_EQ(hitch->connectedBody.Get(), truck.GetComponent<Rigidbody>()) << "the hitch holds the clone's own truck";
