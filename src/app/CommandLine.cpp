@@ -18,8 +18,8 @@ std::optional<T> Number(const std::string& text) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: washtown [play] [--headless [--dt D]] [--seconds S | --frames N] [--stats] [--data-dir DIR] [--content DIR]\n"
-    "       washtown play --screenshot FILE [--frames N] [--data-dir DIR] [--content DIR]\n"
+    "usage: washtown [play] [--headless [--dt D]] [--seconds S | --frames N] [--stats] [--scene NAME] [--data-dir DIR] [--content DIR]\n"
+    "       washtown play --screenshot FILE [--frames N] [--scene NAME] [--data-dir DIR] [--content DIR]\n"
     "       washtown run SCRIPT [--data-dir DIR] [--content DIR]\n"
     "       washtown validate [DIR]\n"
     "       washtown prefs list | get KEY | set KEY int|float|string VALUE | reset  [--data-dir DIR]\n"
@@ -36,6 +36,7 @@ const char* const kUsage =
     "  --dt D          headless frame time in seconds (default 1/60)\n"
     "  --screenshot FILE  draw N frames in the window (default 30), save the last as a PNG, exit\n"
     "  --stats         at exit, print the median frame time and the peak memory\n"
+    "  --scene NAME    start in scene NAME (e.g. GameplayFinal) instead of the first of the build list\n"
     "  --data-dir DIR  where saved progress and the log live (default $WASHTOWN_DATA_DIR,\n"
     "                  else $XDG_DATA_HOME/washtown, else ~/.local/share/washtown)\n"
     "  --content DIR   the content folder (default $WASHTOWN_CONTENT_DIR, else the one built in)\n"
@@ -80,6 +81,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto file = value();
             if (!file || file->empty()) return {std::nullopt, "--screenshot needs a file to write"};
             line.screenshot = *file;
+        } else if (arg == "--scene") {
+            const auto name = value();
+            if (!name || name->empty()) return {std::nullopt, "--scene needs a scene name"};
+            line.scene = *name;
         } else if (arg == "--stats") {
             line.stats = true;
         } else if (arg == "--content") {
@@ -120,6 +125,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (line.command != Command::Play && (line.screenshot || line.stats)) {
         return {std::nullopt, "--screenshot and --stats belong to play"};
     }
+    if (line.command != Command::Play && line.scene) return {std::nullopt, "--scene belongs to play (a script names its scene itself)"};
     if (line.screenshot) {
         if (line.headless) return {std::nullopt, "--screenshot draws in a window; it cannot be used with --headless"};
         if (line.seconds) return {std::nullopt, "--screenshot counts frames: use --frames, not --seconds"};

@@ -20,6 +20,7 @@ struct CommandLine {
     bool dtGiven = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
+    std::optional<std::string> scene;  // the first scene to play instead of build index 0
     std::vector<std::string> words;  // after the command word: "get KEY", "set KEY int 5", a script, ...
 };
 

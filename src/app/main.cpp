@@ -152,7 +152,11 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
         world.Time().SetMaxDelta(0.333);
     }
     content->Install(world);
-    if (!world.LoadScene(0)) return 2;
+    if (line.scene ? !world.LoadScene(*line.scene) : !world.LoadScene(0)) {
+        if (line.scene) std::fprintf(stderr, "washtown: no scene named %s\n", line.scene->c_str());
+        engine::Store::SetCurrent(nullptr);
+        return 2;
+    }
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

@@ -52,12 +52,17 @@ output_is "list after reset" ""
 WASHTOWN_DATA_DIR="$dir/env" check "data folder from the environment" 0 "$bin" prefs set A int 1
 [ -f "$dir/env/prefs.sqlite" ] || { echo "FAIL WASHTOWN_DATA_DIR not used"; failures=$((failures + 1)); }
 
+check "headless in a named scene" 0 "$bin" --headless --frames 2 --scene GameplayFinal --data-dir "$data"
+check "headless in a missing scene" 2 "$bin" --headless --frames 2 --scene Nowhere --data-dir "$data"
+grep -q "no scene named Nowhere" "$dir/err" || { echo "FAIL missing scene: message"; cat "$dir/err"; failures=$((failures + 1)); }
+
 check "version" 0 "$bin" --version
 check "help" 0 "$bin" --help
 for bad in "bogus" "--frobnicate" "--seconds" "--seconds -1" "--frames 1.5" "--dt 0" \
            "--seconds 1 --frames 2" "prefs" "prefs get" "prefs set K long 1" "play extra" "--data-dir" \
            "--screenshot" "--screenshot $dir/a.png --headless" "--screenshot $dir/a.png --frames 0" \
-           "--screenshot $dir/a.png --seconds 1" "--dt 0.5" "validate --stats" "run x.script --screenshot a.png"; do
+           "--screenshot $dir/a.png --seconds 1" "--dt 0.5" "validate --stats" "run x.script --screenshot a.png" \
+           "--scene" "run x.script --scene Splash"; do
     # shellcheck disable=SC2086
     check "bad arguments: $bad" 2 "$bin" $bad
     grep -q "usage:" "$dir/err" || { echo "FAIL bad arguments: $bad: no usage"; failures=$((failures + 1)); }
