@@ -35,7 +35,7 @@ TEST(GameContentTest, LoadsWithNoProblems) {
     for (const char* name : {"CarBody", "CarDirt", "CarSoap", "Road", "Grass", "Sea", "Building"}) {
         EXPECT_NE(content->Assets().Find<Material>(name), nullptr) << name;
     }
-    EXPECT_EQ(content->Assets().Find<Material>("CarDirt")->GetColor("_Color").a, 1.0f);
+    EXPECT_EQ(content->Assets().Find<Material>("CarDirt")->GetColor("_Color").a, 0.0f) << "vehicles start clean";
     EXPECT_EQ(content->Assets().Find<Material>("CarSoap")->GetColor("_Color").a, 0.0f);
     EXPECT_NE(content->Assets().Find<Font>("DejaVuSans"), nullptr);
     EXPECT_NE(content->Assets().Find<Mesh>("capsule"), nullptr);
