@@ -168,7 +168,8 @@ void UiInput::Move(World& world, int id, Vec2 position) {
             pointer->eventsDragging = true;
             world.Guard(*events, "a drag", [&] { events->BeginDrag(); });
         }
-        if (pointer->eventsDragging) world.Guard(*events, "a drag", [&] { events->Drag(); });
+        // A lift where the pointer already was is no move.
+        if (pointer->eventsDragging && position != from) world.Guard(*events, "a drag", [&] { events->Drag(); });
         return;
     }
     if (auto* slider = dynamic_cast<Slider*>(drag)) {
