@@ -45,6 +45,9 @@ constexpr float kPolishPerDrag = 0.005f;
 constexpr float kPolishOfferAt = 0.5f;
 constexpr float kPolishDoneAt = 0.9f;
 constexpr int kHumanHitsPerVideo = 5;
+// Float sums of these small steps fall a hair short of the round marks (180 steps of 0.005 make
+// 0.8999993); the marks count as reached within this, far less than one step.
+constexpr float kFillSlack = 1e-4f;
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -1031,7 +1034,7 @@ void LevelManger::WaterFill() {
     }
     engine::Image& bar = *ui->waterFillBar;
     bar.SetFillAmount(bar.FillAmount() + kWaterFillPerSecond * Time().Delta());
-    if (bar.FillAmount() < 1) return;
+    if (bar.FillAmount() < 1 - kFillSlack) return;
     bar.SetFillAmount(0);
     SetActive(ui->waterSupplyButton, false);
     if (levelObjective && currentTask >= 0 && currentTask < static_cast<int>(levelObjective->taskHandler.tasks.size())) {
@@ -1079,13 +1082,13 @@ void LevelManger::OnDragPolishBar() {
         Need(polishMat.Get(), "polishMat").SetColor("_ReflectColor", paintMatColor);
     });
     Guarded("LevelManager-OnDragPolishBar-completePolishButton", [&] {
-        if (fill >= kPolishOfferAt) {
+        if (fill >= kPolishOfferAt - kFillSlack) {
             Need(Need(UIManagerObject::instance, "UIManagerObject.instance").completePolishButton.Get(),
                  "UIManagerObject.completePolishButton").SetActive(true);
         }
     });
     Guarded("LevelManager-OnDragPolishBar-camObject", [&] {
-        if (fill < kPolishDoneAt) return;
+        if (fill < kPolishDoneAt - kFillSlack) return;
         const auto& info = Need(GetWorld().FindObjectOfType<PolishVehicleInfo>(), "the scene's PolishVehicleInfo");
         Need(info.camObject.Get(), "PolishVehicleInfo.camObject").SetActive(true);
         Need(UIManagerObject::instance, "UIManagerObject.instance").HideGamePlay();
