@@ -154,9 +154,24 @@ TEST_F(LevelTasksTest, AfterTheWashTheRepairViewOpensAndIgnoresReports) {
     EXPECT_FALSE(Ui().isAnyPanel);
 }
 
+TEST_F(LevelTasksTest, AParkedTruckOpensWithItsTrailerBackInPlace) {
+    Play("challange", 33, 2);
+    GameObject& truck = Driven();
+    const auto& rig = *truck.GetComponent<CarController>();
+    rig.truckTrailer->SetLocalPosition({3, 0, -12});  // swung out on the way
+    Driver().VehicleParked();
+    EXPECT_TRUE(AtPose(truck, *TaskAt(0).endPos));
+    EXPECT_TRUE(Kinematic(truck));
+    EXPECT_EQ(rig.truckAnimator->GetInteger("state"), 1);
+    EXPECT_TRUE(Near(truck.GetTransform().LocalScale(), {2.7f, 2.7f, 2.7f})) << "the x scale times 1.35 on every axis";
+    EXPECT_TRUE(Near(rig.truckTrailer->LocalPosition(), {0, 0, -8}));
+    EXPECT_TRUE(Near(rig.truckTrailer->LocalRotation(), engine::Euler(0, 10, 0)));
+    EXPECT_TRUE(Kinematic(rig.truckTrailer->GetGameObject()));
+}
+
 TEST_F(LevelTasksTest, ABroughtVanIsParkedNextAndTheCameraFollowsIt) {
     Play("challange", 33, 2);
-    GameObject& quad = Driven();
+    GameObject& truck = Driven();
     Driver().VehicleParked();
     ASSERT_GT(Until([&] { return Driver().currentTask == 2; }, 3), 0) << "the van's task ends at once";
 
@@ -164,7 +179,7 @@ TEST_F(LevelTasksTest, ABroughtVanIsParkedNextAndTheCameraFollowsIt) {
     EXPECT_EQ(van.Name(), "Van(Clone)");
     EXPECT_TRUE(AtPose(van, *TaskAt(1).startPos));
     EXPECT_FALSE(Kinematic(van)) << "the parking task lets it drive";
-    EXPECT_FALSE(quad.GetComponent<engine::VehicleController>()->canControl);
+    EXPECT_FALSE(truck.GetComponent<engine::VehicleController>()->canControl);
     EXPECT_EQ(Ui().currentTaskText->text, "Park Vehicle at Parking Point");
     const auto& follow = *Driver().rccCamera->GetComponent<engine::DrivingCamera>();
     EXPECT_TRUE(follow.followEnabled);
