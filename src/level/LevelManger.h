@@ -3,11 +3,15 @@
 // the garage choices from the saved progress and sets the scene up for one of three kinds of run:
 // the free-mode map, a scenario level played in the town (an object of the scene), or a task level
 // (a template cloned for the run) which begins with the phone call or at once. Everything of a run
-// reaches it through `instance`. The task sequence after the first task begins is the task
-// sequencing's; so far its station arrival handlers only say they were called.
+// reaches it through `instance`. In a task level it then runs the tasks strictly in order: a
+// completion report for the current task (from the vehicle's parking zone, the car-wash truck,
+// the paint tracker or its own water and polish mini-games) begins the next one or, for the last,
+// asks the UI for the level-complete panel. Any run counts its coins and pedestrian hits here, and
+// the service stations take the vehicle from here and hand it back.
 #include "level/LevelObjectives.h"
 #include "level/PlayerPositionsAll.h"
 #include "level/SetRandomPosition.h"
+#include "level/Task.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
@@ -24,6 +28,8 @@
 #include <vector>
 
 namespace game {
+
+class UIManagerObject;
 
 class LevelManger final : public engine::Behaviour {
 public:
@@ -102,6 +108,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // The water mini-game's fill, and the debug key P of task levels.
+    void Update() override;
 
     void StartGame();
     void ShowDirtTutorial();
@@ -109,11 +117,37 @@ public:
     void EnableNPC();
     void EnableRCCCamera();
 
+    // The current task is done. Reports of tasks that end by other means (Repair, Fuel, Brush)
+    // are ignored.
+    void TaskCompleted();
+    void StartNewTask();
+    // The task-level vehicle has stayed long enough in a parking zone.
+    void VehicleParked();
+    // The water button: held (true) and let go (false).
+    void SetWaterSupply(bool flag);
+    // The polish drag area and its buttons.
+    void OnBeginDragPolishBar();
+    void OnDragPolishBar();
+    void OnEndDragPolishBar();
+    void AutoCompletePolish();
+    void AutoCompletePolishDirt();
+    // A scenario vehicle reached its finish: complete when the level's coin goal is met.
+    void CallLevelComplete();
+    void AddCoins(int coinstoAdd);
+    void KillHuman();
+    // The rewards of the hit videos: a further full hit allowance, five more pedestrian hits.
+    void UpdateHits();
+    void UpdateHumanHits();
+    void MakeNocZero();
+
     // Station arrivals, raised by the vehicles' zones.
     void ReadyCarWash(int cartype);
     void StartTyreProcess();
     void ReadyCarWashforfuel();
     void ReadyForPaint();
+    // A station's process ended: the vehicle is back, where it stood or at POSITION.
+    void FinishCarWash();
+    void FinishCarWash(engine::GameObject* position);
 
 private:
     void StartFreeMode();
@@ -125,9 +159,22 @@ private:
     // Gives the driving camera (and the vehicle registry) VEHICLE's controller.
     void FollowVehicle(engine::GameObject& vehicle);
     void PaintStart(Task& first);
+    // The common part of both paint starts: the paintable clone, its tool and the paint camera.
+    void OpenPaintView(Task& task, UIManagerObject* ui);
     void RingThePhone();
     engine::Routine PhoneRoutine();
     engine::Routine CoinRefresh();
+
+    // The tasks of this run, or null (with an error naming FORWHAT) outside a task level.
+    std::vector<Task>* Tasks(const char* forWhat);
+    void BeginTask(Task& task);
+    void ApplyControl(const Task& task);
+    engine::GameObject* TaskObject(const Task& task) const;
+    void WaterFill();
+    void DebugKey();
+    void GiveBackVehicle(engine::GameObject* position);
+    engine::Routine ParkingRoutine();
+    engine::Routine PolishRoutine();
 };
 
 }  // namespace game

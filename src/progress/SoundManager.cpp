@@ -26,6 +26,9 @@ void SoundManager::Describe(engine::Schema<SoundManager>& s) {
         .Field("coinPickClip", &SoundManager::coinPickClip)
         .Field("sprayClip", &SoundManager::sprayClip)
         .Field("isDeletePrefs", &SoundManager::isDeletePrefs)
+        .Method("PlayTimmerSound", &SoundManager::PlayTimmerSound)
+        .Method("OffPlayTimmerSound", &SoundManager::OffPlayTimmerSound)
+        .Method("StopOneShotClip", &SoundManager::StopOneShotClip)
         .Singleton(&SoundManager::Instance);
 }
 
@@ -45,26 +48,61 @@ void SoundManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void SoundManager::PlayAudio(const engine::Ref<engine::AudioClip>& clip) {
+engine::AudioSource* SoundManager::Music(const char* forWhat) {
     auto* music = GetGameObject().GetComponent<engine::AudioSource>();
     if (!music) {
-        engine::Log::Error("[audio] SoundManager on '", GetGameObject().Path(), "' has no AudioSource for the music");
-        return;
+        engine::Log::Error("[audio] SoundManager on '", GetGameObject().Path(), "' has no AudioSource for the music (", forWhat, ")");
     }
+    return music;
+}
+
+engine::AudioSource* SoundManager::Effects(const char* forWhat) {
+    auto* effects = resource ? resource->GetComponent<engine::AudioSource>() : nullptr;
+    if (!effects) {
+        engine::Log::Error("[audio] SoundManager on '", GetGameObject().Path(),
+                           "': its resource has no AudioSource for the sound effects (", forWhat, ")");
+    }
+    return effects;
+}
+
+void SoundManager::PlayAudio(const engine::Ref<engine::AudioClip>& clip) {
+    engine::AudioSource* music = Music("PlayAudio");
+    if (!music) return;
     music->clip = clip;
     music->Play();
 }
 
 void SoundManager::PlayOneShotSounds(const engine::Ref<engine::AudioClip>& clip) {
-    auto* effects = resource ? resource->GetComponent<engine::AudioSource>() : nullptr;
-    if (!effects) {
-        engine::Log::Error("[audio] SoundManager on '", GetGameObject().Path(),
-                           "': its resource has no AudioSource for the sound effects");
-        return;
-    }
+    engine::AudioSource* effects = Effects("PlayOneShotSounds");
+    if (!effects) return;
     effects->clip = clip;
     effects->Play();
 }
+
+void SoundManager::PlayOneShotSoundsFail(const engine::Ref<engine::AudioClip>& clip) {
+    PlayOneShotSounds(clip);
+    if (engine::AudioSource* music = Music("PlayOneShotSoundsFail")) music->Stop();
+}
+
+void SoundManager::PlayTimmerSound() {
+    if (engine::AudioSource* effects = Effects("PlayTimmerSound")) {
+        effects->clip = timer;
+        effects->Play();
+        effects->volume = 0.5f;
+        effects->loop = true;
+    }
+    if (engine::AudioSource* music = Music("PlayTimmerSound")) music->Stop();
+}
+
+void SoundManager::OffPlayTimmerSound() {
+    engine::AudioSource* effects = Effects("OffPlayTimmerSound");
+    if (!effects) return;
+    effects->loop = false;
+    effects->volume = 1;
+    effects->Stop();
+}
+
+void SoundManager::StopOneShotClip() {}
 
 }  // namespace game
 

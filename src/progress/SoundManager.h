@@ -1,7 +1,8 @@
 #pragma once
 // The game's one audio service: the music source on its own object (background music, the
 // level-complete jingle) and the effect source on its first child (`resource`: clicks, phone
-// rings, typing, the failure sound). Every other behaviour plays sound through `Instance`. It is
+// rings, typing, the polish spray, the failure sound and the looping time warning). Every other
+// behaviour plays sound through `Instance`. It is
 // made in the first scene and kept across scene loads; a scene that brings a second one keeps the
 // first, and the newcomer removes itself.
 #include "platform/core/Behaviour.h"
@@ -9,6 +10,10 @@
 #include "platform/core/Object.h"
 #include "platform/core/Schema.h"
 #include "platform/scene/Assets.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace game {
 
@@ -43,6 +48,20 @@ public:
     void PlayAudio(const engine::Ref<engine::AudioClip>& clip);
     // Replaces what the effect source plays with CLIP.
     void PlayOneShotSounds(const engine::Ref<engine::AudioClip>& clip);
+    // The failure sound: it plays alone, so the music stops.
+    void PlayOneShotSoundsFail(const engine::Ref<engine::AudioClip>& clip);
+    // The time warning: `timer` looping at half volume on the effect source, the music stopped.
+    void PlayTimmerSound();
+    // Ends the time warning and leaves the effect source as the other effects expect it: one-shot,
+    // full volume, silent.
+    void OffPlayTimmerSound();
+    // Callers mark the end of a sound they started (a polish stroke, a typed line); the effect
+    // source lets such sounds run out by themselves, so there is nothing to do.
+    void StopOneShotClip();
+
+private:
+    engine::AudioSource* Music(const char* forWhat);
+    engine::AudioSource* Effects(const char* forWhat);
 };
 
 }  // namespace game

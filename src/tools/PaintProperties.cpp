@@ -1,6 +1,8 @@
 #include "tools/PaintProperties.h"
 
+#include "level/LevelManger.h"
 #include "progress/PrefsManager.h"
+#include "ui/UIManagerObject.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -25,7 +27,9 @@ void PaintProperties::Describe(engine::Schema<PaintProperties>& s) {
         .Field("CurrentType", &PaintProperties::CurrentType)
         .Field("allmaterials", &PaintProperties::allmaterials)
         .Field("color", &PaintProperties::color)
-        .Method("SetMaterialToRenderer", &PaintProperties::SetMaterialToRenderer);
+        .Method("SetMaterialToRenderer", &PaintProperties::SetMaterialToRenderer)
+        .Method("EnableEndObject", &PaintProperties::EnableEndObject)
+        .Method("AutoCompletePolish", &PaintProperties::AutoCompletePolish);
 }
 
 void PaintProperties::SetBodyColorNow(PaintType type) {
@@ -120,6 +124,33 @@ void PaintProperties::SetMaterialToRenderer() {
         allmaterials[1] = currentMaterialtoAssign;
         renderer->materials = allmaterials;
     }
+}
+
+void PaintProperties::EnableEndObject(bool value) {
+    if (EndObjectNumber < 0 || EndObjectNumber >= static_cast<int>(FinalObject.size())) return;
+    if (engine::GameObject* end = FinalObject[static_cast<std::size_t>(EndObjectNumber)].Get()) end->SetActive(value);
+}
+
+void PaintProperties::AutoCompletePolish() {
+    // After a polish set-up the first material read is the main body's base layer.
+    if (!allmaterials.empty() && allmaterials[0]) {
+        color = allmaterials[0]->GetColor("_Color");
+        color.a = 0;
+        allmaterials[0]->SetColor("_Color", color);
+    }
+    engine::Log::Info("UpdateMaterial");
+    if (LevelManger* driver = LevelManger::instance) {
+        if (driver->PaintSprey) driver->PaintSprey->SetActive(false);
+        if (driver->rccCamera) driver->rccCamera->SetActive(false);
+    }
+    if (UIManagerObject* ui = UIManagerObject::instance) ui->HideGamePlay();
+    if (PaintableProgressDisplay* tracker = progressDisplay.Get()) {
+        tracker->Invoke("TaskCompleteNow", 3);
+    } else {
+        engine::Log::Error("[tools] PaintProperties on '", GetGameObject().Path(),
+                           "': no progressDisplay to hand the polished task over; the task stays open");
+    }
+    if (CamObject) CamObject->SetActive(true);
 }
 
 void PaintProperties::Prune(bool withRenderers) {

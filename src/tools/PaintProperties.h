@@ -42,6 +42,11 @@ public:
 
     void SetBodyColorNow(PaintType type);
     void SetMaterialToRenderer();
+    // Shows or hides the completion object of the operation set up (FinalObject[EndObjectNumber]).
+    void EnableEndObject(bool value);
+    // The polish short-cut: the polish layer of the body last written turns clear at once, the
+    // finished vehicle is shown, and the tracker hands the task over 3 seconds later.
+    void AutoCompletePolish();
 
 private:
     // Drops every body part after the main one from the tracker (and from bodyRenderer too when

@@ -1,5 +1,10 @@
 #include "tools/PaintableProgressDisplay.h"
 
+#include "level/LevelManger.h"
+#include "tools/PaintProperties.h"
+
+#include "platform/core/Log.h"
+
 namespace game {
 
 void PaintableProgressDisplay::Describe(engine::Schema<PaintableProgressDisplay>& s) {
@@ -7,7 +12,17 @@ void PaintableProgressDisplay::Describe(engine::Schema<PaintableProgressDisplay>
         .Field("counters", &PaintableProgressDisplay::counters)
         .Field("Condition", &PaintableProgressDisplay::Condition)
         .Field("RatioThreshold", &PaintableProgressDisplay::RatioThreshold)
-        .Field("MoveBack", &PaintableProgressDisplay::MoveBack);
+        .Field("MoveBack", &PaintableProgressDisplay::MoveBack)
+        .Method("TaskCompleteNow", &PaintableProgressDisplay::TaskCompleteNow);
+}
+
+void PaintableProgressDisplay::TaskCompleteNow() {
+    if (auto* paint = GetGameObject().GetComponentInParent<PaintProperties>()) paint->EnableEndObject(false);
+    if (LevelManger* driver = LevelManger::instance) {
+        driver->TaskCompleted();
+    } else {
+        engine::Log::Error("[tools] PaintableProgressDisplay on '", GetGameObject().Path(), "': no level driver to report the task to");
+    }
 }
 
 }  // namespace game

@@ -2,8 +2,9 @@
 // The coverage tracker of a paintable vehicle: it averages what the body parts' channel counters
 // report for one paint channel and ends the paint task when that average passes a threshold.
 // A paint set-up (PaintProperties::SetBodyColorNow) writes its channel, test, threshold and bar
-// direction, may shorten its counter list and then enables it. Measuring and completing arrive
-// with the paint tools; until then it carries the settings a set-up writes.
+// direction, may shorten its counter list and then enables it. Measuring arrives with the paint
+// tools; so far it carries the settings a set-up writes and hands a finished task over to the
+// level driver (TaskCompleteNow, a delayed call of the completion and of the polish short-cut).
 #include "tools/TreatmentTypes.h"
 
 #include "platform/core/Behaviour.h"
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace game {
+
+class PaintProperties;
 
 ENGINE_ENUM(Conditions, Less = 0, Greater = 1, Equal = 2)
 
@@ -30,6 +33,13 @@ public:
     Conditions Condition = Conditions::Less;
     float RatioThreshold = 0;
     bool MoveBack = false;  // true: the bar fills towards 1 as the average nears the threshold
+
+    // Hides the vehicle's completion object and reports the paint task complete.
+    void TaskCompleteNow();
+
+private:
+    // The polish short-cut schedules this tracker's hand-over, as the tracker's own completion does.
+    friend class PaintProperties;
 };
 
 }  // namespace game

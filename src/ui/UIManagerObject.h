@@ -55,6 +55,48 @@ public:
     // The next line of the level's phone conversation, or play once every line has been shown.
     void NextInConversation();
 
+    // ---- Task widgets, hit counters and the end-of-run requests (with the level driver's tasks) ----
+    // The level driver switches these widgets directly while a task runs.
+    engine::Ref<engine::Text> currentTaskText;
+    engine::Ref<engine::GameObject> waterSupplyButton;  // its first child is the hint
+    engine::Ref<engine::GameObject> resetButton;
+    engine::Ref<engine::Image> waterFillBar;  // its parent is the whole bar
+    engine::Ref<engine::GameObject> polishDragArea;  // its first child is the hint
+    engine::Ref<engine::Image> polishBarImage;  // its parent is the whole bar
+    engine::Ref<engine::Transform> polishHandle;
+    engine::Ref<engine::GameObject> completePolishButton;
+    engine::Ref<engine::GameObject> autoCompletePolish;
+    // The end-of-run panels.
+    engine::Ref<engine::GameObject> levelCompleteMenu;
+    engine::Ref<engine::GameObject> levelFailMenu;
+    engine::Ref<engine::GameObject> LevelCompleteCutScene;
+    engine::Ref<engine::GameObject> countinebutton;  // the continue video offer on the fail panel
+    engine::Ref<engine::Text> LevelfailSetment;
+    // Hits left: the counter, its flash copy and the offer of more. An Animator on a counter's
+    // object is its pulse, running while one hit is left.
+    engine::Ref<engine::Text> hittext;
+    engine::Ref<engine::GameObject> getHitButton;
+    engine::Ref<engine::Text> humankillText;
+    engine::Ref<engine::Text> humanKilltest2;
+    engine::Ref<engine::GameObject> getHitHumanButton;
+    // The first accepted complete or fail request holds until a continue video clears it.
+    bool isAnyPanel = false;
+    bool isCompleteLevel = false;
+    std::string statment;     // of the last fail request
+    int LevelFailReason = 0;  // 1 time up, 2 vehicle hits, 3 pedestrians, 4 no continue
+
+    void ShowLevelCompleteAfter(float time);
+    void ShowLevelFailAfter(float time, std::string LevelFailStatment, int failreason);
+    void InvokeCompleted();
+    void ShowLevelComplete();
+    void LevelFail();
+    // The fail panel freezes the game a second after it is shown.
+    void MakeTimeZero();
+    // VALUE pedestrian hits left; ISEFFECT flashes the change for a second.
+    void UpdateHumanHitText(int value, bool iseffect);
+    void OffHitTextNow();
+    // ---- end of the task block ----
+
 private:
     engine::Routine DialogRoutine(std::string statment, float time);
     engine::Routine Typewriter(std::string line);

@@ -349,21 +349,23 @@ TEST_F(LevelManagerTest, OtherRunsHideTheCoins) {
 
 TEST_F(LevelManagerTest, StationArrivalsReachTheDriverOnlyWhileItRuns) {
     Play("challange", 1, 0);
-    TriggerObject::OnCarWashPark(1);
-    TriggerObject::OnCarParkForFuel();
-    TriggerObject::OnTypeShopPark();
-    TriggerObject::OnPaintShopPark();
-    TriggerObject::OnWorkShopPark();
-    EXPECT_EQ(log.Count("[level] ReadyCarWash not handled yet"), 1);
-    EXPECT_EQ(log.Count("[level] ReadyCarWashforfuel not handled yet"), 1);
-    EXPECT_EQ(log.Count("[level] StartTyreProcess not handled yet"), 1);
-    EXPECT_EQ(log.Count("[level] ReadyForPaint not handled yet"), 2);
+    LevelManger& driver = *LevelManger::instance;
+    const std::vector<void (*)()> arrivals{[] { TriggerObject::OnCarWashPark(1); }, [] { TriggerObject::OnCarParkForFuel(); },
+                                           [] { TriggerObject::OnTypeShopPark(); }, [] { TriggerObject::OnPaintShopPark(); },
+                                           [] { TriggerObject::OnWorkShopPark(); }};
+    for (const auto arrive : arrivals) {
+        driver.rccCamera->SetActive(true);
+        driver.RccControls->SetActive(true);
+        arrive();
+        EXPECT_FALSE(Active(driver.rccCamera));
+        EXPECT_FALSE(Active(driver.RccControls));
+    }
 
-    LevelManger::instance->GetGameObject().SetActive(false);
-    log.Clear();
+    driver.rccCamera->SetActive(true);
+    driver.GetGameObject().SetActive(false);
     TriggerObject::OnCarWashPark(0);
     TriggerObject::OnWorkShopPark();
-    EXPECT_FALSE(log.Contains("not handled yet"));
+    EXPECT_TRUE(Active(driver.rccCamera)) << "a driver that does not run hears no arrivals";
     EXPECT_EQ(TriggerObject::OnCarWashPark.Count(), 0u);
 }
 

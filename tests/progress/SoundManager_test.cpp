@@ -4,6 +4,7 @@
 #include "support/SceneFixture.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
 #include "platform/core/Core.h"
 #include "platform/store/Store.h"
 
@@ -26,7 +27,7 @@ protected:
           store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
         engine::Store::SetCurrent(&store);
         world.AddSystem(audio);
-        for (const char* name : {"menu", "game", "ring"}) {
+        for (const char* name : {"menu", "game", "ring", "fail", "timer"}) {
             auto clip = std::make_unique<engine::AudioClip>(name);
             clip->samples.assign(44100 * 3, 100);  // three seconds
             clips.push_back(std::move(clip));
@@ -52,6 +53,8 @@ protected:
         sound.resource = effects;
         sound.menuSound = *clips[deletesPrefs ? 1 : 0];
         sound.phoneRingClip = *clips[2];
+        sound.levelFail = *clips[3];
+        sound.timer = *clips[4];
         sound.isDeletePrefs = deletesPrefs;
     }
     const AudioSource& Music() const { return *SoundManager::Instance->GetGameObject().GetComponent<AudioSource>(); }
@@ -102,6 +105,57 @@ TEST_F(SoundManagerTest, TheDevelopmentSwitchForgetsProgress) {
     Frame(2);
     EXPECT_EQ(SoundManager::Instance->GetGameObject().Name(), "Second");
     EXPECT_FALSE(store.Has("COINSEARNED"));
+}
+
+TEST_F(SoundManagerTest, TheFailSoundPlaysAloneTheMusicStops) {
+    world.LoadScene("Menu");
+    Frame(2);
+    SoundManager& sound = *SoundManager::Instance;
+    ASSERT_TRUE(Music().IsPlaying());
+    sound.PlayOneShotSoundsFail(sound.levelFail);
+    Frame();
+    const AudioSource& effects = *sound.resource->GetComponent<AudioSource>();
+    EXPECT_EQ(effects.clip->Name(), "fail");
+    EXPECT_TRUE(effects.IsPlaying());
+    EXPECT_FALSE(Music().IsPlaying());
+    Frame(30);
+    EXPECT_FALSE(Music().IsPlaying()) << "and stays stopped";
+}
+
+TEST_F(SoundManagerTest, TheTimeWarningLoopsUntilSwitchedOffThenTheEffectSourceIsAsBefore) {
+    world.LoadScene("Menu");
+    Frame(2);
+    SoundManager& sound = *SoundManager::Instance;
+    const AudioSource& effects = *sound.resource->GetComponent<AudioSource>();
+    sound.PlayTimmerSound();
+    EXPECT_EQ(effects.clip->Name(), "timer");
+    EXPECT_TRUE(effects.loop);
+    EXPECT_FLOAT_EQ(effects.volume, 0.5f);
+    Step(4);  // past the clip's three seconds: it loops
+    EXPECT_TRUE(effects.IsPlaying());
+    EXPECT_FALSE(Music().IsPlaying());
+
+    sound.OffPlayTimmerSound();
+    Frame();
+    EXPECT_FALSE(effects.IsPlaying());
+    EXPECT_FALSE(effects.loop);
+    EXPECT_FLOAT_EQ(effects.volume, 1.0f);
+    // The next effect is a plain one-shot at full volume that ends by itself.
+    sound.PlayOneShotSounds(sound.phoneRingClip);
+    Step(3.5);
+    EXPECT_FALSE(effects.IsPlaying());
+}
+
+TEST_F(SoundManagerTest, AServiceWithoutItsSourcesSaysSoAndPlaysNothing) {
+    GameObject& bare = world.CreateObject("Bare");
+    auto& sound = bare.AddComponent<SoundManager>();
+    engine::LogCapture log;
+    sound.PlayTimmerSound();
+    sound.OffPlayTimmerSound();
+    sound.PlayOneShotSoundsFail(*clips[3]);
+    EXPECT_TRUE(log.Contains("SoundManager on 'Bare': its resource has no AudioSource for the sound effects (PlayTimmerSound)"))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("SoundManager on 'Bare' has no AudioSource for the music (PlayOneShotSoundsFail)")) << log.Text();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   ScrollList.h       a scrolling list of clickable entries
 //   Toast.h            a short message that fades out
 //   DrivingControls.h  the on-screen driving controls: scheme switch, hold buttons, steering wheel
+//   PointerEvents.h    a widget's pointer down/up and drag events as call lists
 //   Layout.h           screen rects, the draw list (UiDraw.h), hit tests, IsPointerOverUi
 //   UiInput.h          the system that turns touches into presses, clicks, drags and holds
 //
@@ -16,6 +17,7 @@
 // fill amount is read clamped to 0..1 wherever it is read.
 #include "platform/ui/DrivingControls.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UiDraw.h"

@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/DrivingControls.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/PointerEvents.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Widgets.h"
 
@@ -15,11 +16,12 @@ namespace {
 
 bool TakesPress(Component* c) {
     return dynamic_cast<Button*>(c) || dynamic_cast<Toggle*>(c) || dynamic_cast<Slider*>(c) ||
-           dynamic_cast<SteeringWheel*>(c) || dynamic_cast<HoldButton*>(c);
+           dynamic_cast<SteeringWheel*>(c) || dynamic_cast<HoldButton*>(c) || dynamic_cast<PointerEvents*>(c);
 }
 
 bool TakesDrag(Component* c) {
-    return dynamic_cast<Slider*>(c) || dynamic_cast<ScrollList*>(c) || dynamic_cast<SteeringWheel*>(c);
+    return dynamic_cast<Slider*>(c) || dynamic_cast<ScrollList*>(c) || dynamic_cast<SteeringWheel*>(c) ||
+           dynamic_cast<PointerEvents*>(c);
 }
 
 template <typename Pred>
@@ -39,6 +41,7 @@ bool OwnFlag(const Component& c) {
     if (const auto* w = dynamic_cast<const SteeringWheel*>(&c)) return w->interactable;
     if (const auto* h = dynamic_cast<const HoldButton*>(&c)) return h->interactable;
     if (const auto* l = dynamic_cast<const ScrollList*>(&c)) return l->interactable;
+    if (const auto* e = dynamic_cast<const PointerEvents*>(&c)) return e->interactable;
     return true;
 }
 
@@ -121,6 +124,11 @@ void UiInput::Down(World& world, int id, Vec2 position) {
             press = nullptr;
         }
         if (drag && !Interactable(*drag)) drag = nullptr;
+        // Pointer events follow one pointer at a time; another one on them gets nothing.
+        if (auto* events = dynamic_cast<PointerEvents*>(press); events && HeldByAPointer(events)) {
+            if (drag == press) drag = nullptr;
+            press = nullptr;
+        }
         pointer.press = press;
         pointer.drag = drag;
         if (auto* slider = dynamic_cast<Slider*>(press)) {
@@ -131,6 +139,8 @@ void UiInput::Down(World& world, int id, Vec2 position) {
             wheel->Grab(position);
         } else if (auto* hold = dynamic_cast<HoldButton*>(press)) {
             if (std::find(holds_.begin(), holds_.end(), Ref<HoldButton>(hold)) == holds_.end()) holds_.emplace_back(hold);
+        } else if (auto* events = dynamic_cast<PointerEvents*>(press)) {
+            world.Guard(*events, "a pointer down", [&] { events->PointerDown(); });
         }
     }
     pointers_.push_back(pointer);
@@ -151,6 +161,17 @@ void UiInput::Move(World& world, int id, Vec2 position) {
         if (pointer->press.Get() != drag) pointer->press = nullptr;
     }
     if (!Interactable(*drag)) return;
+    if (auto* events = dynamic_cast<PointerEvents*>(drag)) {
+        // A drag that passed the threshold while the widget took no input begins at its first
+        // move once it does.
+        if (!pointer->eventsDragging) {
+            pointer->eventsDragging = true;
+            world.Guard(*events, "a drag", [&] { events->BeginDrag(); });
+        }
+        // A lift where the pointer already was is no move.
+        if (pointer->eventsDragging && position != from) world.Guard(*events, "a drag", [&] { events->Drag(); });
+        return;
+    }
     if (auto* slider = dynamic_cast<Slider*>(drag)) {
         world.Guard(*slider, "a drag", [&] { slider->SetValueFromPoint(position); });
     } else if (auto* list = dynamic_cast<ScrollList*>(drag)) {
@@ -166,6 +187,12 @@ void UiInput::Up(World& world, int id, Vec2 position) {
     const Pointer pointer = *found;
     pointers_.erase(found);
     Component* press = pointer.press.Get();
+    if (auto* events = dynamic_cast<PointerEvents*>(press)) {
+        world.Guard(*events, "a pointer up", [&] { events->PointerUp(); });
+    }
+    if (auto* dragged = dynamic_cast<PointerEvents*>(pointer.drag.Get()); dragged && pointer.eventsDragging) {
+        world.Guard(*dragged, "a drag", [&] { dragged->EndDrag(); });
+    }
     if (auto* wheel = dynamic_cast<SteeringWheel*>(press)) {
         wheel->Release();
         return;
@@ -217,6 +244,10 @@ void UiInput::Scroll(World& world) {
             return;
         }
     }
+}
+
+bool UiInput::HeldByAPointer(const Component* widget) const {
+    return std::any_of(pointers_.begin(), pointers_.end(), [widget](const Pointer& p) { return p.press.Get() == widget; });
 }
 
 UiInput::Pointer* UiInput::Find(int id) {

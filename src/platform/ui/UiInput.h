@@ -8,8 +8,9 @@
 //    turns the wheel), and so is the mouse's primary button;
 //  - where a pointer goes down it hits the frontmost raycast target (RaycastUi). From there the
 //    parents are searched for the widget that takes the press (Button, Toggle, Slider,
-//    SteeringWheel, HoldButton) and, apart, for the one that takes a drag (Slider, ScrollList,
-//    SteeringWheel). A hit with no widget above it still swallows the press;
+//    SteeringWheel, HoldButton, PointerEvents) and, apart, for the one that takes a drag (Slider,
+//    ScrollList, SteeringWheel, PointerEvents). A hit with no widget above it still swallows the
+//    press;
 //  - a widget that is not interactable (its own flag, a disabled behaviour, a CanvasGroup above it
 //    that is not interactable) swallows the press: nothing behind it gets it;
 //  - a Button or Toggle is clicked when the pointer comes up over the same widget it went down on;
@@ -17,6 +18,8 @@
 //    for a slider or the wheel, which drag what they pressed). A drag taken by another widget than
 //    the press (the list under an entry) cancels the press, so the entry is not clicked;
 //  - a HoldButton is held while any pointer that went down on it is on its rect;
+//  - a PointerEvents widget takes both the press and the drag: it hears the pointer go down and
+//    come up, and the drag begin, move and end (PointerEvents.h), one pointer at a time;
 //  - the scroll wheel scrolls the ScrollList under the mouse.
 // What a widget's calls throw is logged through the world's guard and the frame goes on.
 #include "platform/core/Math.h"
@@ -60,6 +63,7 @@ private:
         Ref<Component> press;
         Ref<Component> drag;
         bool dragging = false;
+        bool eventsDragging = false;  // a PointerEvents drag target has heard its drag begin
     };
 
     void Handle(World& world, int id, Vec2 position, TouchPhase phase);
@@ -70,6 +74,7 @@ private:
     void UpdateHolds();
     void Scroll(World& world);
     Pointer* Find(int id);
+    bool HeldByAPointer(const Component* widget) const;
 
     const Input& input_;
     std::vector<Pointer> pointers_;

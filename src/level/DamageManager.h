@@ -1,0 +1,43 @@
+#pragma once
+// The hit points of the player's vehicle (and of any damageable object): a full allowance is five
+// hits, shown as the hits left on the gameplay HUD, with a warning when one is left. The level
+// driver grants a further allowance as the reward of a video. Taking hits comes with the vehicles'
+// collision rules; this holds the allowance, its display and the refill.
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/core/Schema.h"
+#include "platform/scene/Assets.h"
+#include "platform/ui/Widgets.h"
+
+#include <vector>
+
+namespace game {
+
+// How the effect of a destroyed object is turned: as its template, or as the object was.
+ENGINE_ENUM(EffectRotations, Effect = 0, Self = 1)
+
+class DamageManager final : public engine::Behaviour {
+public:
+    static void Describe(engine::Schema<DamageManager>& s);
+
+    // One hit costs this many hit points, so the hits left are hp / kHitPoints.
+    static constexpr int kHitPoints = 20;
+
+    engine::Ref<engine::Image> HealthBar;  // optional: hp relative to HP
+    std::vector<engine::Ref<engine::AudioClip>> HitSound;
+    engine::Ref<engine::GameObject> Effect;  // a template; the player's vehicle has none
+    EffectRotations UseRotationOf = EffectRotations::Effect;
+    int HP = 100;  // a full allowance
+    int hp = 0;
+    bool CanDestroy = false;
+
+    void Start() override;
+    // A further full allowance on top of what is left; nothing caps it.
+    void UpdateHealthBar();
+
+private:
+    void ShowHitsLeft();
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "stations/PolishVehicleInfo.h"
+
+namespace game {
+
+void PolishVehicleInfo::Describe(engine::Schema<PolishVehicleInfo>& s) {
+    s.Field("bodyMat", &PolishVehicleInfo::bodyMat).Field("camObject", &PolishVehicleInfo::camObject);
+}
+
+void PolishVehicleInfo::Start() {
+    if (bodyMat) bodyMat->SetColor("_ReflectColor", {0, 0, 0, 1});
+}
+
+}  // namespace game
+
+ENGINE_REGISTER(game::PolishVehicleInfo)
