@@ -87,6 +87,9 @@ void UiInput::Handle(World& world, int id, Vec2 position, TouchPhase phase) {
 }
 
 void UiInput::Mouse(World& world) {
+    // A window reports its left button as touch 0 too: while touches are about, the mouse adds
+    // nothing, or every click would count twice. A mouse press already under way is seen out.
+    if (input_.TouchCount() > 0 && !Find(kMousePointer)) return;
     const Vec2 at = input_.PointerPosition();
     const bool down = input_.GetPointerButtonDown(0);
     const bool up = input_.GetPointerButtonUp(0);

@@ -182,6 +182,21 @@ TEST_F(UiInputTest, TheMouseClicksLikeATouch) {
     EXPECT_EQ(probe.clicks, 1);
 }
 
+TEST_F(UiInputTest, AWindowClickThatIsBothMouseAndTouchClicksOnce) {
+    // The window reports the left button as the mouse and as touch 0 in the same frame.
+    GameObject& canvas = MakeCanvas("Canvas");
+    MakeButton("A", canvas, 200, 200);
+    queue.Push(PointerMoveEvent{Vec2(200, 200)});
+    queue.Push(PointerButtonEvent{0, true});
+    queue.Push(TouchEvent{0, Vec2(200, 200), TouchPhase::Began});
+    Frame();
+    Frame();
+    queue.Push(PointerButtonEvent{0, false});
+    queue.Push(TouchEvent{0, Vec2(200, 200), TouchPhase::Ended});
+    Frame();
+    EXPECT_EQ(probe.clicks, 1);
+}
+
 TEST_F(UiInputTest, AClickHandlerThatThrowsIsLoggedAndTheFrameGoesOn) {
     GameObject& canvas = MakeCanvas("Canvas");
     MakeButton("A", canvas, 200, 200, "Throw");
