@@ -66,6 +66,35 @@ void SoundManager::PlayOneShotSounds(const engine::Ref<engine::AudioClip>& clip)
     effects->Play();
 }
 
+// The failure and warning sounds.
+
+void SoundManager::PlayOneShotSoundsFail(const engine::Ref<engine::AudioClip>& clip) {
+    PlayOneShotSounds(clip);
+    if (auto* music = GetGameObject().GetComponent<engine::AudioSource>()) music->Stop();
+}
+
+void SoundManager::PlayTimmerSound() {
+    auto* effects = resource ? resource->GetComponent<engine::AudioSource>() : nullptr;
+    if (!effects) {
+        engine::Log::Error("[audio] SoundManager on '", GetGameObject().Path(),
+                           "': its resource has no AudioSource for the time warning");
+        return;
+    }
+    effects->clip = timer;
+    effects->Play();
+    effects->volume = 0.5f;
+    effects->loop = true;
+    if (auto* music = GetGameObject().GetComponent<engine::AudioSource>()) music->Stop();
+}
+
+void SoundManager::OffPlayTimmerSound() {
+    auto* effects = resource ? resource->GetComponent<engine::AudioSource>() : nullptr;
+    if (!effects) return;
+    effects->loop = false;
+    effects->volume = 1;
+    effects->Stop();
+}
+
 }  // namespace game
 
 ENGINE_REGISTER(game::SoundManager)

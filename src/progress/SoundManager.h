@@ -43,6 +43,17 @@ public:
     void PlayAudio(const engine::Ref<engine::AudioClip>& clip);
     // Replaces what the effect source plays with CLIP.
     void PlayOneShotSounds(const engine::Ref<engine::AudioClip>& clip);
+
+    // The failure and warning sounds.
+
+    // As PlayOneShotSounds, then the music stops: a failed run ends in silence.
+    void PlayOneShotSoundsFail(const engine::Ref<engine::AudioClip>& clip);
+    // The time warning: `timer` looping at half volume on the effect source, the music stopped.
+    void PlayTimmerSound();
+    // Ends the warning: the effect source stops, back to full volume and no loop.
+    void OffPlayTimmerSound();
+    // Does nothing: the end of a typed line or of a polish drag leaves its sound to finish.
+    void StopOneShotClip() {}
 };
 
 }  // namespace game
