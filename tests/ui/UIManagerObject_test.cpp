@@ -2,6 +2,8 @@
 // counters, the paint bar, the end-of-run panels and their guard, pause, and the events it sends.
 #include "ui/UIManagerObject.h"
 
+#include "level/LevelManger.h"
+#include "level/LevelStartFixture.h"
 #include "progress/SoundManager.h"
 #include "support/SceneFixture.h"
 
@@ -449,6 +451,18 @@ INSTANTIATE_TEST_SUITE_P(Reasons, FailReasonTest, testing::Values(
     ReasonCase{"NotContinuable", 4, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UIManagerObjectTest, AnEndOfRunRequestStopsTheWarning) {
+    Build();
+    Frame();
+    ui->UpdateHitText(1, false);
+    ASSERT_TRUE(Effects().loop);
+    ui->ShowLevelFailAfter(2, "Beware of hiting Car !", 2);
+    EXPECT_FALSE(Effects().loop);
+    EXPECT_FLOAT_EQ(Effects().volume, 1);
+    Frame();
+    EXPECT_FALSE(Effects().IsPlaying());
+}
+
 TEST_F(UIManagerObjectTest, AFailWhileTheCompletePanelIsPendingChangesNothing) {
     Build();
     Frame();
@@ -648,6 +662,37 @@ TEST_F(UIManagerObjectTest, WithoutATaskLevelTheConversationAndTimerSaySo) {
     EXPECT_TRUE(log.Contains("StartMobileWashGame without a task level")) << log.Text();
     EXPECT_TRUE(ui->timerText->GetTransform().Parent()->GetGameObject().ActiveSelf());
     EXPECT_FALSE(Active(ui->conversationPanel));
+}
+
+// The phone conversation against the level driver of the level tests' gameplay scene.
+class UIConversationTest : public test::LevelStartFixture {};
+
+TEST_F(UIConversationTest, ALevelWithoutLinesStartsPlayOnTheFirstNext) {
+    Play("challange", 28, 1);  // a van level whose customer says nothing
+    UIManagerObject& ui = *UIManagerObject::instance;
+    ASSERT_TRUE(Active(ui.conversationPanel));
+    ASSERT_TRUE(LevelManger::instance->selectPlayer.empty());
+    ui.NextInConversation();
+    EXPECT_FALSE(LevelManger::instance->selectPlayer.empty());
+    EXPECT_FALSE(Active(ui.conversationPanel));
+    EXPECT_EQ(ui.convoCount, 0);
+    EXPECT_EQ(ui.timeLeft, 60);
+}
+
+TEST_F(UIConversationTest, ALineTypesOneCharacterAFrameEvenPausedAndATapSkipsIt) {
+    Play("challange", 27, 1);  // "Hello?", "Bring the car round."
+    UIManagerObject& ui = *UIManagerObject::instance;
+    ui.NextInConversation();
+    world.Time().SetScale(0);
+    Frame(2);
+    EXPECT_EQ(ui.conversationText->text, "Hel");
+    ui.NextInConversation();
+    EXPECT_EQ(ui.conversationText->text, "B");
+    Frame(30);
+    EXPECT_EQ(ui.conversationText->text, "Bring the car round.");
+    EXPECT_EQ(ui.convoCount, 2);
+    ui.NextInConversation();
+    EXPECT_FALSE(Active(ui.conversationPanel)) << "the tap after the last line starts play";
 }
 
 }  // namespace
