@@ -2,20 +2,58 @@
 
 #include "level/LevelManger.h"
 #include "level/LevelObjectives.h"
-#include "level/LevelNumbering.h"
 #include "progress/Data.h"
 #include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
 
 #include "platform/analytics/Analytics.h"
-
 #include "platform/anim/Animator.h"
-#include "platform/core/Clock.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
-#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/tween/ScaleTween.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace game {
 namespace {
+
+constexpr const char* kDriveBriefing =
+    "Drive Car to destination following arrows.Beware you have limited time.Also avoid hitting car.";
+// Free mode shows this briefing whatever level is stored.
+constexpr std::size_t kFreeModeBriefing = 20;
+// Challenge levels above this one have no briefing text.
+constexpr int kLastBriefedLevel = 25;
+// Runs with a stored level up to this one open paused on the briefing.
+constexpr int kLastLevelBriefedAtStart = 24;
+constexpr int kPedestrianHits = 5;
+// A counter at this many hits left warns.
+constexpr int kLastHit = 1;
+// Fail reasons from this one on cannot be continued with a video.
+constexpr int kFirstNotContinuable = 4;
+
+constexpr engine::Color kWarningRed{1, 0, 0, 1};
+constexpr engine::Color kCounterWhite{1, 1, 1, 1};
+
+std::vector<std::string> DefaultBriefings() {
+    std::vector<std::string> texts{
+        kDriveBriefing,
+        "Drive car to Parking Slot.Beware you have limited time.Also avoid hitting car.",
+        "Drive car to fuel station for refilling.Beware you have limited time.Also avoid hitting car.",
+        "Drive car to auto workshop for maintenance.Beware you have limited time.Also avoid hitting car.",
+        "Drive car to tyre shop.Beware you have limited time.Also avoid hitting car.",
+        "Drive car to paint shop for some paint work.Beware you have limited time.Also avoid hitting car.",
+        "Take 3 dirty cars from garage to service station.Also avoid hitting car.",
+        "Take all 3 washed cars from service station to park in garrage.Also avoid hitting car.",
+    };
+    texts.resize(25, kDriveBriefing);
+    texts.push_back(
+        " Drive Car to destination following arrows.Beware you have limited time and collect more and more coins.");
+    return texts;
+}
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -34,101 +72,215 @@ const TaskHandler* CurrentLevel() {
     return &driver->levelObjective->taskHandler;
 }
 
-// ---- task block helpers ----
-constexpr engine::Color kWarningRed{1, 0, 0, 1};
-constexpr engine::Color kCounterWhite{1, 1, 1, 1};
+SoundManager* Sound() { return SoundManager::Instance; }
 
-std::string ProgressionText() {
-    return "Mode " + std::to_string(PrefsManager::GetLevelMode()) + " Level " + std::to_string(PrefsManager::GetCurrentLevel());
+void StopWarning() {
+    if (SoundManager* sound = Sound()) sound->OffPlayTimmerSound();
 }
 
-void SendProgression(std::string_view status) {
+void Click() {
+    if (SoundManager* sound = Sound()) sound->PlayOneShotSounds(sound->click);
+}
+
+void SetMapOpacity(const engine::Ref<engine::CanvasGroup>& map, float alpha) {
+    if (map) map->alpha = alpha;
+}
+
+// "Mode 1 Level 27": the progression events' text.
+std::string ProgressionText() {
+    return "Mode " + std::to_string(PrefsManager::GetLevelMode()) + " Level " +
+           std::to_string(PrefsManager::GetCurrentLevel());
+}
+
+void Progression(std::string_view status) {
     if (engine::AnalyticsLog* log = engine::AnalyticsLog::Current()) log->Progression(status, ProgressionText());
 }
 
-// The number the analytics count a level by within its mode.
-int ReportedLevel(int level, int levelMode) {
-    if (levelMode == 1 && level > 26) return level - 26;
-    if (levelMode == 2 && level >= 37) return level - 36;
-    return level;
+// The complete and fail events count levels within their mode: (mode, number in the mode), and
+// every free-mode run is (3, 1).
+struct LocalLevel {
+    int mode;
+    int level;
+};
+
+LocalLevel LocalLevelNumber() {
+    if (PrefsManager::IsFreeMode()) return {3, 1};
+    const int mode = PrefsManager::GetLevelMode();
+    const int level = PrefsManager::GetCurrentLevel();
+    if (mode == 1 && level > 26) return {mode, level - 26};
+    if (mode == 2 && level >= 37) return {mode, level - 36};
+    return {mode, level};
 }
 
-void SetPulse(const engine::Text& counter, bool on) {
-    if (auto* pulse = counter.GetGameObject().GetComponent<engine::Animator>()) pulse->SetEnabled(on);
+void SendFail(const std::string& statment) {
+    const LocalLevel local = LocalLevelNumber();
+    Data::SendFailEvent(local.mode, local.level, statment);
 }
-// ---- end of the task block helpers ----
+
+// The timer shows whole seconds as they stand ("200"), fractions only when there are some.
+std::string TimerText(float seconds) {
+    if (std::floor(seconds) == seconds) return std::to_string(static_cast<long long>(seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+    return text;
+}
+
+void SetPulse(engine::Text& counter, bool on) {
+    if (auto* pulse = counter.GetGameObject().GetComponent<engine::ScaleTween>()) pulse->SetEnabled(on);
+}
 
 }  // namespace
 
 void UIManagerObject::Describe(engine::Schema<UIManagerObject>& s) {
-    s.Field("Dialog", &UIManagerObject::Dialog)
+    s.Field("pauseMenu", &UIManagerObject::pauseMenu)
+        .Field("levelCompleteMenu", &UIManagerObject::levelCompleteMenu)
+        .Field("levelFailMenu", &UIManagerObject::levelFailMenu)
+        .Field("ObjectivePanel", &UIManagerObject::ObjectivePanel)
+        .Field("ContinuePannel", &UIManagerObject::ContinuePannel)
+        .Field("Loading", &UIManagerObject::Loading)
+        .Field("timeupsDialog", &UIManagerObject::timeupsDialog)
+        .Field("Dialog", &UIManagerObject::Dialog)
         .Field("conversationPanel", &UIManagerObject::conversationPanel)
         .Field("rcc_canvas", &UIManagerObject::rcc_canvas)
         .Field("RccInnerControl", &UIManagerObject::RccInnerControl)
         .Field("miniMap", &UIManagerObject::miniMap)
+        .Field("LevelCompleteCutScene", &UIManagerObject::LevelCompleteCutScene)
         .Field("DirtTutorial", &UIManagerObject::DirtTutorial)
+        .Field("countinebutton", &UIManagerObject::countinebutton)
+        .Field("getHitButton", &UIManagerObject::getHitButton)
+        .Field("getHitHumanButton", &UIManagerObject::getHitHumanButton)
         .Field("nextConversationButton", &UIManagerObject::nextConversationButton)
-        .Field("MapCanvas", &UIManagerObject::MapCanvas)
-        .Field("timerText", &UIManagerObject::timerText)
-        .Field("dialogText", &UIManagerObject::dialogText)
-        .Field("conversationText", &UIManagerObject::conversationText)
-        .Field("paintProgressBar", &UIManagerObject::paintProgressBar)
-        .Field("convoCount", &UIManagerObject::convoCount)
-        .Field("timeLeft", &UIManagerObject::timeLeft)
-        .Field("DialogStatment", &UIManagerObject::DialogStatment)
-        .Method("ShowGamePlay", &UIManagerObject::ShowGamePlay)
-        .Method("HideGamePlay", &UIManagerObject::HideGamePlay)
-        .Method("StartMobileWashGame", &UIManagerObject::StartMobileWashGame)
-        .Method("NextInConversation", &UIManagerObject::NextInConversation)
-        // ---- task block ----
-        .Field("currentTaskText", &UIManagerObject::currentTaskText)
         .Field("waterSupplyButton", &UIManagerObject::waterSupplyButton)
         .Field("resetButton", &UIManagerObject::resetButton)
-        .Field("waterFillBar", &UIManagerObject::waterFillBar)
         .Field("polishDragArea", &UIManagerObject::polishDragArea)
-        .Field("polishBarImage", &UIManagerObject::polishBarImage)
-        .Field("polishHandle", &UIManagerObject::polishHandle)
         .Field("completePolishButton", &UIManagerObject::completePolishButton)
         .Field("autoCompletePolish", &UIManagerObject::autoCompletePolish)
-        .Field("levelCompleteMenu", &UIManagerObject::levelCompleteMenu)
-        .Field("levelFailMenu", &UIManagerObject::levelFailMenu)
-        .Field("LevelCompleteCutScene", &UIManagerObject::LevelCompleteCutScene)
-        .Field("countinebutton", &UIManagerObject::countinebutton)
+        .Field("polishHandle", &UIManagerObject::polishHandle)
+        .Field("faddingImage", &UIManagerObject::faddingImage)
+        .Field("effect1", &UIManagerObject::effect1)
+        .Field("effect2", &UIManagerObject::effect2)
+        .Field("effect3", &UIManagerObject::effect3)
+        .Field("MapCanvas", &UIManagerObject::MapCanvas)
+        .Field("timerText", &UIManagerObject::timerText)
+        .Field("objectiveText", &UIManagerObject::objectiveText)
         .Field("LevelfailSetment", &UIManagerObject::LevelfailSetment)
         .Field("hittext", &UIManagerObject::hittext)
-        .Field("getHitButton", &UIManagerObject::getHitButton)
+        .Field("hittext2", &UIManagerObject::hittext2)
         .Field("humankillText", &UIManagerObject::humankillText)
         .Field("humanKilltest2", &UIManagerObject::humanKilltest2)
-        .Field("getHitHumanButton", &UIManagerObject::getHitHumanButton)
+        .Field("dialogText", &UIManagerObject::dialogText)
+        .Field("conversationText", &UIManagerObject::conversationText)
+        .Field("currentTaskText", &UIManagerObject::currentTaskText)
+        .Field("paintProgressBar", &UIManagerObject::paintProgressBar)
+        .Field("waterFillBar", &UIManagerObject::waterFillBar)
+        .Field("polishBarImage", &UIManagerObject::polishBarImage)
+        .Field("handPointer", &UIManagerObject::handPointer)
+        .Field("handText", &UIManagerObject::handText)
+        .Field("skipButton", &UIManagerObject::skipButton)
+        .Field("EndGame", &UIManagerObject::EndGame)
+        .Field("coinsText", &UIManagerObject::coinsText)
+        .Field("position", &UIManagerObject::position)
+        .Field("rewardtext", &UIManagerObject::rewardtext)
+        .Field("timetocompleteLevel", &UIManagerObject::timetocompleteLevel)
+        .Field("paintProgressBarText", &UIManagerObject::paintProgressBarText)
+        .Field("polishBar", &UIManagerObject::polishBar)
+        .Field("LEVEL_SPAWN_MANAGER", &UIManagerObject::LEVEL_SPAWN_MANAGER)
+        .Field("timer", &UIManagerObject::timer)
+        .Field("currLevel", &UIManagerObject::currLevel)
+        .Field("ObjectiveText", &UIManagerObject::ObjectiveText)
+        .Field("LastObject", &UIManagerObject::LastObject)
+        .Field("isOne", &UIManagerObject::isOne)
+        .Field("convoCount", &UIManagerObject::convoCount)
+        .Field("timeLeft", &UIManagerObject::timeLeft)
         .Field("isAnyPanel", &UIManagerObject::isAnyPanel)
         .Field("isCompleteLevel", &UIManagerObject::isCompleteLevel)
         .Field("statment", &UIManagerObject::statment)
         .Field("LevelFailReason", &UIManagerObject::LevelFailReason)
+        .Field("DialogStatment", &UIManagerObject::DialogStatment)
+        .Method("ShowGamePlay", &UIManagerObject::ShowGamePlay)
+        .Method("HideGamePlay", &UIManagerObject::HideGamePlay)
+        .Method("UpdateBarProgress", &UIManagerObject::UpdateBarProgress)
+        .Method("StartMobileWashGame", &UIManagerObject::StartMobileWashGame)
+        .Method("ShowStatment", &UIManagerObject::ShowStatment)
+        .Method("DisableObjectivePanel", &UIManagerObject::DisableObjectivePanel)
+        .Method("NextInConversation", &UIManagerObject::NextInConversation)
+        .Method("OffAfterWait", &UIManagerObject::OffAfterWait)
+        .Method("offDirtTutorialNow", &UIManagerObject::offDirtTutorialNow)
+        .Method("offOtherObjectNow", &UIManagerObject::offOtherObjectNow)
+        .Method("OffHitText", &UIManagerObject::OffHitText)
+        .Method("OffHitTextNow", &UIManagerObject::OffHitTextNow)
         .Method("ShowLevelCompleteAfter", &UIManagerObject::ShowLevelCompleteAfter)
         .Method("InvokeCompleted", &UIManagerObject::InvokeCompleted)
         .Method("ShowLevelComplete", &UIManagerObject::ShowLevelComplete)
+        .Method("RequestLevelFail", &UIManagerObject::RequestLevelFail)
         .Method("LevelFail", &UIManagerObject::LevelFail)
+        .Method("ShowTimeUpAfter", &UIManagerObject::ShowTimeUpAfter)
+        .Method("ShowTimeUps", &UIManagerObject::ShowTimeUps)
         .Method("MakeTimeZero", &UIManagerObject::MakeTimeZero)
-        .Method("OffHitTextNow", &UIManagerObject::OffHitTextNow)
-        // ---- end of the task block ----
+        .Method("HideLevelFail", &UIManagerObject::HideLevelFail)
+        .Method("HideTimeUp", &UIManagerObject::HideTimeUp)
+        .Method("HideLevelComplete", &UIManagerObject::HideLevelComplete)
+        .Method("ShowPauseMenu", &UIManagerObject::ShowPauseMenu)
+        .Method("HidePauseMenu", &UIManagerObject::HidePauseMenu)
+        .Method("RedirectHome", &UIManagerObject::RedirectHome)
+        .Method("RedirectToHome", &UIManagerObject::RedirectToHome)
+        .Method("ReplayButtonEvent", &UIManagerObject::ReplayButtonEvent)
+        .Method("Reset", &UIManagerObject::Reset)
+        .Method("ShowContinue", &UIManagerObject::ShowContinue)
+        .Method("HideContinue", &UIManagerObject::HideContinue)
         .Singleton(&UIManagerObject::instance);
 }
 
+UIManagerObject::UIManagerObject() : ObjectiveText(DefaultBriefings()) {}
+
+// Start-up: the engine runs Awake, OnEnable and Start in this order as the scene starts.
+
 void UIManagerObject::Awake() { instance = this; }
+
+void UIManagerObject::OnEnable() {
+    if (PrefsManager::GetCurrentLevel() <= kLastLevelBriefedAtStart) ShowStatment();
+    UpdateHumanHitText(kPedestrianHits, false);
+}
+
+void UIManagerObject::Start() {
+    currLevel = PrefsManager::GetCurrentLevel();
+    if (timerText) timerText->text = TimerText(timer);
+    engine::AudioListener::volume = PrefsManager::GetSound();
+    if (SoundManager* sound = Sound()) sound->PlayAudio(sound->BgSound);
+    Progression("start");
+}
 
 void UIManagerObject::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void UIManagerObject::SetTimeScale(float scale) { GetWorld().Time().SetScale(scale); }
+
+// HUD.
+
 void UIManagerObject::ShowGamePlay() {
     SetActive(rcc_canvas, true);
-    if (MapCanvas) MapCanvas->alpha = 1;
+    SetMapOpacity(MapCanvas, 1);
 }
 
 void UIManagerObject::HideGamePlay() {
     SetActive(rcc_canvas, false);
     if (engine::GameObject* bar = ParentOf(paintProgressBar.Get())) bar->SetActive(false);
-    if (MapCanvas) MapCanvas->alpha = 0;
+    SetMapOpacity(MapCanvas, 0);
+}
+
+void UIManagerObject::UpdateBarProgress(float progressValue) {
+    if (paintProgressBar) paintProgressBar->fillAmount = progressValue;
+    if (progressValue > 0.33f) SetActive(effect1, true);
+    if (progressValue > 0.66f) {
+        SetActive(effect2, true);
+        SetActive(effect1, false);
+    }
+    if (progressValue > 0.99f) {
+        SetActive(effect3, true);
+        SetActive(effect2, false);
+        SetActive(effect1, false);
+    }
 }
 
 void UIManagerObject::StartMobileWashGame() {
@@ -141,6 +293,34 @@ void UIManagerObject::StartMobileWashGame() {
     ShowGamePlay();
     SetActive(conversationPanel, false);
 }
+
+// Briefing panel.
+
+void UIManagerObject::ShowStatment() {
+    int index = static_cast<int>(kFreeModeBriefing);
+    if (!PrefsManager::IsFreeMode()) {
+        const int level = PrefsManager::GetCurrentLevel();
+        if (level > kLastBriefedLevel) return;
+        index = level - 1;
+    }
+    if (index >= 0 && index < static_cast<int>(ObjectiveText.size())) {
+        if (objectiveText) objectiveText->text = ObjectiveText[static_cast<std::size_t>(index)];
+    } else {
+        engine::Log::Error("[ui] UIManagerObject on '", GetGameObject().Path(), "': ObjectiveText (", ObjectiveText.size(),
+                           " texts) has no briefing ", index, "; the panel keeps its text");
+    }
+    SetTimeScale(0);
+    SetActive(ObjectivePanel, true);
+    HideGamePlay();
+}
+
+void UIManagerObject::DisableObjectivePanel() {
+    SetTimeScale(1);
+    SetActive(ObjectivePanel, false);
+    ShowGamePlay();
+}
+
+// Dialog bubble.
 
 void UIManagerObject::ShowDialogAfter(std::string statment, float time) {
     DialogStatment = statment;
@@ -161,6 +341,8 @@ engine::Routine UIManagerObject::DialogRoutine(std::string statment, float time)
     SetActive(Dialog, false);
 }
 
+// Phone conversation.
+
 void UIManagerObject::NextInConversation() {
     const TaskHandler* level = CurrentLevel();
     if (!level) {
@@ -179,28 +361,107 @@ void UIManagerObject::NextInConversation() {
 
 engine::Routine UIManagerObject::Typewriter(std::string line) {
     if (conversationText) conversationText->text.clear();
-    if (SoundManager* sound = SoundManager::Instance) sound->PlayOneShotSounds(sound->typingClip);
+    if (SoundManager* sound = Sound()) sound->PlayOneShotSounds(sound->typingClip);
     for (const char c : line) {
         if (conversationText) conversationText->text.push_back(c);
         // One character a frame, in real frames: typing goes on while the game is paused.
         co_await engine::WaitEndOfFrame{};
     }
-    // TODO(audio): SoundManager's StopOneShotClip, a no-op the service does not have yet.
+    if (SoundManager* sound = Sound()) sound->StopOneShotClip();
 }
 
-// ---- Task widgets, hit counters and the end-of-run requests ----
+// Dirt tutorial.
+
+void UIManagerObject::OffAfterWait(engine::GameObject* currentObject) {
+    if (isOne) return;
+    Invoke("offDirtTutorialNow", 0.1f);
+    LastObject = currentObject ? engine::Ref<engine::GameObject>(*currentObject) : engine::Ref<engine::GameObject>();
+    isOne = true;
+}
+
+void UIManagerObject::offDirtTutorialNow() {
+    SetActive(DirtTutorial, false);
+    Invoke("offOtherObjectNow", 2.5f);
+}
+
+void UIManagerObject::offOtherObjectNow() {
+    if (LevelManger* driver = LevelManger::instance) {
+        SetActive(driver->PaintSprey, true);
+    } else {
+        engine::Log::Error("[ui] UIManagerObject: the dirt tutorial ends without a level driver; no tools to hand back");
+    }
+    SetActive(LastObject, false);
+}
+
+// Hit counters.
+
+void UIManagerObject::UpdateHitText(int value, bool iseffect) {
+    UpdateCounter(hittext.Get(), hittext2.Get(), getHitButton.Get(), "OffHitText", value, iseffect);
+}
+
+void UIManagerObject::UpdateHumanHitText(int value, bool iseffect) {
+    UpdateCounter(humankillText.Get(), humanKilltest2.Get(), getHitHumanButton.Get(), "OffHitTextNow", value, iseffect);
+}
+
+void UIManagerObject::UpdateCounter(engine::Text* counter, engine::Text* flash, engine::GameObject* offer,
+                                    const char* offFlash, int value, bool iseffect) {
+    if (offer) offer->SetActive(false);
+    if (value >= 0) {
+        if (counter) counter->text = std::to_string(value);
+        if (iseffect) {
+            if (flash) flash->GetGameObject().SetActive(true);
+            Invoke(offFlash, 1);
+            if (offer) offer->SetActive(false);
+        }
+        if (value == kLastHit) {
+            if (SoundManager* sound = Sound()) sound->PlayTimmerSound();
+            if (counter) {
+                counter->color = kWarningRed;
+                SetPulse(*counter, true);
+            }
+            if (offer) offer->SetActive(true);
+            return;
+        }
+    }
+    if (counter) {
+        counter->color = kCounterWhite;
+        SetPulse(*counter, false);
+    }
+}
+
+void UIManagerObject::OffHitText() {
+    if (hittext2) hittext2->GetGameObject().SetActive(false);
+}
+
+void UIManagerObject::OffHitTextNow() {
+    if (humanKilltest2) humanKilltest2->GetGameObject().SetActive(false);
+}
+
+// End of run.
 
 void UIManagerObject::ShowLevelCompleteAfter(float time) {
-    if (isAnyPanel) return;  // the first end-of-run request wins
+    if (isAnyPanel) return;
     HideGamePlay();
     Invoke("InvokeCompleted", 1);
     Invoke("ShowLevelComplete", time);
     isAnyPanel = true;
-    if (SoundManager* sound = SoundManager::Instance) {
-        sound->OffPlayTimmerSound();
-        sound->PlayAudio(sound->LevelComplete);
-        sound->OffPlayTimmerSound();
-    }
+    StopWarning();
+    if (SoundManager* sound = Sound()) sound->PlayAudio(sound->LevelComplete);
+    StopWarning();
+}
+
+void UIManagerObject::InvokeCompleted() {
+    if (PrefsManager::GetLevelMode() != 2) SetActive(LevelCompleteCutScene, true);
+    SetMapOpacity(MapCanvas, 0);
+}
+
+void UIManagerObject::ShowLevelComplete() {
+    isCompleteLevel = true;
+    SetActive(levelCompleteMenu, true);
+    Progression("complete");
+    const LocalLevel local = LocalLevelNumber();
+    Data::SendCompleteEvent(local.mode, local.level);
+    SetMapOpacity(MapCanvas, 0);
 }
 
 void UIManagerObject::ShowLevelFailAfter(float time, std::string LevelFailStatment, int failreason) {
@@ -209,80 +470,133 @@ void UIManagerObject::ShowLevelFailAfter(float time, std::string LevelFailStatme
     statment = std::move(LevelFailStatment);
     Invoke("LevelFail", time);
     isAnyPanel = true;
-    if (SoundManager* sound = SoundManager::Instance) sound->OffPlayTimmerSound();
-    if (MapCanvas) MapCanvas->alpha = 0;
-    // A run lost to the sea, a dropped load or a missed coin goal cannot be continued.
-    SetActive(countinebutton, failreason < 4);
+    StopWarning();
+    SetMapOpacity(MapCanvas, 0);
+    SetActive(countinebutton, failreason < kFirstNotContinuable);
 }
 
-void UIManagerObject::InvokeCompleted() {
-    if (PrefsManager::GetLevelMode() != 2) SetActive(LevelCompleteCutScene, true);
-    if (MapCanvas) MapCanvas->alpha = 0;
-}
-
-void UIManagerObject::ShowLevelComplete() {
-    isCompleteLevel = true;
-    SetActive(levelCompleteMenu, true);
-    SendProgression("complete");
-    if (PrefsManager::IsFreeMode()) {
-        Data::SendCompleteEvent(3, 1);
-    } else {
-        const int levelMode = PrefsManager::GetLevelMode();
-        Data::SendCompleteEvent(levelMode, ReportedLevel(PrefsManager::GetCurrentLevel(), levelMode));
+void UIManagerObject::RequestLevelFail(const std::string& request) {
+    // "SECONDS REASON STATEMENT": the statement is the rest of the line after one blank.
+    const char* const end = request.data() + request.size();
+    const char* p = request.data();
+    float seconds = -1;
+    int reason = 0;
+    bool ok = false;
+    if (auto parsed = std::from_chars(p, end, seconds); parsed.ec == std::errc{} && parsed.ptr < end && *parsed.ptr == ' ') {
+        p = parsed.ptr + 1;
+        if (auto number = std::from_chars(p, end, reason); number.ec == std::errc{} && (number.ptr == end || *number.ptr == ' ')) {
+            p = number.ptr == end ? end : number.ptr + 1;
+            ok = seconds >= 0;
+        }
     }
-    if (MapCanvas) MapCanvas->alpha = 0;
+    if (!ok) {
+        engine::Log::Error("[ui] UIManagerObject on '", GetGameObject().Path(),
+                           "': RequestLevelFail needs \"SECONDS REASON STATEMENT\", got \"", request, "\"; nothing is shown");
+        return;
+    }
+    ShowLevelFailAfter(seconds, std::string(p, end), reason);
 }
 
 void UIManagerObject::LevelFail() {
-    if (SoundManager* sound = SoundManager::Instance) sound->PlayOneShotSoundsFail(sound->levelFail);
+    if (SoundManager* sound = Sound()) sound->PlayOneShotSoundsFail(sound->levelFail);
     SetActive(levelFailMenu, true);
     if (LevelfailSetment) LevelfailSetment->text = statment;
-    if (PrefsManager::IsFreeMode()) {
-        Data::SendFailEvent(3, 1, statment);
-    } else {
-        const int levelMode = PrefsManager::GetLevelMode();
-        Data::SendFailEvent(levelMode, ReportedLevel(PrefsManager::GetCurrentLevel(), levelMode), statment);
-    }
-    if (MapCanvas) MapCanvas->alpha = 0;
+    SendFail(statment);
+    SetMapOpacity(MapCanvas, 0);
+    // The game freezes a second after the panel shows, once its sound and its entry have played.
     Invoke("MakeTimeZero", 1);
     HideGamePlay();
-    // The progression service counts a failed run as a new start of the level.
-    SendProgression("start");
+    // Status start, not fail: the progression reports have always been sent so.
+    Progression("start");
 }
 
-void UIManagerObject::MakeTimeZero() { Time().SetScale(0); }
+void UIManagerObject::ShowTimeUpAfter(float time) { Invoke("ShowTimeUps", time); }
 
-void UIManagerObject::UpdateHumanHitText(int value, bool iseffect) {
-    SetActive(getHitHumanButton, false);
-    if (value >= 0) {
-        if (humankillText) humankillText->text = std::to_string(value);
-        if (iseffect) {
-            if (humanKilltest2) humanKilltest2->GetGameObject().SetActive(true);
-            Invoke("OffHitTextNow", 1);
-            SetActive(getHitHumanButton, false);
-        }
-        if (value == 1) {
-            // The last hit allowed: warn, and offer more.
-            if (SoundManager* sound = SoundManager::Instance) sound->PlayTimmerSound();
-            if (humankillText) {
-                humankillText->color = kWarningRed;
-                SetPulse(*humankillText, true);
-            }
-            SetActive(getHitHumanButton, true);
-            return;
-        }
+void UIManagerObject::ShowTimeUps() {
+    SendFail(statment);
+    SetActive(timeupsDialog, true);
+    SetTimeScale(0);
+    HideGamePlay();
+}
+
+void UIManagerObject::MakeTimeZero() { SetTimeScale(0); }
+
+void UIManagerObject::HideLevelFail() {
+    SetActive(levelFailMenu, false);
+    SetActive(timeupsDialog, false);
+    SetTimeScale(1);
+    ShowGamePlay();
+    isAnyPanel = false;
+}
+
+void UIManagerObject::HideTimeUp() {
+    SetActive(timeupsDialog, false);
+    SetTimeScale(1);
+    ShowGamePlay();
+}
+
+void UIManagerObject::HideLevelComplete() { SetActive(levelCompleteMenu, false); }
+
+// Buttons.
+
+void UIManagerObject::ShowPauseMenu() {
+    SetTimeScale(0);
+    SetActive(pauseMenu, true);
+    Click();
+    // Sounds play on in real time, so the pause silences the whole mix.
+    engine::AudioListener::volume = 0;
+    HideGamePlay();
+}
+
+void UIManagerObject::HidePauseMenu() {
+    SetTimeScale(1);
+    SetActive(pauseMenu, false);
+    engine::AudioListener::volume = PrefsManager::GetSound();
+    Click();
+    ShowGamePlay();
+}
+
+void UIManagerObject::RedirectHome() {
+    SetTimeScale(1);
+    SetActive(Loading, true);
+    LoadThroughLoadingScreen("MenuScene");
+    Click();
+}
+
+void UIManagerObject::RedirectToHome() {
+    SetTimeScale(0);
+    SetActive(Loading, true);
+    LoadThroughLoadingScreen("MenuScene");
+    Click();
+}
+
+void UIManagerObject::ReplayButtonEvent() {
+    SetActive(Loading, true);
+    SetTimeScale(1);
+    LoadThroughLoadingScreen("GameplayFinal");
+    Click();
+}
+
+void UIManagerObject::LoadThroughLoadingScreen(const char* scene) {
+    engine::SceneLoader* loader = Loading ? Loading->GetComponentInChildren<engine::SceneLoader>() : nullptr;
+    if (loader) {
+        loader->LoadScene(scene);
+        return;
     }
-    if (humankillText) {
-        humankillText->color = kCounterWhite;
-        SetPulse(*humankillText, false);
-    }
+    // The player asked to leave: go without the progress bar rather than stay.
+    engine::Log::Error("[ui] UIManagerObject on '", GetGameObject().Path(),
+                       "': no SceneLoader under Loading; loading '", scene, "' without the loading screen");
+    GetWorld().LoadScene(scene);
 }
 
-void UIManagerObject::OffHitTextNow() {
-    if (humanKilltest2) humanKilltest2->GetGameObject().SetActive(false);
+void UIManagerObject::Reset() {
+    SetActive(levelFailMenu, false);
+    SetTimeScale(1);
 }
 
-// ---- end of the task block ----
+void UIManagerObject::ShowContinue() { SetActive(ContinuePannel, true); }
+
+void UIManagerObject::HideContinue() { SetActive(ContinuePannel, false); }
 
 }  // namespace game
 

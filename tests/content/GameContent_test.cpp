@@ -6,6 +6,7 @@
 
 #include "platform/scene/Assets.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/vehicle/Vehicle.h"
 
 #include <gmock/gmock.h>
@@ -42,12 +43,14 @@ TEST(GameContentTest, LoadsWithNoProblems) {
 
     World world;
     content->Install(world);
-    for (int index = 0; index < 2; ++index) {
-        ASSERT_TRUE(world.LoadScene(index));
-        world.RunFrame(1.0 / 60);
-        EXPECT_NE(world.Find(project.buildList[static_cast<std::size_t>(index)]), nullptr);
-        EXPECT_EQ(world.ObjectCount(), 1u) << "the previous scene is gone";
-    }
+    ASSERT_TRUE(world.LoadScene(0));
+    world.RunFrame(1.0 / 60);
+    EXPECT_NE(world.Find("Splash"), nullptr);
+    EXPECT_EQ(world.ObjectCount(), 1u);
+    ASSERT_TRUE(world.LoadScene(1));
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(world.Find("Splash"), nullptr) << "the previous scene is gone";
+    EXPECT_NE(world.FindObjectOfType<engine::SceneLoader>(), nullptr) << "the menu's Play loads through a loading screen";
     ASSERT_TRUE(world.LoadScene(2));
     world.RunFrame(1.0 / 60);
     EXPECT_NE(world.FindObjectOfType<game::LevelManger>(), nullptr);

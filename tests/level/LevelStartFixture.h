@@ -3,6 +3,8 @@
 // Store values are written before the scene loads, as the menus would have left them.
 #include "support/SceneFixture.h"
 
+#include "ui/UIManagerObject.h"
+
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Assets.h"
@@ -59,6 +61,9 @@ protected:
         content_->Install(world);
         ASSERT_TRUE(world.LoadScene(scene));
         Frame();
+        // Runs up to level 24 open paused on the briefing; these tests look at the start behind it,
+        // so they close it as the player's Start would.
+        if (UIManagerObject* ui = UIManagerObject::instance; ui && world.Time().Scale() == 0) ui->DisableObjectivePanel();
         startTime_ = world.Time().Seconds();
     }
     // Seconds of scaled time since the start frame.

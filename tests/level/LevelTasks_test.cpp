@@ -13,6 +13,7 @@
 #include "ui/UIManagerObject.h"
 
 #include "level/LevelStartFixture.h"
+#include "platform/tween/ScaleTween.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Animator.h"
@@ -360,14 +361,14 @@ TEST_F(LevelTasksTest, OneHitLeftWarnsAndOffersMore) {
     UIManagerObject& ui = Ui();
     EXPECT_EQ(ui.humankillText->text, "1");
     EXPECT_EQ(ui.humankillText->color, (engine::Color{1, 0, 0, 1}));
-    EXPECT_TRUE(ui.humankillText->GetGameObject().GetComponent<engine::Animator>()->Enabled()) << "it pulses";
+    EXPECT_TRUE(ui.humankillText->GetGameObject().GetComponent<engine::ScaleTween>()->Enabled()) << "it pulses";
     EXPECT_TRUE(Active(ui.getHitHumanButton));
     EXPECT_TRUE(Effects().loop);
     EXPECT_FLOAT_EQ(Effects().volume, 0.5f);
     Driver().UpdateHumanHits();
     EXPECT_EQ(ui.humankillText->text, "6");
     EXPECT_EQ(ui.humankillText->color, (engine::Color{1, 1, 1, 1}));
-    EXPECT_FALSE(ui.humankillText->GetGameObject().GetComponent<engine::Animator>()->Enabled());
+    EXPECT_FALSE(ui.humankillText->GetGameObject().GetComponent<engine::ScaleTween>()->Enabled());
     EXPECT_FALSE(Active(ui.getHitHumanButton));
 }
 
