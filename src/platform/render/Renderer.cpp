@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -352,7 +351,7 @@ struct Renderer::Impl {
         }
         Log::Info("[render] StaticBatch on '", batch.GetGameObject().Path(), "': ", gather.renderers.size(),
                   " renderers merged into ", cache.buffers.size(), " buffers of ", cells, " cells, ",
-                  (bytes + 512 * 1024) / (1024 * 1024), " MB");
+                  (bytes + 512) / 1024, " KB");
     }
 
     // The texture for an image file under the texture folder; white when it cannot be read.
