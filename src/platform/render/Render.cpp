@@ -13,6 +13,8 @@ void MeshRenderer::Describe(Schema<MeshRenderer>& s) {
     s.Field("enabled", &MeshRenderer::enabled);
 }
 
+void StaticBatch::Describe(Schema<StaticBatch>& s) { s.Field("cellSize", &StaticBatch::cellSize); }
+
 void Camera::Describe(Schema<Camera>& s) {
     s.Field("fieldOfView", &Camera::fieldOfView);
     s.Field("nearClip", &Camera::nearClip);
@@ -90,6 +92,7 @@ void ParticleSystem::Update() {
 }  // namespace engine
 
 ENGINE_REGISTER(engine::MeshRenderer)
+ENGINE_REGISTER(engine::StaticBatch)
 ENGINE_REGISTER(engine::Camera)
 ENGINE_REGISTER(engine::Light)
 ENGINE_REGISTER(engine::ParticleSystem)

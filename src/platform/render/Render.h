@@ -5,6 +5,8 @@
 //
 //   MeshRenderer  a mesh and its material slots; slot 1 and later are drawn over slot 0 blended by
 //                 their _Color alpha (how the dirt and soap layers of the vehicles show)
+//   StaticBatch   on a root: the renderers below it are scenery that never moves, merged into a
+//                 few world-space buffers when first drawn (Batching.h)
 //   Camera        the active camera is the running one with the highest depth (ties: first made)
 //   Light         a directional light shining along its object's forward (+Z) axis, plus ambient
 //   ParticleSystem billboards that start in its object's position with startColor
@@ -27,6 +29,18 @@ public:
     Ref<Mesh> mesh;
     std::vector<Ref<Material>> materials;
     bool enabled = true;
+};
+
+// Put on the root of scenery (the town): its single-slot renderers are merged by material and cut
+// into square cells of CELLSIZE metres on the ground, so the renderer draws a cell of a material
+// with one call and skips cells out of view. The merge is redone when renderers below join or
+// leave (made, destroyed, enabled, activated) or change mesh or material, never when they move:
+// moving an object under a StaticBatch is not supported (what is drawn stays where it was merged).
+// Material colours and textures still change live. A StaticBatch below another one adds nothing.
+class StaticBatch final : public Component {
+public:
+    static void Describe(Schema<StaticBatch>& s);
+    float cellSize = 100.0f;  // metres; 0 or less: one cell per material
 };
 
 class Camera final : public Behaviour {

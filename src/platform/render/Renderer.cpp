@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/Batching.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Render.h"
 #include "platform/render/Screen.h"
@@ -20,10 +21,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -162,8 +163,35 @@ Vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
-    Vec3 centre{0, 0, 0};  // of the bounds, in mesh space
+    Bounds bounds;  // in mesh space
+    Vec3 centre{0, 0, 0};  // of the bounds
 };
+
+// One material's merged scenery on the GPU; the vertex and index lists are dropped once uploaded.
+struct GpuBatch {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    MaterialBatch merged;
+};
+
+// What the renderer keeps of one StaticBatch root between frames.
+struct BatchCache {
+    Ref<StaticBatch> owner;
+    std::uint64_t signature = 0;
+    std::vector<GpuBatch> buffers;
+};
+
+std::uint64_t Key(ObjectId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
+
+// Lays out the attributes of the mesh shader over the bound vertex buffer.
+void MeshAttributes() {
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+}
 
 struct View {
     Mat4 viewProjection{1.0f};
@@ -204,11 +232,21 @@ struct Renderer::Impl {
     bool overlay = false;
     const FrameStats* stats = nullptr;
     int drawCalls = 0, lastDrawCalls = 0;
+    long long framesDrawn = 0, drawCallsInAll = 0;
+    int mostDrawCalls = 0;
     std::vector<DrawEntry> opaque, transparent;
+    std::unordered_map<std::uint64_t, BatchCache> batches;  // by the StaticBatch's id
+    std::unordered_set<const MeshRenderer*> batched;         // this frame: drawn through a batch
+    std::vector<const GpuBatch*> opaqueBatches;
 
     explicit Impl(Window& w) : window(w) {}
 
     ~Impl() {
+        if (framesDrawn > 0) {
+            Log::Info("[render] ", framesDrawn, " frames drawn, ", drawCallsInAll / framesDrawn,
+                      " draw calls a frame on average, ", mostDrawCalls, " at most");
+        }
+        for (auto& [key, cache] : batches) Free(cache);
         for (auto& [mesh, gpu] : meshes) {
             glDeleteVertexArrays(1, &gpu.vao);
             glDeleteBuffers(1, &gpu.vbo);
@@ -252,18 +290,16 @@ struct Renderer::Impl {
         const std::size_t count = mesh.positions.size();
         std::vector<float> vertices;
         vertices.reserve(count * 8);
-        Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
         for (std::size_t i = 0; i < count; ++i) {
             const Vec3 p = mesh.positions[i];
             const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
             const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
             vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
-            low = glm::min(low, p);
-            high = glm::max(high, p);
         }
         GpuMesh gpu;
         gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
-        gpu.centre = count ? (low + high) * 0.5f : Vec3(0);
+        gpu.bounds = MeshBounds(mesh);
+        gpu.centre = count ? gpu.bounds.Centre() : Vec3(0);
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vbo);
         glGenBuffers(1, &gpu.ebo);
@@ -273,15 +309,49 @@ struct Renderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                      GL_STATIC_DRAW);
-        const GLsizei stride = 8 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        MeshAttributes();
         glBindVertexArray(0);
         return meshes.emplace(&mesh, gpu).first->second;
+    }
+
+    static void Free(BatchCache& cache) {
+        for (GpuBatch& buffer : cache.buffers) {
+            glDeleteVertexArrays(1, &buffer.vao);
+            glDeleteBuffers(1, &buffer.vbo);
+            glDeleteBuffers(1, &buffer.ebo);
+        }
+        cache.buffers.clear();
+    }
+
+    // Merges what GATHER found under BATCH's root and replaces the buffers CACHE had.
+    void Rebuild(BatchCache& cache, StaticBatch& batch, const BatchGather& gather) {
+        Free(cache);
+        cache.owner = batch;
+        cache.signature = gather.signature;
+        std::size_t bytes = 0, cells = 0;
+        for (MaterialBatch& merged : MergeStaticBatch(gather.renderers, batch.cellSize)) {
+            GpuBatch& buffer = cache.buffers.emplace_back();
+            glGenVertexArrays(1, &buffer.vao);
+            glGenBuffers(1, &buffer.vbo);
+            glGenBuffers(1, &buffer.ebo);
+            glBindVertexArray(buffer.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(merged.vertices.size() * sizeof(float)), merged.vertices.data(),
+                         GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.ebo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(merged.indices.size() * sizeof(std::uint32_t)),
+                         merged.indices.data(), GL_STATIC_DRAW);
+            MeshAttributes();
+            glBindVertexArray(0);
+            bytes += merged.vertices.size() * sizeof(float) + merged.indices.size() * sizeof(std::uint32_t);
+            cells += merged.cells.size();
+            merged.vertices = {};
+            merged.indices = {};
+            buffer.merged = std::move(merged);
+        }
+        Log::Info("[render] StaticBatch on '", batch.GetGameObject().Path(), "': ", gather.renderers.size(),
+                  " renderers merged into ", cache.buffers.size(), " buffers of ", cells, " cells, ",
+                  (bytes + 512) / 1024, " KB");
     }
 
     // The texture for an image file under the texture folder; white when it cannot be read.
@@ -366,15 +436,43 @@ struct Renderer::Impl {
         ++drawCalls;
     }
 
-    void DrawSlot(const GpuMesh& gpu, const Material* material) {
+    // The colour and texture are read now, so a material changed this frame shows this frame.
+    void UseMaterial(const Material* material) {
         const Color color = material ? material->GetColor("_Color") : Color{};
         TextureSlot slot;
         if (material && material->HasTexture("_MainTex")) slot = material->GetTexture("_MainTex");
         meshShader->Set("uColor", Rgba(color));
         meshShader->Set("uTextureTransform", Vec4(slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y));
         glBindTexture(GL_TEXTURE_2D, Texture(slot.texture));
+    }
+
+    void DrawSlot(const GpuMesh& gpu, const Material* material) {
+        UseMaterial(material);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
+    }
+
+    // The cells of BUFFER in view, neighbouring ones in the index list drawn with one call.
+    void DrawBatch(const GpuBatch& buffer, const Frustum& frustum) {
+        bool bound = false;
+        const std::vector<BatchCell>& cells = buffer.merged.cells;
+        for (std::size_t i = 0; i < cells.size();) {
+            if (!frustum.Intersects(cells[i].bounds)) {
+                ++i;
+                continue;
+            }
+            const std::uint32_t first = cells[i].firstIndex;
+            std::uint32_t count = 0;
+            for (; i < cells.size() && frustum.Intersects(cells[i].bounds); ++i) count += cells[i].indexCount;
+            if (!bound) {
+                bound = true;
+                glBindVertexArray(buffer.vao);
+                UseMaterial(buffer.merged.material);
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+            ++drawCalls;
+        }
     }
 
     // Slot 0 as the body; later slots over it, blended, without writing depth.
@@ -395,14 +493,58 @@ struct Renderer::Impl {
         }
     }
 
+    // Queues RENDERER for this frame unless its bounds lie out of view.
+    void Enqueue(const MeshRenderer& renderer, const Frustum& frustum) {
+        const Mat4 model = renderer.GetTransform().LocalToWorld();
+        const GpuMesh& gpu = Upload(*renderer.mesh);
+        if (!frustum.Intersects(TransformBounds(gpu.bounds, model))) return;
+        const Vec3 centre = Vec3(model * Vec4(gpu.centre, 1.0f));
+        (IsTransparent(renderer) ? transparent : opaque).push_back({&renderer, model, centre});
+    }
+
+    // Brings every StaticBatch root's buffers up to date and takes its renderers off the list of
+    // single ones. A material that is transparent this frame has its renderers sorted and drawn
+    // one by one, like any transparent object.
+    void PrepareBatches(World& world, const Frustum& frustum) {
+        for (auto entry = batches.begin(); entry != batches.end();) {
+            if (entry->second.owner) {
+                ++entry;
+                continue;
+            }
+            Free(entry->second);
+            entry = batches.erase(entry);
+        }
+        for (StaticBatch* batch : world.FindObjectsOfType<StaticBatch>()) {
+            const GameObject& root = batch->GetGameObject();
+            if (root.GetComponent<StaticBatch>() != batch) continue;
+            const Transform* parent = root.GetTransform().Parent();
+            if (parent && parent->GetGameObject().GetComponentInParent<StaticBatch>()) continue;
+            const BatchGather gather = GatherStaticBatch(root);
+            BatchCache& cache = batches[Key(batch->Id())];
+            if (!cache.owner || cache.signature != gather.signature) Rebuild(cache, *batch, gather);
+            batched.insert(gather.renderers.begin(), gather.renderers.end());
+            for (const GpuBatch& buffer : cache.buffers) {
+                const Material* material = buffer.merged.material;
+                if (!material || material->GetColor("_Color").a >= 0.999f) {
+                    opaqueBatches.push_back(&buffer);
+                    continue;
+                }
+                for (const MeshRenderer* renderer : buffer.merged.renderers) Enqueue(*renderer, frustum);
+            }
+        }
+    }
+
     void DrawMeshes(World& world, const View& view, const SceneLight& light) {
         opaque.clear();
         transparent.clear();
+        opaqueBatches.clear();
+        batched.clear();
+        const Frustum frustum = Frustum::FromViewProjection(view.viewProjection);
+        PrepareBatches(world, frustum);
         for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
             if (!renderer->enabled || !renderer->mesh || renderer->mesh->indices.empty()) continue;
-            const Mat4 model = renderer->GetTransform().LocalToWorld();
-            const Vec3 centre = Vec3(model * Vec4(Upload(*renderer->mesh).centre, 1.0f));
-            (IsTransparent(*renderer) ? transparent : opaque).push_back({renderer, model, centre});
+            if (batched.contains(renderer)) continue;
+            Enqueue(*renderer, frustum);
         }
         SortBackToFront(transparent, view.eye);
 
@@ -422,6 +564,14 @@ struct Renderer::Impl {
         glDepthFunc(GL_LEQUAL);  // the layers over slot 0 lie at exactly its depth
         // Meshes wind counter-clockwise seen from outside; the flip to OpenGL's -Z view mirrors that.
         glFrontFace(GL_CW);
+        if (!opaqueBatches.empty()) {
+            // Merged vertices are in world space already.
+            meshShader->Set("uModel", Mat4(1.0f));
+            meshShader->Set("uNormalMatrix", glm::mat3(1.0f));
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            for (const GpuBatch* buffer : opaqueBatches) DrawBatch(*buffer, frustum);
+        }
         for (const DrawEntry& entry : opaque) DrawRenderer(entry, false);
         for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
         glDepthMask(GL_TRUE);
@@ -616,6 +766,9 @@ void Renderer::Draw(World& world) {
     if (impl_->overlay) DrawUi(impl_->OverlayItems());
     impl_->text.EndFrame();
     impl_->lastDrawCalls = impl_->drawCalls;
+    ++impl_->framesDrawn;
+    impl_->drawCallsInAll += impl_->drawCalls;
+    impl_->mostDrawCalls = std::max(impl_->mostDrawCalls, impl_->drawCalls);
 }
 
 void Renderer::DrawScene(World& world) { impl_->Scene(world); }

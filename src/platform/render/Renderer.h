@@ -3,7 +3,11 @@
 // only reads the world. What a frame shows, back to front:
 //   1. the sky: the active camera's gradient from skyHorizon at the horizon to skyTop overhead;
 //   2. opaque mesh renderers, then transparent ones (slot 0's _Color alpha below 1) sorted back to
-//      front by the distance of their bounds' centre from the camera. Slot 0 is the body; slots 1
+//      front by the distance of their bounds' centre from the camera. Scenery under a StaticBatch
+//      root goes first, as merged world-space buffers drawn a material and a run of grid cells a
+//      call (Batching.h); a merged material that is transparent in a frame is drawn renderer by
+//      renderer with the other transparent ones. Cells and single renderers whose bounds lie
+//      outside the view frustum (the far clip included) are skipped. Slot 0 is the body; slots 1
 //      and later are drawn over it, blended by their _Color alpha (the dirt and soap layers), and
 //      skipped while that alpha is 0. A material's _Color multiplies its _MainTex, whose offset
 //      and scale move and repeat it. Shading: lambert from the first running Light plus its
@@ -12,7 +16,7 @@
 //   3. particle systems as camera-facing discs in their start colour (every other one at quality 1);
 //   4. the UI draw list (reference pixels, letterboxed into the window), then the F3 overlay.
 // Meshes are uploaded once each (kept by Mesh pointer: meshes are shared assets that live for the
-// run); image files are read once each with stb_image (PNG or JPG) from the texture folder, and a
+// run); a StaticBatch's buffers are kept until its set of renderers changes or it is destroyed; image files are read once each with stb_image (PNG or JPG) from the texture folder, and a
 // file that cannot be read is reported once and drawn white. Without an active camera only the
 // UI is drawn, over the default sky. GL and SDL headers stay in the .cpp files.
 #include "platform/core/Math.h"
@@ -61,7 +65,7 @@ public:
     // The F3 overlay shows the last frame time and memory from STATS (may be null) and draw calls.
     void SetOverlay(bool shown, const FrameStats* stats);
     bool OverlayShown() const;
-    // Draw calls of the last whole frame.
+    // Draw calls of the last whole frame. The renderer logs the average and the most at exit.
     int DrawCalls() const;
 
 private:

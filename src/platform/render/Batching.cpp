@@ -1,0 +1,190 @@
+#include "platform/render/Batching.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Assets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+    // FNV-style steps over whole words: enough to tell one tree of ids from another.
+    hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    return hash * 0x100000001b3ull;
+}
+
+std::uint64_t Word(ObjectId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
+
+void Gather(const GameObject& object, BatchGather& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) {
+        const Mesh* mesh = renderer->mesh.Get();
+        if (!renderer->enabled || !mesh || mesh->indices.empty() || renderer->materials.size() > 1) continue;
+        const Material* material = renderer->materials.empty() ? nullptr : renderer->materials.front().Get();
+        out.renderers.push_back(renderer);
+        out.signature = Mix(out.signature, Word(renderer->Id()));
+        out.signature = Mix(out.signature, Word(mesh->Id()));
+        out.signature = Mix(out.signature, material ? Word(material->Id()) : 0);
+    }
+    for (const Transform* child : object.GetTransform().Children()) Gather(child->GetGameObject(), out);
+}
+
+struct CellHash {
+    std::size_t operator()(GridCell c) const {
+        return std::hash<std::uint64_t>()((std::uint64_t(std::uint32_t(c.x)) << 32) | std::uint32_t(c.z));
+    }
+};
+
+struct Piece {
+    const MeshRenderer* renderer;
+    Mat4 model;
+};
+
+bool IndicesFit(const Mesh& mesh) {
+    for (const std::uint32_t index : mesh.indices) {
+        if (index >= mesh.positions.size()) return false;
+    }
+    return mesh.indices.size() % 3 == 0;
+}
+
+void Append(MaterialBatch& batch, BatchCell& cell, const Mesh& mesh, const Mat4& model) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const auto base = std::uint32_t(batch.vertices.size() / MaterialBatch::kFloatsPerVertex);
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vec3 p = Vec3(model * Vec4(mesh.positions[i], 1.0f));
+        const Vec3 n = normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0));
+        const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
+        batch.vertices.insert(batch.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        cell.bounds.Add(p);
+    }
+    for (const std::uint32_t index : mesh.indices) batch.indices.push_back(base + index);
+    cell.indexCount += std::uint32_t(mesh.indices.size());
+}
+
+}  // namespace
+
+void Bounds::Add(const Vec3& point) {
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+}
+
+void Bounds::Add(const Bounds& other) {
+    if (other.Empty()) return;
+    Add(other.low);
+    Add(other.high);
+}
+
+Bounds MeshBounds(const Mesh& mesh) {
+    Bounds bounds;
+    for (const Vec3& p : mesh.positions) bounds.Add(p);
+    return bounds;
+}
+
+Bounds TransformBounds(const Bounds& bounds, const Mat4& model) {
+    if (bounds.Empty()) return bounds;
+    // The centre moves with the model; each world axis reaches as far as the absolute values of
+    // the matrix carry the half sizes.
+    const Vec3 centre = Vec3(model * Vec4(bounds.Centre(), 1.0f));
+    const Vec3 half = (bounds.high - bounds.low) * 0.5f;
+    Vec3 reach(0);
+    for (int column = 0; column < 3; ++column) reach += glm::abs(Vec3(model[column])) * half[column];
+    return {centre - reach, centre + reach};
+}
+
+Frustum Frustum::FromViewProjection(const Mat4& m) {
+    // Gribb and Hartmann: each plane is the last row plus or minus one of the others.
+    const auto row = [&m](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Frustum f;
+    f.planes_ = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    return f;
+}
+
+bool Frustum::Intersects(const Bounds& bounds) const {
+    if (bounds.Empty()) return false;
+    for (const Vec4& plane : planes_) {
+        // The corner farthest along the plane's normal: if even that one is outside, all are.
+        const Vec3 corner(plane.x >= 0 ? bounds.high.x : bounds.low.x, plane.y >= 0 ? bounds.high.y : bounds.low.y,
+                          plane.z >= 0 ? bounds.high.z : bounds.low.z);
+        if (glm::dot(Vec3(plane), corner) + plane.w < 0) return false;
+    }
+    return true;
+}
+
+GridCell CellOf(const Vec3& point, float cellMetres) {
+    if (!(cellMetres > 0) || !std::isfinite(point.x) || !std::isfinite(point.z)) return {};
+    const auto index = [cellMetres](float v) {
+        const float cell = std::floor(v / cellMetres);
+        // Far beyond any town: clamped so the conversion stays defined.
+        return int(std::clamp(cell, -1e9f, 1e9f));
+    };
+    return {index(point.x), index(point.z)};
+}
+
+BatchGather GatherStaticBatch(const GameObject& root) {
+    BatchGather out;
+    Gather(root, out);
+    out.signature = Mix(out.signature, out.renderers.size());
+    return out;
+}
+
+std::vector<MaterialBatch> MergeStaticBatch(const std::vector<const MeshRenderer*>& renderers, float cellMetres) {
+    // Material by material, then cell by cell, each list in the order of first appearance.
+    struct MaterialPieces {
+        const Material* material;
+        std::vector<GridCell> cellOrder;
+        std::unordered_map<GridCell, std::vector<Piece>, CellHash> cells;
+    };
+    std::vector<MaterialPieces> materials;
+    std::unordered_map<const Material*, std::size_t> materialIndex;
+    std::unordered_map<const Mesh*, Bounds> meshBounds;
+    std::unordered_map<const Mesh*, bool> meshFits;
+    for (const MeshRenderer* renderer : renderers) {
+        const Mesh& mesh = *renderer->mesh;
+        auto [fits, unseen] = meshFits.try_emplace(&mesh, false);
+        if (unseen) {
+            fits->second = IndicesFit(mesh);
+            meshBounds[&mesh] = MeshBounds(mesh);
+        }
+        if (!fits->second) {
+            Log::Warning("[render] mesh \"", mesh.Name(), "\" on '", renderer->GetGameObject().Path(),
+                         "' has indices past its ", mesh.positions.size(), " vertices; not drawn");
+            continue;
+        }
+        const Material* material = renderer->materials.empty() ? nullptr : renderer->materials.front().Get();
+        auto [found, added] = materialIndex.try_emplace(material, materials.size());
+        if (added) materials.push_back({material, {}, {}});
+        MaterialPieces& pieces = materials[found->second];
+        const Mat4 model = renderer->GetTransform().LocalToWorld();
+        const GridCell cell = CellOf(TransformBounds(meshBounds[&mesh], model).Centre(), cellMetres);
+        auto [list, newCell] = pieces.cells.try_emplace(cell);
+        if (newCell) pieces.cellOrder.push_back(cell);
+        list->second.push_back({renderer, model});
+    }
+
+    std::vector<MaterialBatch> batches;
+    batches.reserve(materials.size());
+    for (MaterialPieces& pieces : materials) {
+        MaterialBatch& batch = batches.emplace_back();
+        batch.material = pieces.material;
+        for (const GridCell& cell : pieces.cellOrder) {
+            BatchCell range;
+            range.cell = cell;
+            range.firstIndex = std::uint32_t(batch.indices.size());
+            for (const Piece& piece : pieces.cells[cell]) {
+                Append(batch, range, *piece.renderer->mesh, piece.model);
+                batch.renderers.push_back(piece.renderer);
+            }
+            batch.cells.push_back(range);
+        }
+    }
+    return batches;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+// Static batching and culling, as plain CPU work the renderer hands to OpenGL afterwards (and a
+// test can run without a window). A StaticBatch root (Render.h) says that the renderers below it
+// never move; the renderer then
+//   1. gathers the single-slot renderers of the root's active tree and a signature of that set
+//      (which renderers, their meshes and materials), cheap enough to take every frame;
+//   2. when the signature differs from the one it merged, merges their meshes into world-space
+//      vertex buffers, one per material, each split into square cells of the ground grid so that
+//      a cell out of view can be skipped;
+//   3. culls cells and single renderers by their world bounds against the view frustum, far clip
+//      included.
+// Moving a renderer under a StaticBatch does not move what is drawn: the signature leaves
+// transforms out on purpose, so scenery pays nothing for being still. Colours and textures are not
+// merged either: each buffer keeps its material and reads it at draw time.
+#include "platform/core/Math.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Material;
+class Mesh;
+class MeshRenderer;
+
+// An axis-aligned box in world (or mesh) space; empty until a point is added.
+struct Bounds {
+    Vec3 low{1e30f};
+    Vec3 high{-1e30f};
+
+    bool Empty() const { return low.x > high.x; }
+    void Add(const Vec3& point);
+    void Add(const Bounds& other);
+    Vec3 Centre() const { return (low + high) * 0.5f; }
+};
+
+Bounds MeshBounds(const Mesh& mesh);
+// The box around BOUNDS carried by MODEL (rotation and scale make it no smaller than the shape).
+Bounds TransformBounds(const Bounds& bounds, const Mat4& model);
+
+// The clip volume of a view-projection matrix (OpenGL's: -w..w on every axis) as six planes.
+class Frustum {
+public:
+    static Frustum FromViewProjection(const Mat4& viewProjection);
+    // False only when BOUNDS lies wholly on the outer side of one plane: a box near a corner of
+    // the volume may pass though it shows nothing, which costs a draw and never a hole.
+    bool Intersects(const Bounds& bounds) const;
+
+private:
+    std::array<Vec4, 6> planes_{};  // inside where dot(xyz, p) + w >= 0
+};
+
+// A square of the ground grid (x and z; height does not split scenery).
+struct GridCell {
+    int x = 0;
+    int z = 0;
+    friend bool operator==(GridCell, GridCell) = default;
+};
+
+// The cell of side CELLMETRES that POINT lies over; a cell holds its low edges.
+GridCell CellOf(const Vec3& point, float cellMetres);
+
+// What a StaticBatch root covers in this frame.
+struct BatchGather {
+    // Enabled renderers of the active tree with a mesh and at most one material slot, in tree
+    // order. Renderers with more slots are left to be drawn one by one.
+    std::vector<const MeshRenderer*> renderers;
+    // Changes when a renderer joins or leaves that set, or changes its mesh or material.
+    std::uint64_t signature = 0;
+};
+
+BatchGather GatherStaticBatch(const GameObject& root);
+
+// A range of a material buffer's indices whose triangles come from one grid cell.
+struct BatchCell {
+    GridCell cell;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    Bounds bounds;  // of the vertices the range uses, in world space
+};
+
+// Every merged mesh of one material, in world space.
+struct MaterialBatch {
+    static constexpr int kFloatsPerVertex = 8;  // position, normal, uv: the layout of single meshes
+
+    const Material* material = nullptr;  // null: drawn white, like a renderer without a slot
+    // Normals are carried by each renderer's normal matrix and left unnormalised, as the shader
+    // would have them from a single mesh, so a merged surface shades exactly like a lone one.
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;  // cell after cell, each cell's triangles together
+    std::vector<BatchCell> cells;
+    // The renderers merged here, for the frames in which the material is transparent and they
+    // must be sorted with the other transparent objects instead.
+    std::vector<const MeshRenderer*> renderers;
+};
+
+// Merges RENDERERS (from GatherStaticBatch) into one batch per material, materials and cells in
+// the order they first appear, so that surfaces at the same depth overlap as they did unmerged.
+// CELLMETRES below or at 0 puts everything in one cell. A mesh whose indices point past its
+// vertices is left out with a warning naming the object.
+std::vector<MaterialBatch> MergeStaticBatch(const std::vector<const MeshRenderer*>& renderers, float cellMetres);
+
+}  // namespace engine

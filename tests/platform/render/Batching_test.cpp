@@ -1,0 +1,292 @@
+#include "platform/render/Batching.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Assets.h"
+#include "support/SceneFixture.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+Vec3 Position(const MaterialBatch& batch, std::size_t vertex) {
+    const float* v = &batch.vertices[vertex * MaterialBatch::kFloatsPerVertex];
+    return {v[0], v[1], v[2]};
+}
+
+Vec3 Normal(const MaterialBatch& batch, std::size_t vertex) {
+    const float* v = &batch.vertices[vertex * MaterialBatch::kFloatsPerVertex + 3];
+    return {v[0], v[1], v[2]};
+}
+
+// A small street: a root that is moved, turned and scaled, with renderers one and two levels
+// below it. The triangle is easy to follow vertex by vertex.
+class StaticBatchTest : public test::SceneFixture {
+public:  // the change cases below reach into the street
+    StaticBatchTest() {
+        triangle.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+        triangle.normals = {{0, 1, 0}, {0, 1, 0}, {1, 0, 0}};
+        triangle.uvs = {{0, 0}, {1, 0}, {0, 1}};
+        triangle.indices = {0, 2, 1};
+        root.AddComponent<StaticBatch>();
+        root.GetTransform().SetPosition({10, 0, 0});
+        root.GetTransform().SetEulerAngles({0, 90, 0});
+        root.GetTransform().SetLocalScale({2, 2, 2});
+        house.GetTransform().SetLocalPosition({0, 0, 5});
+        door.GetTransform().SetLocalPosition({1, 0, 0});
+    }
+
+    MeshRenderer& Render(GameObject& object, std::vector<Material*> slots) {
+        MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+        renderer.mesh = &triangle;
+        for (Material* m : slots) renderer.materials.emplace_back(m);
+        return renderer;
+    }
+
+    Mesh triangle{"triangle"};
+    Material brick{"Brick"}, glass{"Glass"}, dirt{"Dirt"};
+    GameObject& root = world.CreateObject("Street");
+    GameObject& house = world.CreateObject("House", &root.GetTransform());
+    GameObject& door = world.CreateObject("Door", &house.GetTransform());
+    GameObject& lamp = world.CreateObject("Lamp", &root.GetTransform());
+};
+
+TEST_F(StaticBatchTest, MergesEachMaterialInWorldSpaceWithIndicesIntoItsOwnVertices) {
+    Render(house, {&brick});
+    Render(door, {&glass});
+    Render(lamp, {&brick});
+    const BatchGather gather = GatherStaticBatch(root);
+    ASSERT_EQ(gather.renderers.size(), 3u);
+    const std::vector<MaterialBatch> batches = MergeStaticBatch(gather.renderers, 100.0f);
+
+    ASSERT_EQ(batches.size(), 2u);  // in the order the materials first appear
+    const MaterialBatch& bricks = batches[0];
+    EXPECT_EQ(bricks.material, &brick);
+    EXPECT_EQ(batches[1].material, &glass);
+    ASSERT_EQ(bricks.vertices.size(), 6u * MaterialBatch::kFloatsPerVertex);
+    // The second triangle's indices point at its own vertices, after the first one's.
+    EXPECT_EQ(bricks.indices, (std::vector<std::uint32_t>{0, 2, 1, 3, 5, 4}));
+
+    // The house sits 5 m ahead of the root, which faces +X and doubles everything.
+    for (std::size_t i = 0; i < 3; ++i) ExpectNear(Position(bricks, i), house.GetTransform().TransformPoint(triangle.positions[i]));
+    ExpectNear(Position(bricks, 0), {20, 0, 0});
+    ExpectNear(Position(bricks, 1), {20, 0, -2});
+    // Normals turn with the root; the uniform scale stays in them, as the shader's normal matrix
+    // would leave it, and the shader normalises.
+    ExpectNear(glm::normalize(Normal(bricks, 0)), {0, 1, 0});
+    ExpectNear(glm::normalize(Normal(bricks, 2)), {0, 0, -1});
+    EXPECT_EQ(bricks.vertices[2 * MaterialBatch::kFloatsPerVertex + 7], 1.0f);  // uvs are kept
+
+    // The door is a child of the house: both parents' transforms reach it.
+    const MaterialBatch& doors = batches[1];
+    ExpectNear(Position(doors, 0), door.GetTransform().Position());
+    ExpectNear(Position(doors, 0), {20, 0, -2});
+    EXPECT_EQ(doors.renderers, (std::vector<const MeshRenderer*>{door.GetComponent<MeshRenderer>()}));
+}
+
+TEST_F(StaticBatchTest, LeavesOutWhatIsDrawnSlotBySlotOrNotAtAll) {
+    MeshRenderer& layered = Render(house, {&brick, &dirt});  // a dirt layer over the body
+    MeshRenderer& hidden = Render(door, {&brick});
+    hidden.enabled = false;
+    Render(lamp, {&brick});
+    GameObject& shed = world.CreateObject("Shed", &root.GetTransform());
+    Render(shed, {&brick});
+    shed.SetActive(false);
+    GameObject& post = world.CreateObject("Post", &root.GetTransform());
+    Render(post, {});  // no slot: drawn white, still one draw
+    GameObject& marker = world.CreateObject("Marker", &root.GetTransform());
+    Mesh empty("empty");
+    marker.AddComponent<MeshRenderer>().mesh = &empty;
+
+    const BatchGather gather = GatherStaticBatch(root);
+    EXPECT_EQ(gather.renderers,
+              (std::vector<const MeshRenderer*>{lamp.GetComponent<MeshRenderer>(), post.GetComponent<MeshRenderer>()}));
+    EXPECT_EQ(std::count(gather.renderers.begin(), gather.renderers.end(), &layered), 0);
+    const std::vector<MaterialBatch> batches = MergeStaticBatch(gather.renderers, 100.0f);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[1].material, nullptr);
+}
+
+// What a StaticBatch notices between two frames, and what it leaves alone on purpose.
+struct ChangeCase {
+    const char* name;
+    bool remerges;
+    std::function<void(StaticBatchTest&, World&)> change;
+};
+
+class StaticBatchChangeTest : public StaticBatchTest, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(StaticBatchChangeTest, TheSignatureFollowsTheSetOfRenderersAndTheirMaterials) {
+    Render(house, {&brick});
+    Render(door, {&glass});
+    Render(lamp, {&brick});
+    const std::uint64_t before = GatherStaticBatch(root).signature;
+    GetParam().change(*this, world);
+    Frame();  // destruction is carried out at the end of the frame
+    EXPECT_EQ(GatherStaticBatch(root).signature != before, GetParam().remerges);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaticBatchChangeTest,
+    testing::Values(
+        ChangeCase{"NothingChanges", false, [](StaticBatchTest&, World&) {}},
+        ChangeCase{"AMaterialIsSwapped", true,
+                   [](StaticBatchTest& t, World&) { t.door.GetComponent<MeshRenderer>()->materials[0] = &t.brick; }},
+        ChangeCase{"ARendererIsDisabled", true,
+                   [](StaticBatchTest& t, World&) { t.lamp.GetComponent<MeshRenderer>()->enabled = false; }},
+        ChangeCase{"AParentIsDeactivated", true, [](StaticBatchTest& t, World&) { t.house.SetActive(false); }},
+        ChangeCase{"AnObjectIsDestroyed", true, [](StaticBatchTest& t, World& w) { w.Destroy(t.lamp); }},
+        ChangeCase{"ARendererIsAdded", true,
+                   [](StaticBatchTest& t, World& w) {
+                       t.Render(w.CreateObject("Bin", &t.root.GetTransform()), {&t.brick});
+                   }},
+        ChangeCase{"ADirtLayerIsAdded", true,
+                   [](StaticBatchTest& t, World&) { t.lamp.GetComponent<MeshRenderer>()->materials.emplace_back(&t.dirt); }},
+        // Moving scenery under a StaticBatch is not supported, so it costs nothing to look for.
+        ChangeCase{"AnObjectMoves", false,
+                   [](StaticBatchTest& t, World&) { t.lamp.GetTransform().SetLocalPosition({50, 0, 0}); }},
+        // Colours are read at draw time.
+        ChangeCase{"AColourChanges", false,
+                   [](StaticBatchTest& t, World&) { t.brick.SetColor("_Color", {1, 0, 0, 0.5f}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StaticBatchTest, CellsHoldTheirTrianglesTogetherWithTheirBounds) {
+    root.GetTransform().SetPosition({0, 0, 0});
+    root.GetTransform().SetRotation(glm::identity<Quat>());
+    root.GetTransform().SetLocalScale({1, 1, 1});
+    // Three triangles of one material: two in the cell at the origin, one in the next cell east,
+    // and the second western one made after the eastern one.
+    house.GetTransform().SetLocalPosition({10, 0, 10});
+    lamp.GetTransform().SetLocalPosition({150, 2, 10});
+    GameObject& bin = world.CreateObject("Bin", &root.GetTransform());
+    bin.GetTransform().SetLocalPosition({20, 0, 30});
+    Render(house, {&brick});
+    Render(lamp, {&brick});
+    Render(bin, {&brick});
+
+    const std::vector<MaterialBatch> batches = MergeStaticBatch(GatherStaticBatch(root).renderers, 100.0f);
+    ASSERT_EQ(batches.size(), 1u);
+    const std::vector<BatchCell>& cells = batches[0].cells;
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0].cell, (GridCell{0, 0}));
+    EXPECT_EQ(cells[0].firstIndex, 0u);
+    EXPECT_EQ(cells[0].indexCount, 6u);
+    EXPECT_EQ(cells[1].cell, (GridCell{1, 0}));
+    EXPECT_EQ(cells[1].firstIndex, 6u);
+    EXPECT_EQ(cells[1].indexCount, 3u);
+    ExpectNear(cells[0].bounds.low, {10, 0, 10});
+    ExpectNear(cells[0].bounds.high, {21, 0, 31});
+    ExpectNear(cells[1].bounds.low, {150, 2, 10});
+    ExpectNear(cells[1].bounds.high, {151, 2, 11});
+    // The western cell's indices reach only the western triangles' vertices.
+    for (std::uint32_t i = 0; i < cells[0].indexCount; ++i) {
+        const Vec3 p = Position(batches[0], batches[0].indices[cells[0].firstIndex + i]);
+        EXPECT_LT(p.x, 100.0f);
+    }
+}
+
+TEST_F(StaticBatchTest, AMeshWithIndicesPastItsVerticesIsLeftOutAndNamed) {
+    Mesh broken("broken");
+    broken.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    broken.indices = {0, 1, 7};
+    house.AddComponent<MeshRenderer>().mesh = &broken;
+    house.GetComponent<MeshRenderer>()->materials.emplace_back(&brick);
+    Render(lamp, {&brick});
+    LogCapture log;
+    const std::vector<MaterialBatch> batches = MergeStaticBatch(GatherStaticBatch(root).renderers, 100.0f);
+    EXPECT_TRUE(log.Contains("mesh \"broken\" on 'Street/House' has indices past its 3 vertices"));
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].renderers, (std::vector<const MeshRenderer*>{lamp.GetComponent<MeshRenderer>()}));
+    EXPECT_EQ(batches[0].indices.size(), 3u);
+}
+
+struct CellCase {
+    const char* name;
+    Vec3 point;
+    float cellMetres;
+    GridCell expect;
+};
+
+class CellOfTest : public testing::TestWithParam<CellCase> {};
+
+TEST_P(CellOfTest, FloorsEachGroundAxis) {
+    const CellCase& c = GetParam();
+    EXPECT_EQ(CellOf(c.point, c.cellMetres), c.expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CellOfTest,
+    testing::Values(CellCase{"Origin", {0, 0, 0}, 100, {0, 0}},
+                    CellCase{"HeightDoesNotCount", {99.9f, 500, 150}, 100, {0, 1}},
+                    CellCase{"ALowEdgeBelongsToItsCell", {100, 0, -100}, 100, {1, -1}},
+                    CellCase{"JustBelowZeroIsTheCellBefore", {-0.1f, 0, -0.1f}, 100, {-1, -1}},
+                    CellCase{"SmallerCells", {-250, 0, 75}, 50, {-5, 1}},
+                    CellCase{"NoCellSizeIsOneCell", {-250, 0, 75}, 0, {0, 0}},
+                    CellCase{"ANegativeCellSizeIsOneCell", {-250, 0, 75}, -100, {0, 0}},
+                    CellCase{"FarAwayStaysDefined", {1e30f, 0, -1e30f}, 100, {1000000000, -1000000000}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A camera at the origin looking along -Z (OpenGL's own view), 90 degrees wide and high, seeing
+// from 1 m to 100 m.
+Frustum TestFrustum() { return Frustum::FromViewProjection(glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 100.0f)); }
+
+struct BoxCase {
+    const char* name;
+    Bounds box;
+    bool visible;
+};
+
+class FrustumTest : public testing::TestWithParam<BoxCase> {};
+
+TEST_P(FrustumTest, KeepsBoxesThatReachIntoTheView) {
+    EXPECT_EQ(TestFrustum().Intersects(GetParam().box), GetParam().visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, FrustumTest,
+    testing::Values(BoxCase{"Ahead", {{-1, -1, -11}, {1, 1, -9}}, true},
+                    BoxCase{"Behind", {{-1, -1, 9}, {1, 1, 11}}, false},
+                    BoxCase{"OutOnTheLeft", {{-30, -1, -11}, {-12, 1, -9}}, false},
+                    BoxCase{"ReachingInFromTheLeft", {{-30, -1, -11}, {-10, 1, -9}}, true},
+                    BoxCase{"Overhead", {{-1, 12, -11}, {1, 20, -9}}, false},
+                    BoxCase{"BeyondTheFarClip", {{-1, -1, -120}, {1, 1, -101}}, false},
+                    BoxCase{"AcrossTheFarClip", {{-1, -1, -120}, {1, 1, -99}}, true},
+                    BoxCase{"BetweenTheEyeAndTheNearClip", {{-0.1f, -0.1f, -0.9f}, {0.1f, 0.1f, -0.5f}}, false},
+                    BoxCase{"AroundTheCamera", {{-500, -1, -500}, {500, 1, 500}}, true},
+                    BoxCase{"Empty", Bounds{}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FrustumTest, FollowsTheViewMatrix) {
+    // The same camera turned round to look along +Z sees what was behind it.
+    const Mat4 turned = glm::lookAt(Vec3(0), Vec3(0, 0, 1), Vec3(0, 1, 0));
+    const Frustum frustum = Frustum::FromViewProjection(glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 100.0f) * turned);
+    EXPECT_TRUE(frustum.Intersects({{-1, -1, 9}, {1, 1, 11}}));
+    EXPECT_FALSE(frustum.Intersects({{-1, -1, -11}, {1, 1, -9}}));
+}
+
+TEST(TransformBoundsTest, ATurnedBoxIsHeldByALargerUprightOne) {
+    const Bounds unit{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+    const Mat4 model = glm::rotate(glm::translate(Mat4(1.0f), Vec3(10, 0, 0)), glm::radians(45.0f), Vec3(0, 1, 0)) *
+                       glm::scale(Mat4(1.0f), Vec3(2, 1, 2));
+    const Bounds moved = TransformBounds(unit, model);
+    const float reach = std::sqrt(2.0f);  // half the diagonal of a 2 x 2 square
+    ExpectNear(moved.low, {10 - reach, -0.5f, -reach});
+    ExpectNear(moved.high, {10 + reach, 0.5f, reach});
+    EXPECT_TRUE(TransformBounds(Bounds{}, model).Empty());
+}
+
+}  // namespace
+}  // namespace engine
