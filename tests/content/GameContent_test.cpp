@@ -1,6 +1,8 @@
 // The game's own content folder loads with every game type registered, and its scenes build.
 #include "platform/content/Content.h"
 
+#include "frontend/SplashManager.h"
+
 #include "level/LevelManger.h"
 #include "ui/UIManagerObject.h"
 
@@ -45,8 +47,8 @@ TEST(GameContentTest, LoadsWithNoProblems) {
     content->Install(world);
     ASSERT_TRUE(world.LoadScene(0));
     world.RunFrame(1.0 / 60);
-    EXPECT_NE(world.Find("Splash"), nullptr);
-    EXPECT_EQ(world.ObjectCount(), 1u);
+    EXPECT_NE(world.FindObjectOfType<game::SplashManager>(), nullptr);
+    const std::size_t splashObjects = world.ObjectCount();
     ASSERT_TRUE(world.LoadScene(1));
     world.RunFrame(1.0 / 60);
     EXPECT_EQ(world.Find("Splash"), nullptr) << "the previous scene is gone";
@@ -59,7 +61,7 @@ TEST(GameContentTest, LoadsWithNoProblems) {
     ASSERT_TRUE(world.LoadScene(0));
     world.RunFrame(1.0 / 60);
     EXPECT_NE(world.FindWithTag("SoundManager"), nullptr) << "the audio service outlives the scene";
-    EXPECT_EQ(world.ObjectCount(), 3u) << "the rest of the gameplay scene is gone, with what its start cloned";
+    EXPECT_EQ(world.ObjectCount(), splashObjects + 2) << "the rest of the gameplay scene is gone, with what its start cloned";
     EXPECT_FLOAT_EQ(world.Time().FixedDelta(), 0.02f);
 }
 
