@@ -1,5 +1,7 @@
 #include "progress/SoundManager.h"
 
+#include "platform/ui/Widgets.h"
+
 #include "progress/PrefsManager.h"
 
 #include "platform/audio/AudioSource.h"
@@ -42,10 +44,19 @@ void SoundManager::Start() {
     GetWorld().DontDestroyOnLoad(GetGameObject());
     if (isDeletePrefs) PrefsManager::DeleteAll();
     PlayAudio(menuSound);
+    engine::Button::Clicked.Subscribe(this, &SoundManager::PlayButtonClick);
 }
 
 void SoundManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    engine::Button::Clicked.Unsubscribe(this, &SoundManager::PlayButtonClick);
+}
+
+void SoundManager::PlayButtonClick() {
+    // A muted menu switches the sources off: a click then has nothing to sound on, and says nothing.
+    engine::AudioSource* effects = resource ? resource->GetComponent<engine::AudioSource>() : nullptr;
+    if (effects && effects->Runs()) PlayOneShotSounds(click);
 }
 
 engine::AudioSource* SoundManager::Music(const char* forWhat) {

@@ -60,6 +60,8 @@ public:
     void StopOneShotClip();
 
 private:
+    // Every button of the game clicks through the service.
+    void PlayButtonClick();
     engine::AudioSource* Music(const char* forWhat);
     engine::AudioSource* Effects(const char* forWhat);
 };

@@ -61,7 +61,8 @@ TEST(GameContentTest, LoadsWithNoProblems) {
     ASSERT_TRUE(world.LoadScene(0));
     world.RunFrame(1.0 / 60);
     EXPECT_NE(world.FindWithTag("SoundManager"), nullptr) << "the audio service outlives the scene";
-    EXPECT_EQ(world.ObjectCount(), splashObjects + 2) << "the rest of the gameplay scene is gone, with what its start cloned";
+    // The splash scene's own audio service gave way to the one that came back with the player.
+    EXPECT_EQ(world.ObjectCount(), splashObjects) << "the rest of the gameplay scene is gone, with what its start cloned";
     EXPECT_FLOAT_EQ(world.Time().FixedDelta(), 0.02f);
 }
 

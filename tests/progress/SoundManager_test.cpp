@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Core.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,29 @@ TEST_F(SoundManagerTest, EffectsPlayOnTheChildSourceAndMusicOnItsOwn) {
     Frame();
     EXPECT_EQ(Music().clip->Name(), "game");
     EXPECT_TRUE(Music().IsPlaying());
+}
+
+TEST_F(SoundManagerTest, EveryButtonClicksThroughTheServiceUnlessTheEffectsAreOff) {
+    world.LoadScene("Menu");
+    Frame(2);
+    SoundManager& sound = *SoundManager::Instance;
+    sound.click = *clips[2];
+    auto& button = world.CreateObject("Play").AddComponent<engine::Button>();
+    AudioSource& effects = *sound.resource->GetComponent<AudioSource>();
+    ASSERT_TRUE(button.Click());
+    EXPECT_EQ(effects.clip->Name(), "ring");
+    EXPECT_TRUE(effects.IsPlaying());
+
+    effects.Stop();
+    button.interactable = false;
+    EXPECT_FALSE(button.Click());
+    EXPECT_FALSE(effects.IsPlaying()) << "a refused click makes no sound";
+
+    button.interactable = true;
+    effects.SetEnabled(false);  // the menu's mute
+    engine::LogCapture log;
+    ASSERT_TRUE(button.Click());
+    EXPECT_FALSE(log.Contains("cannot play")) << log.Text();
 }
 
 TEST_F(SoundManagerTest, TheDevelopmentSwitchForgetsProgress) {

@@ -104,6 +104,7 @@ void Button::Describe(Schema<Button>& s) {
 bool Button::Click() {
     if (!interactable || !GetGameObject().ActiveInHierarchy()) return false;
     InvokeAll(onClick);
+    Clicked.Invoke();
     return true;
 }
 

@@ -20,6 +20,7 @@
 // or of the image. Slider::value is kept within its bounds the same way through Value().
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Schema.h"
@@ -110,6 +111,9 @@ public:
 
     // Runs onClick when interactable; false when refused.
     bool Click();
+
+    // Raised after every accepted click of any button, for what all buttons share (their sound).
+    static inline Event<> Clicked;
 };
 
 // A value between minValue and maxValue, dragged along the slider's rect from left to right. It
