@@ -24,7 +24,7 @@ constexpr float kSoapPerFrame = 0.01f;
 constexpr float kParkStep = 0.01f;
 // A hundred float steps of 0.01 make 0.9999993: the gauge counts as full within this, far less
 // than one step, so it fills on its hundredth stay.
-constexpr float kParkSlack = 1e-4f;
+constexpr float kFullSlack = 1e-4f;
 constexpr int kCoinValue = 10;
 constexpr float kCameraOffSeconds = 1;
 constexpr float kVehicleOffSeconds = 2;
@@ -34,9 +34,10 @@ constexpr int kNotContinuable = 4;
 constexpr const char* kDrowned = "Drowned!!! \n Beware of sea Water.";
 constexpr engine::Color kNoReflection{0, 0, 0, 1};
 
-// Raises COLOR's alpha by STEP and writes it to MATERIAL; true while it is still rising.
+// Raises COLOR's alpha by STEP and writes it to MATERIAL; true while it is still rising. The
+// same float drift as the gauge's: within the slack of 1 counts as full.
 bool Fade(engine::Color& color, float step, const engine::Ref<engine::Material>& material) {
-    const bool rising = color.a < 1;
+    const bool rising = color.a < 1 - kFullSlack;
     if (rising) color.a += step;
     if (material) material->SetColor(StaticObjects::_Color, color);
     return rising;
@@ -118,8 +119,8 @@ void CarController::OnTriggerStay(engine::Collider& other) {
     engine::GameObject& zone = other.GetGameObject();
     if (!zone.CompareTag(StaticObjects::ParkingPoint) || !FillparkImage) return;
     engine::Image& gauge = *FillparkImage;
-    if (gauge.FillAmount() < 1 - kParkSlack) gauge.SetFillAmount(gauge.FillAmount() + kParkStep);
-    if (gauge.FillAmount() < 1 - kParkSlack) return;
+    if (gauge.FillAmount() < 1 - kFullSlack) gauge.SetFillAmount(gauge.FillAmount() + kParkStep);
+    if (gauge.FillAmount() < 1 - kFullSlack) return;
     engine::Log::Info("CarParked");
     zone.SetActive(false);
     gauge.SetFillAmount(0);

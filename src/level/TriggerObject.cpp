@@ -19,8 +19,8 @@ namespace {
 
 // One step per physics tick, so the time a station takes does not depend on the frame rate.
 constexpr float kGaugeStep = 0.01f;
-// A hundred float steps of 0.01 make 0.9999993: a gauge counts as full within this, far less than
-// one step, so it fills on its hundredth stay.
+// A hundred float steps of 0.01 make 0.9999993: a gauge (or the dirt) counts as full within this,
+// far less than one step, so it fills on its hundredth stay.
 constexpr float kGaugeSlack = 1e-4f;
 constexpr float kFullDirt = 1.0f;
 constexpr int kCoinValue = 10;
@@ -90,12 +90,9 @@ void TriggerObject::Start() {
 }
 
 void TriggerObject::InitilizeImage() {
+    // Outside a run (a garage display, a test yard) there are no stations to fill.
     LevelManger* driver = LevelManger::instance;
-    if (!driver) {
-        engine::Log::Error("[level] TriggerObject on '", GetGameObject().Path(),
-                           "': no LevelManger to take the station gauges from; stations will not fill");
-        return;
-    }
+    if (!driver) return;
     FillparkImage = driver->FillparkImage;
     FillingStationImage = driver->FillingStationImage;
     TyreShopImage = driver->tyreShopImage;
@@ -147,7 +144,7 @@ void TriggerObject::PickUpCoin(engine::GameObject& coin) {
 void TriggerObject::OnTriggerStay(engine::Collider& other) {
     engine::GameObject& zone = other.GetGameObject();
     engine::World& world = GetWorld();
-    if (zone.CompareTag(StaticObjects::Dirt) && colorAlpha.a < kFullDirt) SetMaterialAphla(kGaugeStep);
+    if (zone.CompareTag(StaticObjects::Dirt) && colorAlpha.a < kFullDirt - kGaugeSlack) SetMaterialAphla(kGaugeStep);
     if (zone.CompareTag("Park") && FillGauge(FillparkImage.Get())) {
         world.Destroy(zone);
         FillparkImage->SetFillAmount(0);
