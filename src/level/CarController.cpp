@@ -1,6 +1,49 @@
 #include "level/CarController.h"
 
+#include "level/DamageManager.h"
+#include "level/LevelManger.h"
+#include "level/TriggerObject.h"
+#include "progress/PrefsManager.h"
+#include "progress/StaticObjects.h"
+#include "ui/UIManagerObject.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/vehicle/Vehicle.h"
+
 namespace game {
+namespace {
+
+// Per frame: the dirt takes 200 frames to cover the vehicle, the soap 100.
+constexpr float kDirtPerFrame = 0.005f;
+constexpr float kSoapPerFrame = 0.01f;
+// One step per physics tick, so the time to park does not depend on the frame rate.
+constexpr float kParkStep = 0.01f;
+// A hundred float steps of 0.01 make 0.9999993: the gauge counts as full within this, far less
+// than one step, so it fills on its hundredth stay.
+constexpr float kFullSlack = 1e-4f;
+constexpr int kCoinValue = 10;
+constexpr float kCameraOffSeconds = 1;
+constexpr float kVehicleOffSeconds = 2;
+constexpr float kReArmSeconds = 2;
+constexpr float kFailAfterSeconds = 0.2f;
+constexpr int kNotContinuable = 4;
+constexpr const char* kDrowned = "Drowned!!! \n Beware of sea Water.";
+constexpr engine::Color kNoReflection{0, 0, 0, 1};
+
+// Raises COLOR's alpha by STEP and writes it to MATERIAL; true while it is still rising. The
+// same float drift as the gauge's: within the slack of 1 counts as full.
+bool Fade(engine::Color& color, float step, const engine::Ref<engine::Material>& material) {
+    const bool rising = color.a < 1 - kFullSlack;
+    if (rising) color.a += step;
+    if (material) material->SetColor(StaticObjects::_Color, color);
+    return rising;
+}
+
+}  // namespace
 
 void CarController::Describe(engine::Schema<CarController>& s) {
     s.Field("dirtColor", &CarController::dirtColor)
@@ -21,8 +64,108 @@ void CarController::Describe(engine::Schema<CarController>& s) {
         .Field("coinEffect", &CarController::coinEffect)
         .Field("fillSpeed", &CarController::fillSpeed)
         .Field("IsOnce", &CarController::IsOnce)
-        .Field("makehit", &CarController::makehit);
+        .Field("makehit", &CarController::makehit)
+        .Method("OffCamera", &CarController::OffCamera)
+        .Method("OffAllSoubnds", &CarController::OffAllSoubnds)
+        .Method("ChangeMakeHit", &CarController::ChangeMakeHit);
 }
+
+void CarController::Start() {
+    if (vehicleType == VehicleType::Car && bodyMat) bodyMat->SetColor("_ReflectColor", kNoReflection);
+    // The parking reset puts the trailer back where it hung when the vehicle started.
+    if ((vehicleType == VehicleType::Quad || vehicleType == VehicleType::Truck) && truckTrailer) {
+        trailerStartPos = truckTrailer->LocalPosition();
+        trailerStartRot = truckTrailer->LocalRotation();
+    }
+    // TODO(minimap): make this vehicle the minimap's target once the minimap package lands; the
+    // UI's miniMap is a plain image so far and has no target to set.
+    if (LevelManger* driver = LevelManger::instance) {
+        FillparkImage = driver->FillparkImage;
+        if (FillparkImage) {
+            FillparkImage->SetFillAmount(0);
+        } else {
+            engine::Log::Error("[level] CarController on '", GetGameObject().Path(),
+                               "': LevelManger has no FillparkImage; its parking zones cannot fill");
+        }
+    }
+}
+
+void CarController::Update() {
+    LevelManger* driver = LevelManger::instance;
+    if (isDirt) {
+        if (!Fade(dirtColor, kDirtPerFrame, driver ? driver->CarDirtMaterial : engine::Ref<engine::Material>())) isDirt = false;
+    } else if (isSoap) {
+        if (!Fade(soapColor, kSoapPerFrame, driver ? driver->soapMat : engine::Ref<engine::Material>())) isSoap = false;
+    }
+}
+
+void CarController::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& zone = other.GetGameObject();
+    if (zone.CompareTag(StaticObjects::Coin)) {
+        zone.SetActive(false);
+        if (coinEffect) {
+            coinEffect->SetActive(true);
+            if (auto* particles = coinEffect->GetComponent<engine::ParticleSystem>()) particles->Play();
+            if (auto* sound = coinEffect->GetComponent<engine::AudioSource>()) sound->Play();
+        }
+        if (LevelManger* driver = LevelManger::instance) driver->AddCoins(kCoinValue);
+    } else if (zone.CompareTag(StaticObjects::Dirt)) {
+        isDirt = true;
+    }
+    if (zone.CompareTag("Failed") && IsOnce) Drown();
+}
+
+void CarController::OnTriggerStay(engine::Collider& other) {
+    engine::GameObject& zone = other.GetGameObject();
+    if (!zone.CompareTag(StaticObjects::ParkingPoint) || !FillparkImage) return;
+    engine::Image& gauge = *FillparkImage;
+    if (gauge.FillAmount() < 1 - kFullSlack) gauge.SetFillAmount(gauge.FillAmount() + kParkStep);
+    if (gauge.FillAmount() < 1 - kFullSlack) return;
+    engine::Log::Info("CarParked");
+    zone.SetActive(false);
+    gauge.SetFillAmount(0);
+    if (PrefsManager::IsFreeMode() && coinEffect) coinEffect->SetActive(false);
+    if (LevelManger* driver = LevelManger::instance) driver->VehicleParked();
+}
+
+void CarController::OnTriggerExit(engine::Collider& other) {
+    // The parking gauge keeps what it has when the vehicle leaves its zone.
+    if (other.GetGameObject().CompareTag(StaticObjects::Dirt)) isDirt = false;
+}
+
+void CarController::OnCollisionEnter(const engine::Collision& collision) {
+    const bool harmless = collision.otherLayer == kVehicleLayer || collision.otherLayer == kHarmlessLayer;
+    if (!harmless && !PrefsManager::IsFreeMode() && makehit) {
+        if (auto* damage = GetGameObject().GetComponent<DamageManager>()) {
+            damage->ApplyDamage(TriggerObject::kDamagePerHit);
+            makehit = false;
+            Invoke("ChangeMakeHit", kReArmSeconds);
+        }
+    }
+    if (collision.otherTag == "Failed" && IsOnce) Drown();
+}
+
+void CarController::Drown() {
+    IsOnce = false;
+    engine::Log::Info("Level failed");
+    if (auto* controller = GetGameObject().GetComponentInParent<engine::VehicleController>()) {
+        controller->engineSound = false;
+        controller->SetEnabled(false);
+    }
+    Invoke("OffCamera", kCameraOffSeconds);
+    Invoke("OffAllSoubnds", kVehicleOffSeconds);
+    if (UIManagerObject* ui = UIManagerObject::instance) ui->ShowLevelFailAfter(kFailAfterSeconds, kDrowned, kNotContinuable);
+}
+
+void CarController::OffCamera() {
+    engine::GameObject* camera = LevelManger::instance ? LevelManger::instance->rccCamera.Get() : nullptr;
+    auto* follow = camera ? camera->GetComponent<engine::DrivingCamera>() : GetWorld().FindObjectOfType<engine::DrivingCamera>();
+    if (follow) follow->followEnabled = false;
+}
+
+void CarController::OffAllSoubnds() { GetGameObject().SetActive(false); }
+
+void CarController::ChangeMakeHit() { makehit = true; }
 
 }  // namespace game
 

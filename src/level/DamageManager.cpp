@@ -1,20 +1,39 @@
 #include "level/DamageManager.h"
 
+#include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
 #include "ui/UIManagerObject.h"
 
-#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/vehicle/Vehicle.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace game {
 namespace {
 
-constexpr engine::Color kWarningRed{1, 0, 0, 1};
-constexpr engine::Color kCounterWhite{1, 1, 1, 1};
+constexpr float kFailAfterSeconds = 2.0f;
+constexpr int kHitsUsedUp = 2;
+// Even a clip too short to measure gets a few frames before its source goes.
+constexpr double kMinSoundSeconds = 0.1;
 
-void SetPulse(engine::Text& counter, bool on) {
-    if (auto* pulse = counter.GetGameObject().GetComponent<engine::Animator>()) pulse->SetEnabled(on);
+// CLIP once at POSITION, from a source of its own that goes when the clip has played.
+void PlayClipAt(engine::World& world, const engine::Ref<engine::AudioClip>& clip, const engine::Vec3& position) {
+    engine::GameObject& speaker = world.CreateObject("One shot audio");
+    speaker.GetTransform().SetPosition(position);
+    auto& source = speaker.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    source.PlayOneShot(clip);
+    world.Destroy(speaker, static_cast<float>(std::max(clip->LengthSeconds(), kMinSoundSeconds)));
+}
+
+std::mt19937& HitSoundPicker() {
+    static std::mt19937 picker{std::random_device{}()};
+    return picker;
 }
 
 }  // namespace
@@ -27,7 +46,9 @@ void DamageManager::Describe(engine::Schema<DamageManager>& s) {
         .Field("HP", &DamageManager::HP)
         .Field("hp", &DamageManager::hp)
         .Field("CanDestroy", &DamageManager::CanDestroy)
-        .Method("UpdateHealthBar", &DamageManager::UpdateHealthBar);
+        .Method("ApplyDamage", &DamageManager::ApplyDamage)
+        .Method("UpdateHealthBar", &DamageManager::UpdateHealthBar)
+        .Method("Dead", &DamageManager::Dead);
 }
 
 void DamageManager::Start() {
@@ -38,34 +59,51 @@ void DamageManager::Start() {
     ShowHitsLeft();
 }
 
+void DamageManager::ApplyDamage(int damage) {
+    if (!HitSound.empty()) {
+        std::uniform_int_distribution<std::size_t> pick(0, HitSound.size() - 1);
+        if (const engine::Ref<engine::AudioClip>& clip = HitSound[pick(HitSoundPicker())]) {
+            PlayClipAt(GetWorld(), clip, GetTransform().Position());
+        }
+    }
+    hp -= damage;
+    if (hp < 1) Dead();
+    if (HealthBar && HP != 0) HealthBar->SetFillAmount(static_cast<float>(hp) / static_cast<float>(HP));
+    // Free mode has no hit allowance on the HUD.
+    if (PrefsManager::IsFreeMode()) return;
+    if (UIManagerObject* ui = UIManagerObject::instance) ui->UpdateHitText(hp / kHitPoints, true);
+}
+
+void DamageManager::Dead() {
+    engine::GameObject& object = GetGameObject();
+    if (Effect) {
+        const engine::Transform& self = GetTransform();
+        const engine::Quat rotation = UseRotationOf == EffectRotations::Self ? self.Rotation() : Effect->GetTransform().Rotation();
+        GetWorld().Instantiate(*Effect, self.Position(), rotation);
+        if (CanDestroy) {
+            GetWorld().Destroy(object);
+        } else {
+            object.SetActive(false);
+        }
+        return;
+    }
+    if (!object.GetComponent<engine::VehicleController>()) return;
+    if (UIManagerObject* ui = UIManagerObject::instance) {
+        ui->ShowLevelFailAfter(kFailAfterSeconds, "Beware of hiting Car !", kHitsUsedUp);
+    } else {
+        engine::Log::Error("[level] DamageManager on '", object.Path(), "': the hits are used up but there is no UIManagerObject to fail the level");
+    }
+    if (SoundManager* sound = SoundManager::Instance) sound->OffPlayTimmerSound();
+    if (object.CompareTag("Player")) engine::Log::Info("Dead");
+}
+
 void DamageManager::UpdateHealthBar() {
     hp += HP;
     ShowHitsLeft();
 }
 
 void DamageManager::ShowHitsLeft() {
-    UIManagerObject* ui = UIManagerObject::instance;
-    if (!ui) return;
-    const int left = hp / kHitPoints;
-    if (ui->getHitButton) ui->getHitButton->SetActive(false);
-    engine::Text* counter = ui->hittext.Get();
-    if (left >= 0) {
-        if (counter) counter->text = std::to_string(left);
-        if (left == 1) {
-            // The last hit allowed: warn, and offer more.
-            if (SoundManager* sound = SoundManager::Instance) sound->PlayTimmerSound();
-            if (counter) {
-                counter->color = kWarningRed;
-                SetPulse(*counter, true);
-            }
-            if (ui->getHitButton) ui->getHitButton->SetActive(true);
-            return;
-        }
-    }
-    if (counter) {
-        counter->color = kCounterWhite;
-        SetPulse(*counter, false);
-    }
+    if (UIManagerObject* ui = UIManagerObject::instance) ui->UpdateHitText(hp / kHitPoints, false);
 }
 
 }  // namespace game

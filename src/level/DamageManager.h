@@ -1,8 +1,10 @@
 #pragma once
 // The hit points of the player's vehicle (and of any damageable object): a full allowance is five
-// hits, shown as the hits left on the gameplay HUD, with a warning when one is left. The level
-// driver grants a further allowance as the reward of a video. Taking hits comes with the vehicles'
-// collision rules; this holds the allowance, its display and the refill.
+// hits, shown as the hits left on the gameplay HUD, with a warning when one is left. The vehicles'
+// collision rules (TriggerObject, CarController) deal the hits; the level driver grants a further
+// allowance as the reward of a video. When the points run out a prop with an Effect bursts into
+// it, and the player's vehicle fails the run (reason 2). In free mode hits still cost points, but
+// the HUD counter does not move.
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -33,8 +35,12 @@ public:
     bool CanDestroy = false;
 
     void Start() override;
+    // One hit of DAMAGE points. Once they are below 1 every further hit dies again; the UI takes
+    // only the first fail request.
+    void ApplyDamage(int damage);
     // A further full allowance on top of what is left; nothing caps it.
     void UpdateHealthBar();
+    void Dead();
 
 private:
     void ShowHitsLeft();

@@ -1,0 +1,150 @@
+// The task-level vehicle's side of the zones, with real physics in the zone scene: parking by
+// driving into the level's zone, the mud and soap fades, its start, and which collisions cost it
+// hit points.
+#include "level/CarController.h"
+
+#include "level/DamageManager.h"
+
+#include "level/ZoneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using test::HitProbe;
+
+class CarControllerTest : public test::ZoneFixture {
+protected:
+    CarController& Rig(const GameObject& vehicle) const { return *vehicle.GetComponent<CarController>(); }
+    GameObject& Clone(const std::string& path, engine::Vec3 at, float heading = 0) {
+        return world.Instantiate(*Template(path), at, engine::Euler(0, heading, 0));
+    }
+};
+
+TEST_F(CarControllerTest, TheVanDrivenIntoItsBayParksOnTheHundredthStay) {
+    PlayZones("challange", 38, 2);
+    GameObject& van = Vehicle();
+    engine::Image& gauge = *Driver().FillparkImage;
+    Frame();
+    EXPECT_FLOAT_EQ(gauge.FillAmount(), 0) << "a vehicle's start empties the parking gauge";
+    EXPECT_EQ(Rig(van).FillparkImage.Get(), &gauge);
+    Step(1);
+    GameObject& bay = *Driver().levelObjective->taskHandler.tasks[0].taskObj;
+    ASSERT_TRUE(bay.ActiveInHierarchy());
+
+    Controller(van).throttle = 1;
+    ASSERT_GT(Until([&] { return gauge.FillAmount() > 0; }, 8), 0) << "the van reaches the bay";
+    Controller(van).throttle = 0;
+    Controller(van).brake = 1;
+    int stays = 1;
+    while (!log.Contains("CarParked") && stays < 200) {
+        Frame();
+        ++stays;
+    }
+    EXPECT_EQ(stays, 100);
+    EXPECT_FALSE(bay.ActiveSelf());
+    EXPECT_FLOAT_EQ(gauge.FillAmount(), 0);
+    EXPECT_TRUE(van.GetComponent<engine::Rigidbody>()->isKinematic) << "the level driver heard VehicleParked";
+    ASSERT_GT(Until([&] { return Driver().currentTask == 1; }, 2), 0);
+    EXPECT_NEAR(glm::length(van.GetTransform().Position() - Driver().levelObjective->taskHandler.tasks[0].endPos->Position()), 0, 1e-3f);
+}
+
+TEST_F(CarControllerTest, MudFadesTheDirtInWhileInsideAndSoapFadesToFull) {
+    PlayZones("challange", 38, 2);
+    Step(1);
+    GameObject& van = Vehicle();
+    CarController& rig = Rig(van);
+    const engine::Material& dirt = *Driver().CarDirtMaterial;
+    const engine::Material& soap = *Driver().soapMat;
+    GameObject& mud = MakeZone("Dirt", {10, 3, 10});
+
+    PutOn(mud, van);
+    Frame();
+    EXPECT_TRUE(rig.isDirt);
+    Frame(39);
+    EXPECT_NEAR(dirt.GetColor("_Color").a, 0.2f, 1e-4f) << "0.005 a frame";
+    TakeAway(mud);
+    Frame();
+    EXPECT_FALSE(rig.isDirt);
+    Frame(20);
+    EXPECT_NEAR(dirt.GetColor("_Color").a, 0.2f, 1e-4f) << "it stays as dirty as it got";
+
+    rig.isSoap = true;
+    Frame(100);
+    EXPECT_NEAR(soap.GetColor("_Color").a, 1, 1e-4f);
+    EXPECT_TRUE(rig.isSoap);
+    Frame();
+    EXPECT_FALSE(rig.isSoap) << "full soap ends the fade";
+    EXPECT_NEAR(soap.GetColor("_Color").a, 1, 1e-4f);
+}
+
+TEST_F(CarControllerTest, StartTakesTheCarsReflectionAndRecordsTheTrailer) {
+    PlayZones("challange", 38, 2);
+    GameObject& car = Clone("vehicles/taskcar", {20, 0.6f, 0});
+    GameObject& truck = Clone("vehicles/truck", {-20, 2.5f, 0});
+    engine::Transform& trailer = *Rig(truck).truckTrailer;
+    trailer.SetLocalPosition({0.5f, 0, -9});
+    trailer.SetLocalRotation(engine::Euler(0, 5, 0));
+    Frame();
+    EXPECT_EQ(Rig(car).bodyMat->GetColor("_ReflectColor"), (engine::Color{0, 0, 0, 1}));
+    EXPECT_NEAR(glm::length(Rig(truck).trailerStartPos - engine::Vec3(0.5f, 0, -9)), 0, 1e-5f);
+    EXPECT_GT(std::abs(glm::dot(Rig(truck).trailerStartRot, engine::Euler(0, 5, 0))), 1 - 1e-5f);
+}
+
+struct LayerCase {
+    const char* name;
+    const char* mode;
+    int layer;
+    const char* tag;
+    int hpAfter;
+    bool drowns;
+};
+
+class CarHitTest : public CarControllerTest, public testing::WithParamInterface<LayerCase> {};
+
+TEST_P(CarHitTest, WhatItHitsDecidesTheDamage) {
+    const LayerCase& c = GetParam();
+    PlayZones(c.mode, 38, 2);
+    GameObject& car = Clone("vehicles/taskcar", {20, 0.6f, 300});
+    Step(1);
+    const DamageManager& damage = *car.GetComponent<DamageManager>();
+    ASSERT_EQ(damage.hp, 100) << "the ground is harmless";
+    GameObject& thing = world.CreateObject("Thing");
+    thing.SetLayer(c.layer);
+    thing.SetTag(c.tag);
+    thing.AddComponent<engine::BoxCollider>().size = {3, 1.5f, 0.5f};
+    HitProbe& probe = thing.AddComponent<HitProbe>();
+    // Twice within two seconds: the second touch never counts.
+    for (int bump = 0; bump < 2; ++bump) {
+        thing.GetTransform().SetPositionAndRotation(Ahead(car, 2.0f + 0.25f - 0.02f), car.GetTransform().Rotation());
+        const int before = probe.hits;
+        for (int i = 0; i < 5 && probe.hits == before; ++i) Frame();
+        ASSERT_EQ(probe.hits, before + 1);
+        TakeAway(thing);
+        Frame(20);
+    }
+    EXPECT_EQ(damage.hp, c.hpAfter);
+    EXPECT_EQ(log.Contains("Level failed"), c.drowns);
+    if (c.drowns) {
+        EXPECT_FALSE(Controller(car).Enabled());
+        ASSERT_GT(Until([&] { return Ui().levelFailMenu->ActiveSelf(); }, 1), 0);
+        EXPECT_EQ(Ui().LevelFailReason, 4);
+        EXPECT_EQ(Ui().LevelfailSetment->text, kDrowned);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, CarHitTest,
+                         testing::Values(LayerCase{"Scenery", "challange", 0, "Untagged", 80, false},
+                                         LayerCase{"Obstacle", "challange", 18, "Untagged", 80, false},
+                                         LayerCase{"AnotherVehicle", "challange", 8, "Untagged", 100, false},
+                                         LayerCase{"Harmless", "challange", 20, "Untagged", 100, false},
+                                         LayerCase{"FreeMode", "free", 0, "Untagged", 100, false},
+                                         LayerCase{"SolidSeaOnTheHarmlessLayer", "challange", 20, "Failed", 100, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game
