@@ -4,6 +4,7 @@
 // parking point. The level start reads it; its zone reactions and the dirt and soap fades arrive
 // with the task sequencing, so for now it only carries its data.
 #include "level/LevelEnums.h"
+#include "stations/WashingHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -35,8 +36,8 @@ public:
     engine::Quat trailerStartRot = glm::identity<engine::Quat>();
     VehicleType vehicleType = VehicleType::Quad;
     engine::Ref<engine::Image> FillparkImage;
-    // The truck's washing run; its own type comes with the car-wash stations.
-    engine::Ref<engine::Behaviour> washingHandler;
+    // The truck's washing run: the mobile wash rig on its trailer.
+    engine::Ref<WashingHandler> washingHandler;
     engine::Ref<engine::GameObject> driver;
     engine::Ref<engine::Material> bodyMat;
     engine::Ref<engine::GameObject> parkingPoint;  // a car-wash truck's parking zone
