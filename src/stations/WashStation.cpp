@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
+#include "platform/vehicle/Vehicle.h"
 
 #include <cstddef>
 
@@ -42,7 +43,15 @@ engine::GameObject* ObjectOf(const std::vector<engine::Ref<engine::Behaviour>>& 
 
 }  // namespace
 
-void WashStation::Start() { SetActive(ObjectOf(DynamicRotation, 0), true); }
+void WashStation::Start() {
+    SetActive(ObjectOf(DynamicRotation, 0), true);
+    // The display copies are garage vehicles standing in the bay: braked and deaf to the
+    // driving buttons, so a copy never rolls off while it is on show.
+    for (const auto& copy : DummiesCars) {
+        if (!copy) continue;
+        for (auto* vehicle : copy->GetComponentsInChildren<engine::VehicleController>(true)) vehicle->canControl = false;
+    }
+}
 
 void WashStation::OnEnable() {
     if (UIManagerObject* ui = UIManagerObject::instance) FadeImage = ui->faddingImage;
@@ -52,6 +61,9 @@ void WashStation::OnEnable() {
 void WashStation::OnDisable() { TriggerObject::OnCarWashPark.Unsubscribe(this, &WashStation::StartWash); }
 
 void WashStation::StartWash(int typeofcar) {
+    // In the gameplay scene the town is built before the UI, so at the station's first enable
+    // there may be no UI yet to take the overlay from.
+    if (UIManagerObject* ui = UIManagerObject::instance; ui && !FadeImage) FadeImage = ui->faddingImage;
     const auto type = static_cast<std::size_t>(typeofcar);
     SetActive(ObjectOf(DynamicRotation, 0), false);
     SetActive(ObjectOf(DynamicRotation, type), true);
