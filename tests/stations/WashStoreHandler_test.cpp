@@ -306,6 +306,26 @@ TEST_F(WashStationTest, TheTruckWashRunsTheSameProgrammeWithoutABar) {
     EXPECT_FALSE(handler);
 }
 
+TEST_F(WashStationTest, APausedGameHoldsTheWashWhereItIs) {
+    WashStoreHandler& wash = OpenBay<WashStoreHandler>();
+    UIManagerObject& ui = *UIManagerObject::instance;
+    Vehicle().SetActive(false);
+    Park(0);
+    RunTo(11);
+    world.Time().SetScale(0);  // the level's time ran out
+    Frame();                   // the bar shows the step it had already counted
+    const float soap = SoapOfCopies()->GetColor("_Color").a;
+    const float dirt = DirtOfCopies()->GetColor("_Color").a;
+    const float fill = ui.paintProgressBar->fillAmount;
+    Step(30);
+    EXPECT_TRUE(wash.isSeprayScop);
+    EXPECT_FLOAT_EQ(SoapOfCopies()->GetColor("_Color").a, soap);
+    EXPECT_FLOAT_EQ(DirtOfCopies()->GetColor("_Color").a, dirt);
+    EXPECT_FLOAT_EQ(ui.paintProgressBar->fillAmount, fill);
+    EXPECT_FALSE(Active(&Vehicle())) << "nothing is handed back while paused";
+    EXPECT_TRUE(Active(wash.secondCamera));
+}
+
 TEST_F(WashStationTest, ADisabledStationDoesNotAnswer) {
     WashStoreHandler& wash = OpenBay<WashStoreHandler>();
     wash.SetEnabled(false);
