@@ -8,6 +8,7 @@
 // a DamageManager loses 20 hit points on hitting anything but vehicles (layer 8) and what is
 // harmless to it (layer 20), at most once every two seconds.
 #include "level/LevelEnums.h"
+#include "stations/WashingHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -44,8 +45,8 @@ public:
     engine::Quat trailerStartRot = glm::identity<engine::Quat>();
     VehicleType vehicleType = VehicleType::Quad;
     engine::Ref<engine::Image> FillparkImage;
-    // The truck's washing run; its own type comes with the car-wash stations.
-    engine::Ref<engine::Behaviour> washingHandler;
+    // The truck's washing run: the mobile wash rig on its trailer.
+    engine::Ref<WashingHandler> washingHandler;
     engine::Ref<engine::GameObject> driver;
     engine::Ref<engine::Material> bodyMat;
     engine::Ref<engine::GameObject> parkingPoint;  // a car-wash truck's parking zone

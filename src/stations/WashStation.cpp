@@ -1,0 +1,219 @@
+#include "stations/WashStation.h"
+
+#include "level/LevelManger.h"
+#include "level/TriggerObject.h"
+#include "progress/PrefsManager.h"
+#include "stations/FillingImage.h"
+#include "ui/UIManagerObject.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
+#include "platform/vehicle/Vehicle.h"
+
+#include <cstddef>
+
+namespace game {
+namespace {
+
+constexpr const char* kColor = "_Color";
+
+engine::GameObject* Child(const engine::Ref<engine::GameObject>& parent, std::size_t index) {
+    if (!parent) return nullptr;
+    const auto& children = parent->GetTransform().Children();
+    return index < children.size() ? &children[index]->GetGameObject() : nullptr;
+}
+
+void SetActive(engine::GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) { SetActive(object.Get(), active); }
+
+void SetAnimator(engine::GameObject* object, bool enabled) {
+    if (!object) return;
+    if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetEnabled(enabled);
+}
+
+void SetAnimator(const engine::Ref<engine::GameObject>& object, bool enabled) { SetAnimator(object.Get(), enabled); }
+
+engine::GameObject* ObjectOf(const std::vector<engine::Ref<engine::Behaviour>>& list, std::size_t index) {
+    return index < list.size() && list[index] ? &list[index]->GetGameObject() : nullptr;
+}
+
+}  // namespace
+
+void WashStation::Start() {
+    SetActive(ObjectOf(DynamicRotation, 0), true);
+    // The display copies are garage vehicles standing in the bay: braked and deaf to the
+    // driving buttons, so a copy never rolls off while it is on show.
+    for (const auto& copy : DummiesCars) {
+        if (!copy) continue;
+        for (auto* vehicle : copy->GetComponentsInChildren<engine::VehicleController>(true)) vehicle->canControl = false;
+    }
+}
+
+void WashStation::OnEnable() {
+    if (UIManagerObject* ui = UIManagerObject::instance) FadeImage = ui->faddingImage;
+    TriggerObject::OnCarWashPark.Subscribe(this, &WashStation::StartWash);
+}
+
+void WashStation::OnDisable() { TriggerObject::OnCarWashPark.Unsubscribe(this, &WashStation::StartWash); }
+
+void WashStation::StartWash(int typeofcar) {
+    // In the gameplay scene the town is built before the UI, so at the station's first enable
+    // there may be no UI yet to take the overlay from.
+    if (UIManagerObject* ui = UIManagerObject::instance; ui && !FadeImage) FadeImage = ui->faddingImage;
+    const auto type = static_cast<std::size_t>(typeofcar);
+    SetActive(ObjectOf(DynamicRotation, 0), false);
+    SetActive(ObjectOf(DynamicRotation, type), true);
+    if (type < DynamicRotation.size()) {
+        if (AllRotation.empty()) AllRotation.resize(1);
+        AllRotation[0] = DynamicRotation[type];
+    }
+
+    isStartWater = false;
+    isStartCleanScop = false;
+    isSeprayScop = false;
+
+    SetActive(secondCamera, true);
+    washedVehicle_ = PrefsManager::GetSelectedPlayerValue();
+    if (washedVehicle_ >= 0 && washedVehicle_ < static_cast<int>(DummiesCars.size())) {
+        SetActive(DummiesCars[static_cast<std::size_t>(washedVehicle_)], true);
+    }
+
+    if (dirtMaterial) dirtMaterialColor = dirtMaterial->GetColor(kColor);
+    if (scopMaterial) scopMaterialColor = scopMaterial->GetColor(kColor);
+    scopMaterialColor.a = 0;
+    if (scopMaterial) scopMaterial->SetColor(kColor, scopMaterialColor);
+
+    StartRoutine(WashingProcess());
+    NoteStart("start wash ");
+}
+
+engine::Routine WashStation::WashingProcess() {
+    auto* audio = GetGameObject().GetComponent<engine::AudioSource>();
+    const auto play = [audio](const engine::Ref<engine::AudioClip>& clip) {
+        if (!audio) return;
+        audio->clip = clip;
+        audio->Play();
+    };
+
+    SetActive(FadeImage, true);
+    co_await engine::WaitSeconds{1};
+
+    NoteStart("start wash courtine ");
+    if (ShowsProgressBar()) StartRoutine(FillingImage(28));
+    SetAnimator(WaterUpper, true);
+    SetActive(Child(WaterUpper, 1), true);
+    play(waterfall);
+    isStartWater = true;
+    co_await engine::WaitSeconds{5};
+
+    SetActive(FadeImage, true);
+    co_await engine::WaitSeconds{1.5f};
+
+    isStartWater = false;
+    SetAnimator(waterobject, true);
+    SetAnimator(waterObject2, true);
+    SetActive(Child(waterobject, 0), true);
+    SetActive(Child(waterObject2, 0), true);
+    SetActive(Child(WaterUpper, 1), false);
+    play(steam);
+    SetAnimator(WaterUpper, false);
+    co_await engine::WaitSeconds{2};
+
+    isSeprayScop = true;
+    co_await engine::WaitSeconds{4};
+
+    isSeprayScop = false;
+    co_await engine::WaitSeconds{2};
+
+    SetActive(FadeImage, true);
+    co_await engine::WaitSeconds{1};
+
+    isStartCleanScop = true;
+    SetAnimator(WaterUpper, true);
+    SetActive(Child(WaterUpper, 1), true);
+    SetActive(Child(waterobject, 0), false);
+    SetActive(Child(waterObject2, 0), false);
+    SetAnimator(waterobject, false);
+    play(waterfall);
+    SetAnimator(waterObject2, false);
+    co_await engine::WaitSeconds{5};
+
+    SetTweenerOn(true);
+    play(bursh);
+    SetActive(Child(WaterUpper, 1), false);
+    SetAnimator(WaterUpper, false);
+    co_await engine::WaitSeconds{5};
+
+    SetActive(FadeImage, true);
+    co_await engine::WaitSeconds{1};
+
+    SetTweenerOn(false);
+    SetAnimator(waterobject, false);
+    SetAnimator(waterObject2, false);
+    SetActive(Child(waterobject, 1), false);
+    SetActive(Child(waterObject2, 1), false);
+    co_await engine::WaitSeconds{1.5f};
+
+    if (audio) audio->SetEnabled(false);
+    WashComplete();
+}
+
+engine::Routine WashStation::FillingImage(float duration) { return game::FillingImage::Run(*this, duration); }
+
+void WashStation::FixedUpdate() {
+    // Fixed amounts per physics step, so a wash looks the same at any frame rate.
+    if (isStartWater) SetMaterialAphla(0.001f);
+    if (isSeprayScop) SetscopMaterialAphla(0.005f);
+    if (isStartCleanScop) {
+        LowScopAlpha(0.0035f);
+        SetMaterialAphla(0.0035f);
+    }
+}
+
+void WashStation::SetMaterialAphla(float alpha) {
+    // No floor: the clean-up keeps lowering it until the wash ends, and a negative alpha draws as clean.
+    dirtMaterialColor.a -= alpha;
+    if (dirtMaterial) dirtMaterial->SetColor(kColor, dirtMaterialColor);
+}
+
+void WashStation::SetscopMaterialAphla(float alpha) {
+    if (scopMaterialColor.a >= 0.8f) return;
+    scopMaterialColor = {1, 1, 1, scopMaterialColor.a + alpha};
+    if (scopMaterial) scopMaterial->SetColor(kColor, scopMaterialColor);
+}
+
+void WashStation::LowScopAlpha(float alpha) {
+    if (scopMaterialColor.a <= 0) return;
+    scopMaterialColor = {1, 1, 1, scopMaterialColor.a - alpha};
+    if (scopMaterial) scopMaterial->SetColor(kColor, scopMaterialColor);
+}
+
+void WashStation::SetTweenerOn(bool value) {
+    for (const auto& tween : AllPosition) {
+        if (tween) tween->SetEnabled(value);
+    }
+    SetAnimator(ObjectOf(AllRotation, 0), value);
+    for (const auto& tween : AllRotation) {
+        if (tween) tween->SetEnabled(value);
+    }
+}
+
+void WashStation::WashComplete() {
+    isStartCleanScop = false;
+    SetActive(secondCamera, false);
+    if (washedVehicle_ >= 0 && washedVehicle_ < static_cast<int>(DummiesCars.size())) {
+        SetActive(DummiesCars[static_cast<std::size_t>(washedVehicle_)], false);
+    }
+    if (LevelManger* driver = LevelManger::instance) {
+        driver->FinishCarWash(playerPosition.Get());
+    } else {
+        engine::Log::Error("[stations] ", GetGameObject().Path(), ": a wash ended without a level driver; the vehicle stays hidden");
+    }
+    GetWorld().Destroy(*this, 4);
+}
+
+}  // namespace game

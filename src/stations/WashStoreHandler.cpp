@@ -1,0 +1,9 @@
+#include "stations/WashStoreHandler.h"
+
+namespace game {
+
+void WashStoreHandler::Describe(engine::Schema<WashStoreHandler>& s) { DescribeStation(s); }
+
+}  // namespace game
+
+ENGINE_REGISTER(game::WashStoreHandler)

@@ -1,0 +1,13 @@
+#include "stations/WashStoreHandlerTruck.h"
+
+#include "platform/core/Log.h"
+
+namespace game {
+
+void WashStoreHandlerTruck::Describe(engine::Schema<WashStoreHandlerTruck>& s) { DescribeStation(s); }
+
+void WashStoreHandlerTruck::NoteStart(const char* line) const { engine::Log::Info(line); }
+
+}  // namespace game
+
+ENGINE_REGISTER(game::WashStoreHandlerTruck)
