@@ -122,8 +122,10 @@ protected:
         return name == "music" ? sound.BgSound : name == "ring" ? sound.phoneRingClip : sound.typingClip;
     }
 
-    // Raises the zone's event and notes the moment, as the parking zone would.
+    // Puts the vehicle on the bay and raises the zone's event, noting the moment, as the parking
+    // zone would.
     void Park(int typeofcar) {
+        Vehicle().GetTransform().SetPosition(bay->GetTransform().Position() + engine::Vec3(0, 0.6f, 0));
         TriggerObject::OnCarWashPark.Invoke(typeofcar);
         parked = world.Time().Seconds();
     }
@@ -335,6 +337,18 @@ TEST_F(WashStationTest, ADisabledStationDoesNotAnswer) {
     wash.SetEnabled(true);
     Park(0);
     EXPECT_TRUE(Active(Named(world, "WashCamera")));
+}
+
+TEST_F(WashStationTest, ABayAnswersOnlyAVehicleParkedAtIt) {
+    auto& handler = OpenBay<WashStoreHandler>();
+    // Another bay of the town hears the same event while this vehicle stands far from this one.
+    Vehicle().GetTransform().SetPosition(bay->GetTransform().Position() + engine::Vec3(100, 0.6f, 0));
+    TriggerObject::OnCarWashPark.Invoke(0);
+    Frame(3);
+    EXPECT_FALSE(handler.secondCamera->ActiveSelf());
+    Park(0);
+    Frame(3);
+    EXPECT_TRUE(handler.secondCamera->ActiveSelf());
 }
 
 }  // namespace
