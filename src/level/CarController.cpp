@@ -1,5 +1,7 @@
 #include "level/CarController.h"
 
+#include "level/VehicleStop.h"
+
 #include "level/DamageManager.h"
 #include "level/LevelManger.h"
 #include "level/TriggerObject.h"
@@ -26,12 +28,7 @@ constexpr float kParkStep = 0.01f;
 // than one step, so it fills on its hundredth stay.
 constexpr float kFullSlack = 1e-4f;
 constexpr int kCoinValue = 10;
-constexpr float kCameraOffSeconds = 1;
-constexpr float kVehicleOffSeconds = 2;
 constexpr float kReArmSeconds = 2;
-constexpr float kFailAfterSeconds = 0.2f;
-constexpr int kNotContinuable = 4;
-constexpr const char* kDrowned = "Drowned!!! \n Beware of sea Water.";
 constexpr engine::Color kNoReflection{0, 0, 0, 1};
 
 // Raises COLOR's alpha by STEP and writes it to MATERIAL; true while it is still rising. The
@@ -148,20 +145,15 @@ void CarController::OnCollisionEnter(const engine::Collision& collision) {
 void CarController::Drown() {
     IsOnce = false;
     engine::Log::Info("Level failed");
-    if (auto* controller = GetGameObject().GetComponentInParent<engine::VehicleController>()) {
-        controller->engineSound = false;
-        controller->SetEnabled(false);
+    VehicleStop::SwitchOffController(GetGameObject());
+    Invoke("OffCamera", VehicleStop::kCameraOffSeconds);
+    Invoke("OffAllSoubnds", VehicleStop::kVehicleOffSeconds);
+    if (UIManagerObject* ui = UIManagerObject::instance) {
+        ui->ShowLevelFailAfter(VehicleStop::kFailAfterSeconds, VehicleStop::kDrowned, VehicleStop::kNotContinuable);
     }
-    Invoke("OffCamera", kCameraOffSeconds);
-    Invoke("OffAllSoubnds", kVehicleOffSeconds);
-    if (UIManagerObject* ui = UIManagerObject::instance) ui->ShowLevelFailAfter(kFailAfterSeconds, kDrowned, kNotContinuable);
 }
 
-void CarController::OffCamera() {
-    engine::GameObject* camera = LevelManger::instance ? LevelManger::instance->rccCamera.Get() : nullptr;
-    auto* follow = camera ? camera->GetComponent<engine::DrivingCamera>() : GetWorld().FindObjectOfType<engine::DrivingCamera>();
-    if (follow) follow->followEnabled = false;
-}
+void CarController::OffCamera() { VehicleStop::StopFollowCamera(GetWorld()); }
 
 void CarController::OffAllSoubnds() { GetGameObject().SetActive(false); }
 

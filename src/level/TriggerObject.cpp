@@ -1,5 +1,7 @@
 #include "level/TriggerObject.h"
 
+#include "level/VehicleStop.h"
+
 #include "level/DamageManager.h"
 #include "level/EnableEffect.h"
 #include "level/LevelManger.h"
@@ -25,12 +27,7 @@ constexpr float kGaugeSlack = 1e-4f;
 constexpr float kFullDirt = 1.0f;
 constexpr int kCoinValue = 10;
 constexpr float kCoinVolume = 0.2f;
-constexpr float kCameraOffSeconds = 1;
-constexpr float kVehicleOffSeconds = 2;
 constexpr float kReArmSeconds = 2;
-constexpr float kFailAfterSeconds = 0.2f;
-constexpr int kNotContinuable = 4;
-constexpr const char* kDrowned = "Drowned!!! \n Beware of sea Water.";
 
 enum CarWashKind { kCarBody = 0, kDalaBody = 1, kJeepBody = 2 };
 
@@ -116,7 +113,9 @@ void TriggerObject::OnTriggerEnter(engine::Collider& other) {
         IsOnce = false;
         engine::Log::Info("Level failed");
         Stop();
-        if (UIManagerObject* ui = UIManagerObject::instance) ui->ShowLevelFailAfter(kFailAfterSeconds, kDrowned, kNotContinuable);
+        if (UIManagerObject* ui = UIManagerObject::instance) {
+            ui->ShowLevelFailAfter(VehicleStop::kFailAfterSeconds, VehicleStop::kDrowned, VehicleStop::kNotContinuable);
+        }
     }
     if (zone.CompareTag(StaticObjects::Coin)) PickUpCoin(zone);
     if (zone.CompareTag("Progress")) {
@@ -206,12 +205,10 @@ void TriggerObject::OnCollisionEnter(const engine::Collision& collision) {
 // Helpers.
 
 void TriggerObject::Stop() {
-    auto* controller = GetGameObject().GetComponentInParent<engine::VehicleController>();
-    if (controller) controller->engineSound = false;
     isStop = true;
-    if (controller) controller->SetEnabled(false);
-    Invoke("OffCamera", kCameraOffSeconds);
-    Invoke("OffAllSoubnds", kVehicleOffSeconds);
+    VehicleStop::SwitchOffController(GetGameObject());
+    Invoke("OffCamera", VehicleStop::kCameraOffSeconds);
+    Invoke("OffAllSoubnds", VehicleStop::kVehicleOffSeconds);
 }
 
 void TriggerObject::SetMaterialAphla(float alpha) {
@@ -221,11 +218,7 @@ void TriggerObject::SetMaterialAphla(float alpha) {
 
 void TriggerObject::OffAllSoubnds() { GetGameObject().SetActive(false); }
 
-void TriggerObject::OffCamera() {
-    engine::GameObject* camera = LevelManger::instance ? LevelManger::instance->rccCamera.Get() : nullptr;
-    auto* follow = camera ? camera->GetComponent<engine::DrivingCamera>() : GetWorld().FindObjectOfType<engine::DrivingCamera>();
-    if (follow) follow->followEnabled = false;
-}
+void TriggerObject::OffCamera() { VehicleStop::StopFollowCamera(GetWorld()); }
 
 void TriggerObject::OffLapObject() { SetActive(lapobject, false); }
 
