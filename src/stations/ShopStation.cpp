@@ -1,0 +1,48 @@
+#include "stations/ShopStation.h"
+
+#include "level/LevelManger.h"
+
+#include "platform/core/Core.h"
+#include "platform/vehicle/Vehicle.h"
+
+#include <cstddef>
+
+namespace game::shop {
+
+bool ParkedHere(const engine::Component& station) {
+    const LevelManger* driver = LevelManger::instance;
+    if (!driver || driver->CurrentPlayer < 0 || driver->CurrentPlayer >= static_cast<int>(driver->selectPlayer.size())) return true;
+    const engine::GameObject* vehicle = driver->selectPlayer[static_cast<std::size_t>(driver->CurrentPlayer)].Get();
+    if (!vehicle) return true;
+    return glm::distance(vehicle->GetTransform().Position(), station.GetTransform().Position()) <= kOwnStationReach;
+}
+
+void SwitchOffControl(const std::vector<engine::Ref<engine::GameObject>>& copies) {
+    for (const auto& copy : copies) {
+        if (!copy) continue;
+        for (auto* vehicle : copy->GetComponentsInChildren<engine::VehicleController>(true)) vehicle->canControl = false;
+    }
+}
+
+engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& copies, int index) {
+    return index >= 0 && index < static_cast<int>(copies.size()) ? copies[static_cast<std::size_t>(index)].Get() : nullptr;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void HandBack(const engine::Component& station, engine::GameObject* exit) {
+    LevelManger* driver = LevelManger::instance;
+    if (!driver) {
+        engine::Log::Error("[stations] ", station.GetGameObject().Path(), ": a job ended without a level driver; the vehicle stays hidden");
+        return;
+    }
+    if (exit) {
+        driver->FinishCarWash(exit);
+    } else {
+        driver->FinishCarWash();
+    }
+}
+
+}  // namespace game::shop

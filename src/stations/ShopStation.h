@@ -1,0 +1,33 @@
+#pragma once
+// What the tyre shop and the workshop share with each other and with the car wash: every station
+// of a kind hears the same parking event, so one answers only the vehicle parked at it; the
+// display copies are garage vehicles that must not drive; and a finished job hands the player's
+// vehicle back through the level driver.
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+
+#include <vector>
+
+namespace game::shop {
+
+// A station's zone lies well inside this of its root; the next station is a block away.
+inline constexpr float kOwnStationReach = 40;
+
+// False when the level driver knows the vehicle that has just parked and it stands farther than
+// kOwnStationReach from STATION's root.
+bool ParkedHere(const engine::Component& station);
+
+// Brakes the copies and makes them deaf to the driving buttons, so none rolls off on show.
+void SwitchOffControl(const std::vector<engine::Ref<engine::GameObject>>& copies);
+
+// The copy at INDEX (the selected vehicle), or nullptr when there is none there.
+engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& copies, int index);
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
+
+// Gives the vehicle back at EXIT when the station has one, else where it stood; with no level
+// driver it says so, as the vehicle then stays hidden.
+void HandBack(const engine::Component& station, engine::GameObject* exit);
+
+}  // namespace game::shop

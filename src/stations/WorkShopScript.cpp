@@ -1,0 +1,101 @@
+#include "stations/WorkShopScript.h"
+
+#include "level/TriggerObject.h"
+#include "progress/PrefsManager.h"
+#include "stations/FillingImage.h"
+#include "stations/ShopStation.h"
+#include "stations/SplineMover.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Core.h"
+
+namespace game {
+
+void WorkShopScript::Describe(engine::Schema<WorkShopScript>& s) {
+    s.Field("watchCamera", &WorkShopScript::watchCamera)
+        .Field("Worker", &WorkShopScript::Worker)
+        .Field("worker1", &WorkShopScript::worker1)
+        .Field("Dummies", &WorkShopScript::Dummies)
+        .Field("EnableObject", &WorkShopScript::EnableObject)
+        .Field("DisableObject", &WorkShopScript::DisableObject)
+        .Field("playerPosition", &WorkShopScript::playerPosition)
+        .Method("ReadyForWorkShop", &WorkShopScript::ReadyForWorkShop);
+}
+
+void WorkShopScript::Start() { shop::SwitchOffControl(Dummies); }
+
+void WorkShopScript::OnEnable() { TriggerObject::OnWorkShopPark.Subscribe(this, &WorkShopScript::ReadyForWorkShop); }
+
+void WorkShopScript::OnDisable() { TriggerObject::OnWorkShopPark.Unsubscribe(this, &WorkShopScript::ReadyForWorkShop); }
+
+void WorkShopScript::ReadyForWorkShop() {
+    if (!shop::ParkedHere(*this)) return;
+    shop::SetActive(watchCamera, true);
+    servedVehicle_ = PrefsManager::GetSelectedPlayerValue();
+    if (engine::GameObject* copy = shop::CopyAt(Dummies, servedVehicle_)) copy->SetActive(true);
+    if (Worker) {
+        if (auto* animator = Worker->GetComponent<engine::Animator>()) animator->SetBool("Park", true);
+    }
+    StartRoutine(WorkShopPreocess());
+}
+
+engine::Routine WorkShopScript::WorkShopPreocess() {
+    co_await engine::WaitSeconds{1};
+
+    shop::SetActive(worker1, true);
+    shop::SetActive(Worker, false);
+    co_await engine::WaitSeconds{3.8f};
+
+    SetWorkerBool("pick", true);
+    SetWalking(false);
+    co_await engine::WaitSeconds{3};
+
+    for (const auto& object : EnableObject) shop::SetActive(object, true);
+    for (const auto& object : DisableObject) shop::SetActive(object, false);
+    SetWalking(true);
+    SetWorkerBool("pick", false);
+    co_await engine::WaitSeconds{6};
+
+    StartRoutine(FillingImage(kBarSeconds));
+    SetWorkerBool("working", true);
+    SetWalking(false);
+    co_await engine::WaitSeconds{5};
+
+    SetWalking(true);
+    SetWorkerBool("working", false);
+    co_await engine::WaitSeconds{2};
+
+    SetWorkerBool("working", true);
+    SetWalking(false);
+    co_await engine::WaitSeconds{3};
+
+    SetWalking(true);
+    SetWorkerBool("working", false);
+    co_await engine::WaitSeconds{5};
+
+    shop::SetActive(watchCamera, false);
+    if (engine::GameObject* copy = shop::CopyAt(Dummies, servedVehicle_)) copy->SetActive(false);
+    shop::HandBack(*this, playerPosition.Get());
+}
+
+engine::Routine WorkShopScript::FillingImage(float duration) { return game::FillingImage::Run(*this, duration); }
+
+void WorkShopScript::SetWorkerBool(const char* name, bool value) const {
+    if (!worker1) return;
+    if (auto* animator = worker1->GetComponent<engine::Animator>()) animator->SetBool(name, value);
+}
+
+void WorkShopScript::SetWalking(bool walking) const {
+    if (!worker1) return;
+    if (auto* mover = worker1->GetComponent<SplineMover>()) {
+        if (walking) {
+            mover->Resume();
+        } else {
+            mover->Pause();
+        }
+    }
+}
+
+}  // namespace game
+
+ENGINE_REGISTER(game::WorkShopScript)
