@@ -1,0 +1,127 @@
+#include "stations/FuelStation.h"
+
+#include "level/LevelManger.h"
+#include "level/TriggerObject.h"
+#include "progress/PrefsManager.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Core.h"
+#include "platform/vehicle/Vehicle.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace game {
+namespace {
+
+// Seconds the gauge takes from empty to full.
+constexpr float kFillSeconds = 5;
+
+// The town may have more than one fuel station and each hears the same parking event, so a station
+// answers only a vehicle parked within this of its root (its zone lies well inside it, the next
+// block's station is farther).
+constexpr float kOwnStationReach = 40;
+
+void SetActive(engine::GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) { SetActive(object.Get(), active); }
+
+// The vehicle that has just parked, when the level driver knows one.
+const engine::GameObject* ParkedVehicle() {
+    const LevelManger* driver = LevelManger::instance;
+    if (!driver || driver->CurrentPlayer < 0 || driver->CurrentPlayer >= static_cast<int>(driver->selectPlayer.size())) {
+        return nullptr;
+    }
+    return driver->selectPlayer[static_cast<std::size_t>(driver->CurrentPlayer)].Get();
+}
+
+}  // namespace
+
+void FuelStation::Describe(engine::Schema<FuelStation>& s) {
+    s.Field("Character", &FuelStation::Character)
+        .Field("Dummies", &FuelStation::Dummies)
+        .Field("FillingImage", &FuelStation::FillingImage)
+        .Field("filling", &FuelStation::filling)
+        .Field("Camera", &FuelStation::Camera)
+        .Field("playerPosition", &FuelStation::playerPosition)
+        .Field("fillingComplete", &FuelStation::fillingComplete)
+        .Method("StartFueling", &FuelStation::StartFueling);
+}
+
+void FuelStation::Start() {
+    // The display copies are garage vehicles standing at the pump: braked and deaf to the driving
+    // buttons, so a copy never rolls off while it is on show.
+    for (const auto& copy : Dummies) {
+        if (!copy) continue;
+        for (auto* vehicle : copy->GetComponentsInChildren<engine::VehicleController>(true)) vehicle->canControl = false;
+    }
+}
+
+void FuelStation::OnEnable() { TriggerObject::OnCarParkForFuel.Subscribe(this, &FuelStation::StartFueling); }
+
+void FuelStation::OnDisable() { TriggerObject::OnCarParkForFuel.Unsubscribe(this, &FuelStation::StartFueling); }
+
+void FuelStation::StartFueling() {
+    if (const engine::GameObject* vehicle = ParkedVehicle();
+        vehicle && glm::distance(vehicle->GetTransform().Position(), GetTransform().Position()) > kOwnStationReach) {
+        return;
+    }
+    // Empty at every refuelling, whatever the gauge showed last time.
+    fill_ = 0;
+    if (FillingImage) FillingImage->SetFillAmount(0);
+    filling = false;
+
+    fuelledVehicle_ = PrefsManager::GetSelectedPlayerValue();
+    if (fuelledVehicle_ >= 0 && fuelledVehicle_ < static_cast<int>(Dummies.size())) {
+        SetActive(Dummies[static_cast<std::size_t>(fuelledVehicle_)], true);
+    } else {
+        engine::Log::Error("[stations] ", GetGameObject().Path(), ": no display copy for vehicle ", fuelledVehicle_,
+                           " (", Dummies.size(), " copies); the pump stands empty");
+    }
+    SetAttendantFilling(true);
+    StartRoutine(FulingProcess());
+    SetActive(Camera, true);
+}
+
+engine::Routine FuelStation::FulingProcess() {
+    if (FillingImage) FillingImage->GetGameObject().SetActive(true);
+    co_await engine::WaitSeconds{1};
+    filling = true;
+}
+
+void FuelStation::Update() {
+    if (!filling) return;
+    fill_ = std::min(fill_ + GetWorld().Time().Delta() / kFillSeconds, 1.0f);
+    if (FillingImage) FillingImage->SetFillAmount(fill_);
+    if (fill_ >= 1) {
+        filling = false;
+        StartRoutine(FellingEnding());
+    }
+}
+
+engine::Routine FuelStation::FellingEnding() {
+    SetAttendantFilling(false);
+    if (FillingImage) FillingImage->GetGameObject().SetActive(false);
+    co_await engine::WaitSeconds{1};
+
+    SetActive(Camera, false);
+    if (fuelledVehicle_ >= 0 && fuelledVehicle_ < static_cast<int>(Dummies.size())) {
+        SetActive(Dummies[static_cast<std::size_t>(fuelledVehicle_)], false);
+    }
+    if (LevelManger* driver = LevelManger::instance) {
+        driver->FinishCarWash(playerPosition.Get());
+    } else {
+        engine::Log::Error("[stations] ", GetGameObject().Path(), ": a refuelling ended without a level driver; the vehicle stays hidden");
+    }
+}
+
+void FuelStation::SetAttendantFilling(bool value) {
+    if (!Character) return;
+    if (auto* animator = Character->GetComponent<engine::Animator>()) animator->SetBool("Fill", value);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER(game::FuelStation)
