@@ -3,6 +3,7 @@
 #include "level/LevelManger.h"
 #include "level/TriggerObject.h"
 #include "progress/PrefsManager.h"
+#include "stations/ShopStation.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Core.h"
@@ -17,25 +18,11 @@ namespace {
 // Seconds the gauge takes from empty to full.
 constexpr float kFillSeconds = 5;
 
-// The town may have more than one fuel station and each hears the same parking event, so a station
-// answers only a vehicle parked within this of its root (its zone lies well inside it, the next
-// block's station is farther).
-constexpr float kOwnStationReach = 40;
-
 void SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) { SetActive(object.Get(), active); }
-
-// The vehicle that has just parked, when the level driver knows one.
-const engine::GameObject* ParkedVehicle() {
-    const LevelManger* driver = LevelManger::instance;
-    if (!driver || driver->CurrentPlayer < 0 || driver->CurrentPlayer >= static_cast<int>(driver->selectPlayer.size())) {
-        return nullptr;
-    }
-    return driver->selectPlayer[static_cast<std::size_t>(driver->CurrentPlayer)].Get();
-}
 
 }  // namespace
 
@@ -51,12 +38,7 @@ void FuelStation::Describe(engine::Schema<FuelStation>& s) {
 }
 
 void FuelStation::Start() {
-    // The display copies are garage vehicles standing at the pump: braked and deaf to the driving
-    // buttons, so a copy never rolls off while it is on show.
-    for (const auto& copy : Dummies) {
-        if (!copy) continue;
-        for (auto* vehicle : copy->GetComponentsInChildren<engine::VehicleController>(true)) vehicle->canControl = false;
-    }
+    shop::SwitchOffControl(Dummies);
 }
 
 void FuelStation::OnEnable() { TriggerObject::OnCarParkForFuel.Subscribe(this, &FuelStation::StartFueling); }
@@ -64,10 +46,8 @@ void FuelStation::OnEnable() { TriggerObject::OnCarParkForFuel.Subscribe(this, &
 void FuelStation::OnDisable() { TriggerObject::OnCarParkForFuel.Unsubscribe(this, &FuelStation::StartFueling); }
 
 void FuelStation::StartFueling() {
-    if (const engine::GameObject* vehicle = ParkedVehicle();
-        vehicle && glm::distance(vehicle->GetTransform().Position(), GetTransform().Position()) > kOwnStationReach) {
-        return;
-    }
+    // Every fuel station of the town hears the same parking event.
+    if (!shop::ParkedHere(*this)) return;
     // Empty at every refuelling, whatever the gauge showed last time.
     fill_ = 0;
     if (FillingImage) FillingImage->SetFillAmount(0);

@@ -1,6 +1,6 @@
 #pragma once
-// What the tyre shop and the workshop share with each other and with the car wash: every station
-// of a kind hears the same parking event, so one answers only the vehicle parked at it; the
+// What the town's stations share (the wash bays, the fuel station, the tyre shop, the workshop):
+// every station of a kind hears the same parking event, so one answers only the vehicle parked at it; the
 // display copies are garage vehicles that must not drive; and a finished job hands the player's
 // vehicle back through the level driver.
 #include "platform/core/Component.h"

@@ -4,6 +4,7 @@
 #include "level/TriggerObject.h"
 #include "progress/PrefsManager.h"
 #include "stations/FillingImage.h"
+#include "stations/ShopStation.h"
 #include "ui/UIManagerObject.h"
 
 #include "platform/anim/Animator.h"
@@ -45,12 +46,7 @@ engine::GameObject* ObjectOf(const std::vector<engine::Ref<engine::Behaviour>>& 
 
 void WashStation::Start() {
     SetActive(ObjectOf(DynamicRotation, 0), true);
-    // The display copies are garage vehicles standing in the bay: braked and deaf to the
-    // driving buttons, so a copy never rolls off while it is on show.
-    for (const auto& copy : DummiesCars) {
-        if (!copy) continue;
-        for (auto* vehicle : copy->GetComponentsInChildren<engine::VehicleController>(true)) vehicle->canControl = false;
-    }
+    shop::SwitchOffControl(DummiesCars);
 }
 
 void WashStation::OnEnable() {
@@ -60,29 +56,9 @@ void WashStation::OnEnable() {
 
 void WashStation::OnDisable() { TriggerObject::OnCarWashPark.Unsubscribe(this, &WashStation::StartWash); }
 
-namespace {
-
-// A town has several wash bays and every one hears the same parking event, so a bay answers only
-// when the vehicle parked at it: within this of the bay's root (a bay's zone lies well inside it,
-// the next bay is a block away).
-constexpr float kOwnBayReach = 40;
-
-// The vehicle that has just parked, when the level driver knows one.
-const engine::GameObject* ParkedVehicle() {
-    const LevelManger* driver = LevelManger::instance;
-    if (!driver || driver->CurrentPlayer < 0 || driver->CurrentPlayer >= static_cast<int>(driver->selectPlayer.size())) {
-        return nullptr;
-    }
-    return driver->selectPlayer[static_cast<std::size_t>(driver->CurrentPlayer)].Get();
-}
-
-}  // namespace
-
 void WashStation::StartWash(int typeofcar) {
-    if (const engine::GameObject* vehicle = ParkedVehicle();
-        vehicle && glm::distance(vehicle->GetTransform().Position(), GetTransform().Position()) > kOwnBayReach) {
-        return;
-    }
+    // Every bay of the town hears the same parking event.
+    if (!shop::ParkedHere(*this)) return;
     // In the gameplay scene the town is built before the UI, so at the station's first enable
     // there may be no UI yet to take the overlay from.
     if (UIManagerObject* ui = UIManagerObject::instance; ui && !FadeImage) FadeImage = ui->faddingImage;
