@@ -28,4 +28,14 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     return attached;
 }
 
+void SetActive(GameObject* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+GameObject* ParentOf(const Component* component) {
+    if (!component) return nullptr;
+    Transform* parent = component->GetTransform().Parent();
+    return parent ? &parent->GetGameObject() : nullptr;
+}
+
 }  // namespace engine

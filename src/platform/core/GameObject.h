@@ -119,4 +119,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Null-safe forms for game code, whose fields wired in content may be left empty: a missing object
+// is simply not switched.
+void SetActive(GameObject* object, bool active);
+inline void SetActive(const Ref<GameObject>& object, bool active) { SetActive(object.Get(), active); }
+// The object that COMPONENT's object sits under (the bar, panel or HUD a widget belongs to); null
+// for a null component or a root.
+GameObject* ParentOf(const Component* component);
+
 }  // namespace engine

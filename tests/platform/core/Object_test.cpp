@@ -48,5 +48,24 @@ TEST_F(RefTest, ConvertsToABaseAndComparesByIdentity) {
     EXPECT_TRUE(Ref<Marker>() == nullptr);
 }
 
+TEST_F(RefTest, NullSafeSwitchAndParentTakeEmptyAndDeadHandles) {
+    GameObject& bar = world.CreateObject("bar");
+    GameObject& fill = world.CreateObject("fill", &bar.GetTransform());
+    Marker& marker = fill.AddComponent<Marker>();
+    EXPECT_EQ(ParentOf(&marker), &bar);
+    EXPECT_EQ(ParentOf(&bar.AddComponent<Marker>()), nullptr) << "a root has no parent";
+    EXPECT_EQ(ParentOf(nullptr), nullptr);
+
+    SetActive(Ref<GameObject>(bar), false);
+    EXPECT_FALSE(fill.ActiveInHierarchy());
+    const Ref<GameObject> gone(world.CreateObject("gone"));
+    world.Destroy(*gone);
+    Frame();
+    SetActive(gone, true);  // nothing to switch, and no crash
+    SetActive(Ref<GameObject>(), true);
+    SetActive(static_cast<GameObject*>(nullptr), true);
+    EXPECT_FALSE(gone);
+}
+
 }  // namespace
 }  // namespace engine
