@@ -49,16 +49,6 @@ constexpr int kHumanHitsPerVideo = 5;
 // 0.8999993); the marks count as reached within this, far less than one step.
 constexpr float kFillSlack = 1e-4f;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-engine::GameObject* ParentOf(const engine::Component* component) {
-    if (!component) return nullptr;
-    engine::Transform* parent = component->GetTransform().Parent();
-    return parent ? &parent->GetGameObject() : nullptr;
-}
-
 // Entry INDEX of LIST, or null with an error naming the list and what asked for the entry. Indexes
 // come from the saved progress, so a garage choice or a level number can point past the scene.
 template <typename T>

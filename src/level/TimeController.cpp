@@ -49,10 +49,6 @@ void StopWarningSound() {
     if (SoundManager* sound = SoundManager::Instance) sound->OffPlayTimmerSound();
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 void SetPulse(const engine::Ref<engine::Text>& countdown, bool on) {
     if (!countdown) return;
     if (auto* pulse = countdown->GetGameObject().GetComponent<engine::Animator>()) pulse->SetEnabled(on);

@@ -31,10 +31,6 @@ constexpr float kReArmSeconds = 2;
 
 enum CarWashKind { kCarBody = 0, kDalaBody = 1, kJeepBody = 2 };
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 engine::Color CleanOverlay(const engine::Ref<engine::Material>& material) {
     engine::Color color = material->GetColor(StaticObjects::_Color);
     color.a = 0;

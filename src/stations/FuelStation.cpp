@@ -18,12 +18,6 @@ namespace {
 // Seconds the gauge takes from empty to full.
 constexpr float kFillSeconds = 5;
 
-void SetActive(engine::GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) { SetActive(object.Get(), active); }
-
 }  // namespace
 
 void FuelStation::Describe(engine::Schema<FuelStation>& s) {

@@ -25,12 +25,6 @@ engine::GameObject* Child(const engine::Ref<engine::GameObject>& parent, std::si
     return index < children.size() ? &children[index]->GetGameObject() : nullptr;
 }
 
-void SetActive(engine::GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) { SetActive(object.Get(), active); }
-
 void SetAnimator(engine::GameObject* object, bool enabled) {
     if (!object) return;
     if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetEnabled(enabled);

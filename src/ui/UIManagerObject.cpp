@@ -55,17 +55,6 @@ std::vector<std::string> DefaultBriefings() {
     return texts;
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-// The object a widget sits under: the bar, area or HUD it is part of.
-engine::GameObject* ParentOf(const engine::Component* widget) {
-    if (!widget) return nullptr;
-    engine::Transform* parent = widget->GetTransform().Parent();
-    return parent ? &parent->GetGameObject() : nullptr;
-}
-
 const TaskHandler* CurrentLevel() {
     const LevelManger* driver = LevelManger::instance;
     if (!driver || !driver->levelObjective) return nullptr;
