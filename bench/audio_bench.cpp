@@ -1,5 +1,6 @@
 // What the sound card's thread spends mixing one 1024-frame buffer, and what the main thread
 // spends each frame carrying out a scene's sources.
+#include "platform/engine/Engine.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Mix.h"
 #include "platform/core/Core.h"
@@ -45,9 +46,8 @@ void BM_SilentFrame(benchmark::State& state) {
     AudioClip clip("loop");
     clip.sampleRate = 22050;
     clip.samples = Tone(22050 * 4);
-    World world;
-    AudioSystem audio;
-    world.AddSystem(audio);
+    Engine engine({.input = false, .clicks = false, .physics = false});
+    World& world = engine.GetWorld();
     {
         World::Build build(world);
         for (int i = 0; i < state.range(0); ++i) {

@@ -1,4 +1,5 @@
 // The cost of the frame loop and of cloning object trees.
+#include "platform/engine/Engine.h"
 #include "platform/core/Core.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +44,8 @@ Routine Spin(Rearming& owner) {
 // frame and 100 delayed calls always pending.
 void BM_Frame(benchmark::State& state) {
     Log::SetStderr(false);
-    World world;
+    Engine engine(kBareWorld);
+    World& world = engine.GetWorld();
     for (int i = 0; i < 1000; ++i) {
         GameObject& object = world.CreateObject("object");
         object.AddComponent<Ticker>();
@@ -65,7 +67,8 @@ BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 // those), one behaviour on each object.
 void BM_Instantiate20(benchmark::State& state) {
     Log::SetStderr(false);
-    World world;
+    Engine engine(kBareWorld);
+    World& world = engine.GetWorld();
     GameObject& original = world.CreateObject("vehicle");
     original.AddComponent<Ticker>();
     int made = 1;

@@ -1,4 +1,5 @@
 // The cost of one physics fixed step in a town-sized scene.
+#include "platform/engine/Engine.h"
 #include "platform/core/Core.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/Vehicle.h"
@@ -35,8 +36,9 @@ void MakeTown(World& world) {
 // 300 static boxes and 200 trigger zones; each iteration is one fixed step.
 void BM_FixedStepVehicles(benchmark::State& state) {
     Log::SetStderr(false);
-    World world;
-    PhysicsWorld physics;
+    Engine engine({.input = false, .clicks = false, .audio = false});
+    World& world = engine.GetWorld();
+    PhysicsWorld& physics = *engine.Physics();
     MakeTown(world);
     for (int i = 0; i < 40; ++i) {
         GameObject& car = world.CreateObject("car");
@@ -46,9 +48,13 @@ void BM_FixedStepVehicles(benchmark::State& state) {
         vehicle.throttle = 0.6f;
         vehicle.steer = i % 2 ? 0.3f : -0.3f;
     }
-    const float step = 0.02f;
-    for (int i = 0; i < 50; ++i) physics.FixedStep(world, step);  // settle onto the ground
-    for (auto _ : state) physics.FixedStep(world, step);
+    const float seconds = 0.02f;
+    auto step = [&] {
+        physics.FixedStep(world, seconds);
+        physics.ReportContacts(world);
+    };
+    for (int i = 0; i < 50; ++i) step();  // settle onto the ground
+    for (auto _ : state) step();
     state.counters["bodies"] = static_cast<double>(physics.BodyCount());
     Log::SetStderr(true);
 }
@@ -58,8 +64,9 @@ BENCHMARK(BM_FixedStepVehicles)->Unit(benchmark::kMicrosecond)->Repetitions(9)->
 // 200 trigger zones; each iteration is one fixed step with its contact reports.
 void BM_FixedStep(benchmark::State& state) {
     Log::SetStderr(false);
-    World world;
-    PhysicsWorld physics;
+    Engine engine({.input = false, .clicks = false, .audio = false});
+    World& world = engine.GetWorld();
+    PhysicsWorld& physics = *engine.Physics();
     MakeTown(world);
     std::vector<Rigidbody*> cars;
     for (int i = 0; i < 40; ++i) {
@@ -78,6 +85,7 @@ void BM_FixedStep(benchmark::State& state) {
             cars[i]->SetVelocity({8 * std::sin(heading), v.y, 8 * std::cos(heading)});
         }
         physics.FixedStep(world, step);
+        physics.ReportContacts(world);
     };
     for (int i = 0; i < 50; ++i) drive();  // settle the cars onto the ground
     for (auto _ : state) drive();

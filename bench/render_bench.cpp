@@ -2,6 +2,7 @@
 // frame (gathering a StaticBatch root's renderers and their signature), the merge it makes when
 // that signature changes, and culling the merged cells. Frame times on a GPU, or on Mesa's
 // software one, come from `washtown play --stats` instead.
+#include "platform/engine/Engine.h"
 #include "platform/core/Core.h"
 #include "platform/render/Batching.h"
 #include "platform/render/Render.h"
@@ -23,7 +24,8 @@ using namespace engine;
 // A town of RENDERERS props on a 500 m square, in blocks of ten under block objects, with boxes
 // and cylinders in twenty materials: about the shape of content/templates/town.
 struct Town {
-    World world;
+    Engine engine{kBareWorld};
+    World& world = engine.GetWorld();
     Mesh box{"box"}, cylinder{"cylinder"};
     std::vector<std::unique_ptr<Material>> materials;
     GameObject* root = nullptr;

@@ -1,6 +1,7 @@
 // The cost of the UI's per-frame work: laying out and listing every widget for the renderer, and
 // hit-testing a touch, for screens of a few hundred widgets. Heap allocations per pass are counted
 // as well, since the layout runs every frame.
+#include "platform/engine/Engine.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
@@ -66,7 +67,8 @@ void BuildScreen(World& world, int widgets) {
 }
 
 void UiDrawList(benchmark::State& state) {
-    World world;
+    Engine engine(kBareWorld);
+    World& world = engine.GetWorld();
     BuildScreen(world, static_cast<int>(state.range(0)));
     std::vector<UiDrawItem> items;
     BuildUiDrawList(world, items);  // warm: the list and its strings have grown
@@ -83,7 +85,8 @@ BENCHMARK(UiDrawList)->Arg(100)->Arg(300)->Arg(1000);
 
 // The overload that hands back a new list each time, for comparison.
 void UiDrawListFresh(benchmark::State& state) {
-    World world;
+    Engine engine(kBareWorld);
+    World& world = engine.GetWorld();
     BuildScreen(world, static_cast<int>(state.range(0)));
     const long long before = gAllocations.load();
     for (auto _ : state) {
@@ -96,7 +99,8 @@ void UiDrawListFresh(benchmark::State& state) {
 BENCHMARK(UiDrawListFresh)->Arg(300);
 
 void UiRaycast(benchmark::State& state) {
-    World world;
+    Engine engine(kBareWorld);
+    World& world = engine.GetWorld();
     BuildScreen(world, static_cast<int>(state.range(0)));
     RaycastUi(world, Vec2(1180, 680));
     const long long before = gAllocations.load();
@@ -109,12 +113,9 @@ BENCHMARK(UiRaycast)->Arg(300);
 // A whole headless frame while a finger holds the accelerator and slides on it, as while driving:
 // what the UI adds to a frame that has nothing else to do.
 void UiFrameHoldingAPedal(benchmark::State& state) {
-    World world;
     InputQueue queue;
-    Input input(queue);
-    UiInput ui(input);
-    world.AddSystem(input);
-    world.AddSystem(ui);
+    Engine engine({.physics = false, .audio = false, .inputQueue = &queue});
+    World& world = engine.GetWorld();
     BuildScreen(world, static_cast<int>(state.range(0)));
     GameObject& controls = world.CreateObject("Controls");
     controls.AddComponent<Canvas>().sortingOrder = 2;
@@ -140,12 +141,9 @@ BENCHMARK(UiFrameHoldingAPedal)->Arg(300);
 
 // A tap on a button: a frame with the touch going down and one with it coming up, each with a hit test.
 void UiTap(benchmark::State& state) {
-    World world;
     InputQueue queue;
-    Input input(queue);
-    UiInput ui(input);
-    world.AddSystem(input);
-    world.AddSystem(ui);
+    Engine engine({.physics = false, .audio = false, .inputQueue = &queue});
+    World& world = engine.GetWorld();
     BuildScreen(world, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         queue.Push(TouchEvent{0, Vec2(1200, 680), TouchPhase::Began});

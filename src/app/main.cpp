@@ -2,19 +2,15 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "platform/analytics/Analytics.h"
-#include "platform/audio/Audio.h"
 #include "platform/content/Content.h"
 #include "platform/content/Script.h"
 #include "platform/core/Core.h"
-#include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
-#include "platform/ui/Layout.h"
-#include "platform/ui/UiInput.h"
 
 #include <chrono>
 #include <cmath>
@@ -51,8 +47,11 @@ std::unique_ptr<engine::content::Content> LoadContent(const std::filesystem::pat
 }
 
 // The frame loop of a play run, in a window or headless. WINDOW and RENDERER are null headless.
-int RunFrames(const app::CommandLine& line, engine::World& world, engine::Input& input, engine::InputQueue& queue,
-              engine::Window* window, engine::Renderer* renderer) {
+int RunFrames(const app::CommandLine& line, engine::Engine& engine) {
+    engine::World& world = engine.GetWorld();
+    engine::Window* window = engine.GetWindow();
+    engine::Renderer* renderer = engine.GetRenderer();
+    const engine::Input& input = *engine.GetInput();
     long long frames = -1;  // no limit
     if (line.frames) frames = *line.frames;
     // Headless time is fixed, so a time limit is a number of frames; a window checks its clock.
@@ -67,7 +66,7 @@ int RunFrames(const app::CommandLine& line, engine::World& world, engine::Input&
     auto previous = Clock::now();
     bool shot = false;
     for (long long i = 0; (frames < 0 || i < frames) && !gStop; ++i) {
-        if (window && !window->PumpEvents(queue)) break;
+        if (window && !window->PumpEvents(engine.Queue())) break;
         const auto begun = Clock::now();
         // A window plays the real time since the last frame (the world caps it); the first frame
         // has none behind it and plays one 60th of a second.
@@ -122,35 +121,19 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     engine::Store::SetCurrent(&store);
     engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
     engine::AnalyticsLog::SetCurrent(&analytics);
-    engine::World world;
-    // Systems are made after the world so that they go first; the world never calls them on its way out.
-    engine::InputQueue& queue = engine::InputQueue::Scripted();
-    engine::Input input(queue);
-    engine::UiInput ui(input);  // after Input, so it reads the frame's touches just sampled
-    engine::PhysicsWorld physics(content->GetProject().collides);
+    if (window) engine::Log::Info("[render] ", window->About());
     // Only a window is heard; a headless run keeps the clips' timing without a sound card.
-    engine::AudioSystem audio(window ? engine::AudioSystem::Output::Device : engine::AudioSystem::Output::Silent);
-    world.AddSystem(input);
-    world.AddSystem(ui);
-    world.AddSystem(physics);
-    world.AddSystem(audio);
-    engine::Input::SetCurrent(&input);
-    engine::Screen::Current().ReadQuality(&store);
-
-    std::unique_ptr<engine::Renderer> renderer;
-    if (window) {
-        engine::Log::Info("[render] ", window->About());
-        std::string error;
-        renderer = engine::Renderer::Create(*window, contentFolder / "assets" / "textures", error);
-        if (!renderer) {
-            std::fprintf(stderr, "washtown: %s\n", error.c_str());
-            engine::Store::SetCurrent(nullptr);
-            return 2;
-        }
-        renderer->SetUiSource([](engine::World& w) { return engine::BuildUiDrawList(w); });
-        world.AddSystem(*renderer);
-        world.Time().SetMaxDelta(0.333);
+    engine::Engine engine({.collides = content->GetProject().collides,
+                           .sound = window ? engine::AudioSystem::Output::Device : engine::AudioSystem::Output::Silent,
+                           .window = window,
+                           .textures = contentFolder / "assets" / "textures"});
+    if (!engine.Error().empty()) {
+        std::fprintf(stderr, "washtown: %s\n", engine.Error().c_str());
+        engine::Store::SetCurrent(nullptr);
+        return 2;
     }
+    engine::Screen::Current().ReadQuality(&store);
+    engine::World& world = engine.GetWorld();
     content->Install(world);
     if (line.scene ? !world.LoadScene(*line.scene) : !world.LoadScene(0)) {
         if (line.scene) std::fprintf(stderr, "washtown: no scene named %s\n", line.scene->c_str());
@@ -160,8 +143,7 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    const int status = RunFrames(line, world, input, queue, window, renderer.get());
-    if (renderer) world.RemoveSystem(*renderer);
+    const int status = RunFrames(line, engine);
     engine::Store::SetCurrent(nullptr);
     return status;
 }
@@ -192,18 +174,10 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     engine::AnalyticsLog::SetCurrent(&analytics);
     int status;
     {
-        engine::World world;
-        engine::Input input;  // reads what the script's key and touch lines queue
-        engine::UiInput ui(input);  // and hands the touches to the widgets
-        engine::PhysicsWorld physics(content->GetProject().collides);
-        engine::AudioSystem audio(engine::AudioSystem::Output::Silent);  // scripts are never heard
-        world.AddSystem(input);
-        world.AddSystem(ui);
-        world.AddSystem(physics);
-        world.AddSystem(audio);
-        engine::Input::SetCurrent(&input);
-        content->Install(world);
-        status = engine::script::Run(text.str(), script.string(), world, std::cout);
+        // Scripts are never heard, and their key and touch lines go through the scripted queue.
+        engine::Engine engine({.collides = content->GetProject().collides});
+        content->Install(engine.GetWorld());
+        status = engine::script::Run(text.str(), script.string(), engine.GetWorld(), std::cout);
     }
     engine::Store::SetCurrent(nullptr);
     if (status == 0) std::printf("%s: passed\n", script.string().c_str());

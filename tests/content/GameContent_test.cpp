@@ -10,6 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/vehicle/Vehicle.h"
+#include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -92,9 +93,8 @@ TEST(GameContentTest, TheTruckPullsTheTrailerOfItsTemplate) {
     std::vector<std::string> errors;
     const auto content = Content::Load(kContent, errors);
     ASSERT_NE(content, nullptr);
-    World world;
-    PhysicsWorld physics;
-    world.AddSystem(physics);
+    Engine engine(test::kPhysicsOnly);
+    World& world = engine.GetWorld();
     GameObject& ground = world.CreateObject("Ground");
     ground.GetTransform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<BoxCollider>().size = {300, 1, 300};
@@ -118,7 +118,6 @@ TEST(GameContentTest, TheTruckPullsTheTrailerOfItsTemplate) {
     EXPECT_GT(trailer.GetTransform().Position().z - start, 5.0f);
     EXPECT_LT(gap(), 0.1f);
     EXPECT_LT(trailer.GetTransform().Position().z, truck.GetTransform().Position().z - 5) << "behind the truck";
-    world.RemoveSystem(physics);
 }
 
 }  // namespace

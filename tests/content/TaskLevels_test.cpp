@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/vehicle/Vehicle.h"
+#include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -350,9 +351,8 @@ TEST_F(TaskLevelsTest, AVehicleStoppedInAParkingBayIsInsideItsZone) {
             if (task.taskType != TaskType::Park || driven.empty() || !task.endPos) continue;
             SCOPED_TRACE(LevelName(number) + " task " + std::to_string(i) + " parks a " + driven);
 
-            engine::World bay;
-            engine::PhysicsWorld physics;
-            bay.AddSystem(physics);
+            engine::Engine engine(engine::test::kPhysicsOnly);
+            engine::World& bay = engine.GetWorld();
             content_->Install(bay);
             GameObject& level = bay.Instantiate(*content_->FindTemplate("levels/" + LevelName(number)));
             GameObject& ground = bay.CreateObject("Ground");
@@ -368,7 +368,6 @@ TEST_F(TaskLevelsTest, AVehicleStoppedInAParkingBayIsInsideItsZone) {
             EXPECT_TRUE(probe.staying.contains(&vehicle));
             EXPECT_NEAR(vehicle.GetTransform().Position().x, end.x, 0.2f) << "it settled where it was put";
             EXPECT_NEAR(vehicle.GetTransform().Position().z, end.z, 0.2f);
-            bay.RemoveSystem(physics);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/render/Render.h"
 #include "platform/scene/Assets.h"
 #include "platform/vehicle/Vehicle.h"
+#include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -121,22 +122,17 @@ protected:
         content = Content::Load(kContent, errors);
         ASSERT_NE(content, nullptr) << ::testing::PrintToString(errors);
         content->Install(world);
-        physics.emplace(content->GetProject().collides);
-        world.AddSystem(*physics);
+        engine.UseLayerMatrix(content->GetProject().collides);
         const GameObject* town = content->FindTemplate("town/Town");
         ASSERT_NE(town, nullptr);
         root = &world.Instantiate(*town);
         all = Tree(*root);
     }
-    void TearDown() override {
-        if (physics) world.RemoveSystem(*physics);
-    }
-
     int Layer(const char* name) const { return content->GetProject().LayerOf(name); }
 
     std::unique_ptr<Content> content;
-    World world;
-    std::optional<PhysicsWorld> physics;
+    Engine engine{test::kPhysicsOnly};
+    World& world = engine.GetWorld();
     GameObject* root = nullptr;
     std::vector<GameObject*> all;
 };

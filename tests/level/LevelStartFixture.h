@@ -34,8 +34,9 @@ protected:
         content_ = nullptr;
     }
 
-    LevelStartFixture()
-        : dir_(std::filesystem::temp_directory_path() /
+    explicit LevelStartFixture(const engine::EngineOptions& options = engine::kBareWorld)
+        : SceneFixture(options),
+          dir_(std::filesystem::temp_directory_path() /
                ("washtown-level-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_))),
           store_((std::filesystem::create_directories(dir_), dir_ / "prefs.sqlite")) {
         engine::Store::SetCurrent(&store_);

@@ -51,6 +51,8 @@ constexpr double kFrame = 1.5 / 60;
 
 class LevelTasksTest : public test::LevelStartFixture {
 protected:
+    explicit LevelTasksTest(const engine::EngineOptions& options = engine::kBareWorld) : LevelStartFixture(options) {}
+
     LevelManger& Driver() const { return *LevelManger::instance; }
     UIManagerObject& Ui() const { return *UIManagerObject::instance; }
     Task& TaskAt(int index) const { return Driver().levelObjective->taskHandler.tasks[static_cast<std::size_t>(index)]; }
@@ -64,27 +66,16 @@ protected:
     }
 };
 
-// The window's input on a scripted queue, so touches reach the UI's widgets as a finger's would.
+// Input and clicks on the scripted queue, so touches reach the UI's widgets as a finger's would.
 class LevelTasksTouchTest : public LevelTasksTest {
 protected:
-    LevelTasksTouchTest() {
-        world.AddSystem(input);
-        world.AddSystem(uiInput);
-        engine::Input::SetCurrent(&input);
-    }
-    ~LevelTasksTouchTest() override {
-        engine::Input::SetCurrent(nullptr);
-        world.RemoveSystem(uiInput);
-        world.RemoveSystem(input);
-    }
+    LevelTasksTouchTest() : LevelTasksTest({.physics = false, .audio = false}) { queue.Clear(); }
     void Touch(engine::Vec2 at, engine::TouchPhase phase) {
         queue.Push(engine::TouchEvent{0, at, phase});
         Frame();
     }
 
-    engine::InputQueue queue;
-    engine::Input input{queue};
-    engine::UiInput uiInput{input};
+    engine::InputQueue& queue = engine.Queue();
 };
 
 TEST_F(LevelTasksTest, ParkingSnapsTheVanAndASecondLaterThePaintViewOpens) {

@@ -39,14 +39,14 @@ constexpr std::size_t kIndex = 29;
 class TimeControllerTest : public engine::test::SceneFixture {
 protected:
     TimeControllerTest()
-        : dir(std::filesystem::temp_directory_path() /
+        : SceneFixture(engine::test::kAudioOnly),
+          dir(std::filesystem::temp_directory_path() /
               ("washtown-timer-" + std::to_string(::getpid()) + "-" + std::to_string(++serial))),
           store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
         // A power of two: whole frames add up to whole seconds exactly, so "plus one frame" is one.
         dt = 1.0 / 64;
         engine::Store::SetCurrent(&store);
         engine::Log::SetStderr(false);
-        world.AddSystem(audio);
         Stored("challange", kLevel, 1);
         for (const char* name : {"music", "timer", "fail"}) {
             auto clip = std::make_unique<engine::AudioClip>(name);
@@ -55,7 +55,6 @@ protected:
         }
     }
     ~TimeControllerTest() override {
-        world.RemoveSystem(audio);
         engine::AudioListener::volume = 1;
         engine::Log::SetStderr(true);
         engine::Store::SetCurrent(nullptr);
@@ -142,7 +141,7 @@ protected:
     static inline int serial = 0;
     std::filesystem::path dir;
     engine::Store store;
-    engine::AudioSystem audio{engine::AudioSystem::Output::Silent};
+    engine::AudioSystem& audio = *engine.Audio();
     std::vector<std::unique_ptr<engine::AudioClip>> clips;
     engine::LogCapture log;
     TimeController* timer = nullptr;

@@ -32,11 +32,7 @@ protected:
     // Where zones wait until a test puts them on a vehicle.
     static inline const engine::Vec3 kFar{500, 100, 500};
 
-    ZoneFixture() {
-        dt = 0.02;
-        world.AddSystem(physics);
-    }
-    ~ZoneFixture() override { world.RemoveSystem(physics); }
+    ZoneFixture() : LevelStartFixture(engine::test::kPhysicsOnly) { dt = 0.02; }
 
     // Level 1 is the scenario level, 26 in free mode the free-mode map, 38 (level mode 2) the task
     // level whose van parks in a real zone.
@@ -74,7 +70,7 @@ protected:
         return t.Position() + t.Forward() * at + engine::Vec3(0, up, 0);
     }
 
-    engine::PhysicsWorld physics;
+    engine::PhysicsWorld& physics = *engine.Physics();
 };
 
 }  // namespace game::test

@@ -24,10 +24,10 @@ using engine::GameObject;
 class SoundManagerTest : public engine::test::SceneFixture {
 protected:
     SoundManagerTest()
-        : dir(std::filesystem::temp_directory_path() / ("washtown-sound-" + std::to_string(::getpid()))),
+        : SceneFixture(engine::test::kAudioOnly),
+          dir(std::filesystem::temp_directory_path() / ("washtown-sound-" + std::to_string(::getpid()))),
           store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
         engine::Store::SetCurrent(&store);
-        world.AddSystem(audio);
         for (const char* name : {"menu", "game", "ring", "fail", "timer"}) {
             auto clip = std::make_unique<engine::AudioClip>(name);
             clip->samples.assign(44100 * 3, 100);  // three seconds
@@ -40,7 +40,6 @@ protected:
         });
     }
     ~SoundManagerTest() override {
-        world.RemoveSystem(audio);
         engine::Store::SetCurrent(nullptr);
         std::filesystem::remove_all(dir);
     }
@@ -62,7 +61,7 @@ protected:
 
     std::filesystem::path dir;
     engine::Store store;
-    engine::AudioSystem audio;
+    engine::AudioSystem& audio = *engine.Audio();
     std::vector<std::unique_ptr<engine::AudioClip>> clips;
 };
 

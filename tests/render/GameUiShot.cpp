@@ -5,15 +5,11 @@
 #include "ui/UIManagerObject.h"
 
 #include "platform/analytics/Analytics.h"
-#include "platform/audio/Audio.h"
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
-#include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Renderer.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
-#include "platform/ui/Layout.h"
 
 #include <cstdio>
 
@@ -35,23 +31,21 @@ int main(int argc, char** argv) {
     engine::AnalyticsLog::SetCurrent(&analytics);
     std::string error;
     auto window = engine::Window::Open({"gameui", 1280, 720, false}, error);
-    auto renderer = window ? engine::Renderer::Create(*window, contentFolder / "assets" / "textures", error) : nullptr;
-    if (!renderer) {
+    if (!window) {
         std::fprintf(stderr, "render_gameui_shot: %s\n", error.c_str());
         return 2;
     }
     int status = 0;
     {
-        engine::World world;
-        engine::Input input;
-        engine::PhysicsWorld physics(content->GetProject().collides);
-        engine::AudioSystem audio(engine::AudioSystem::Output::Silent);
-        world.AddSystem(input);
-        world.AddSystem(physics);
-        world.AddSystem(audio);
-        engine::Input::SetCurrent(&input);
-        renderer->SetUiSource([](engine::World& w) { return engine::BuildUiDrawList(w); });
-        world.AddSystem(*renderer);
+        // The game's own assembly, drawing into the window; its frames are the test's to time.
+        engine::Engine engine({.collides = content->GetProject().collides,
+                               .window = window.get(),
+                               .textures = contentFolder / "assets" / "textures"});
+        if (!engine.Error().empty()) {
+            std::fprintf(stderr, "render_gameui_shot: %s\n", engine.Error().c_str());
+            return 2;
+        }
+        engine::World& world = engine.GetWorld();
         content->Install(world);
         if (!world.LoadScene("GameplayFinal")) status = 2;
         for (int frame = 0; status == 0 && frame < 150; ++frame) {
@@ -70,8 +64,6 @@ int main(int argc, char** argv) {
             }
             window->Present();
         }
-        world.RemoveSystem(*renderer);
-        engine::Input::SetCurrent(nullptr);
     }
     engine::AnalyticsLog::SetCurrent(nullptr);
     engine::Store::SetCurrent(nullptr);

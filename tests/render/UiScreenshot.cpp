@@ -2,6 +2,7 @@
 // and saves it as a PNG for render_pixel_check: plain and sprite rects, the three fills, and texts
 // in two alignments. Usage: render_ui_screenshot OUT.png TEXTUREFOLDER
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
@@ -39,9 +40,16 @@ int main(int argc, char** argv) {
     }
     std::string error;
     auto window = Window::Open({"ui", 1600, 720, false}, error);
-    auto renderer = window ? Renderer::Create(*window, argv[2], error) : nullptr;
-    if (!renderer) {
+    if (!window) {
         std::fprintf(stderr, "render_ui_screenshot: %s\n", error.c_str());
+        return 2;
+    }
+    // Nothing in the world: the UI over the empty sky, drawn by hand rather than by a frame.
+    Engine engine({.input = false, .clicks = false, .physics = false, .audio = false, .window = window.get(),
+                   .textures = argv[2]});
+    Renderer* renderer = engine.GetRenderer();
+    if (!renderer) {
+        std::fprintf(stderr, "render_ui_screenshot: %s\n", engine.Error().c_str());
         return 2;
     }
     UiDrawItem sprite = Rect({100, 100}, {300, 300}, {1, 1, 1, 1});
@@ -58,7 +66,7 @@ int main(int argc, char** argv) {
         Words({600, 100}, {1000, 300}, "\xe2\x96\x88\xe2\x96\x88", TextAnchor::MiddleCenter),
         Words({1050, 100}, {1250, 300}, "\xe2\x96\x88", TextAnchor::LowerRight),
     };
-    World world;  // nothing in it: the UI over the empty sky
+    World& world = engine.GetWorld();
     for (int frame = 0; frame < 3; ++frame) {
         renderer->DrawScene(world);
         renderer->DrawUi(items);

@@ -1,6 +1,8 @@
 #pragma once
-// A real world, headless, on a manual clock: what engine and game tests stand on.
+// A real world, headless, on a manual clock: what engine and game tests stand on. The world is
+// bare unless a fixture names the engine packages it needs.
 #include "platform/core/Core.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +12,17 @@
 
 namespace engine::test {
 
+// The engine packages fixtures ask for most, by name.
+inline const EngineOptions kAudioOnly{.input = false, .clicks = false, .physics = false};
+inline const EngineOptions kPhysicsOnly{.input = false, .clicks = false, .audio = false};
+inline const EngineOptions kInputOnly{.clicks = false, .physics = false, .audio = false};
+
 class SceneFixture : public ::testing::Test {
 protected:
-    World world;
+    explicit SceneFixture(const EngineOptions& options = kBareWorld) : engine(options) {}
+
+    Engine engine;
+    World& world = engine.GetWorld();
     double dt = 1.0 / 60.0;
 
     // Runs N whole frames of DT.

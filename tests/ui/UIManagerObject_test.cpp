@@ -35,14 +35,14 @@ bool Active(const engine::Ref<GameObject>& object) { return object && object->Ac
 class UIManagerObjectTest : public engine::test::SceneFixture {
 protected:
     UIManagerObjectTest()
-        : dir(std::filesystem::temp_directory_path() /
+        : SceneFixture(engine::test::kAudioOnly),
+          dir(std::filesystem::temp_directory_path() /
               ("washtown-ui-" + std::to_string(::getpid()) + "-" + std::to_string(++serial))),
           store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")),
           analytics(dir / "analytics.jsonl") {
         engine::Store::SetCurrent(&store);
         engine::AnalyticsLog::SetCurrent(&analytics);
         engine::Log::SetStderr(false);
-        world.AddSystem(audio);
         Stored("challange", 30, 1);
         for (const char* name : {"music", "click", "timer", "fail", "complete", "typing"}) {
             auto clip = std::make_unique<engine::AudioClip>(name);
@@ -51,7 +51,6 @@ protected:
         }
     }
     ~UIManagerObjectTest() override {
-        world.RemoveSystem(audio);
         engine::Log::SetStderr(true);
         engine::AnalyticsLog::SetCurrent(nullptr);
         engine::Store::SetCurrent(nullptr);
@@ -157,7 +156,7 @@ protected:
     std::filesystem::path dir;
     engine::Store store;
     engine::AnalyticsLog analytics;
-    engine::AudioSystem audio{engine::AudioSystem::Output::Silent};
+    engine::AudioSystem& audio = *engine.Audio();
     std::vector<std::unique_ptr<engine::AudioClip>> clips;
     engine::LogCapture log;
     UIManagerObject* ui = nullptr;

@@ -20,10 +20,8 @@ struct MapperCase {
 
 class KeyboardMapperTest : public engine::test::SceneFixture, public ::testing::WithParamInterface<MapperCase> {
 protected:
-    KeyboardMapperTest() {
+    KeyboardMapperTest() : SceneFixture(engine::test::kInputOnly) {
         engine::InputQueue::Scripted().Clear();
-        world.AddSystem(input);
-        engine::Input::SetCurrent(&input);
         engine::GameObject& controls = world.CreateObject("DrivingControls");
         auto button = [&](const char* name) {
             engine::InputButton& b = world.CreateObject(name, &controls.GetTransform()).AddComponent<engine::InputButton>();
@@ -39,10 +37,8 @@ protected:
         mapper = &m;
         Frame();
     }
-    ~KeyboardMapperTest() override { engine::Input::SetCurrent(nullptr); }
     using engine::test::SceneFixture::Frame;
 
-    engine::Input input;
     KeyboardMapper* mapper = nullptr;
 };
 
@@ -87,16 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyboardMapperAlone, WithoutButtonsOrInputNothingBreaks) {
-    engine::World world;
+    engine::Engine engine(engine::test::kInputOnly);
+    engine::World& world = engine.GetWorld();
     world.CreateObject("controls").AddComponent<KeyboardMapper>();
+    engine::Input* input = engine::Input::Current();
     engine::Input::SetCurrent(nullptr);
     world.RunFrame(1.0 / 60);
-    engine::Input input;
-    world.AddSystem(input);
-    engine::Input::SetCurrent(&input);
+    engine::Input::SetCurrent(input);
     engine::InputQueue::Scripted().Push(KeyEvent{"W", true});
     world.RunFrame(1.0 / 60);
-    engine::Input::SetCurrent(nullptr);
     EXPECT_EQ(world.Time().Frame(), 2u);
 }
 

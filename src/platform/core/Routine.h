@@ -20,6 +20,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -159,7 +160,7 @@ public:
     std::size_t Count() const;
 
     // Called for a routine that threw, with its owner; set by the world to name the owner.
-    void (*onError)(ObjectId owner, const std::exception_ptr& error) = nullptr;
+    std::function<void(ObjectId owner, const std::exception_ptr& error)> onError;
 
     const Clock& GetClock() const { return clock_; }
     std::uint64_t Serial() const { return serial_; }

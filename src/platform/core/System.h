@@ -1,6 +1,8 @@
 #pragma once
-// An engine package that takes part in the frame (input, physics, drawing). The world calls its
-// systems in the order they were added, at the three places of the frame that belong to them.
+// An engine package that takes part in the frame: input, UI clicks, physics, audio, drawing. Each
+// sits in its own slot of the world (World::Slot), and the world calls it at that slot's stage of
+// World::RunFrame, never anywhere else; the engine assembly (platform/engine/Engine.h) is what
+// plugs them in. A package implements the calls of its own stage and leaves the rest empty.
 namespace engine {
 
 class World;
@@ -8,11 +10,13 @@ class World;
 class System {
 public:
     virtual ~System() = default;
-    // Before anything else in the frame: sample input.
+    // Input and Clicks: first thing in the frame; input is sampled, then clicks are handed out.
     virtual void BeginFrame(World&) {}
-    // After the FixedUpdate hooks of each fixed step: step, then report contacts to behaviours.
+    // Physics, once per fixed step after the FixedUpdate hooks: move the simulation on...
     virtual void FixedStep(World&, float /*fixedSeconds*/) {}
-    // After LateUpdate; read-only.
+    // ...then tell behaviours about the contacts of that step.
+    virtual void ReportContacts(World&) {}
+    // Audio and Draw, after LateUpdate, audio first; read-only towards the scene.
     virtual void Draw(World&) {}
 };
 

@@ -24,7 +24,9 @@ Vec3 NonZero(Vec3 v) {
 
 }  // namespace
 
-World::World() { routines_.onError = &World::ReportRoutineThrow; }
+World::World() {
+    routines_.onError = [this](ObjectId owner, const std::exception_ptr& error) { ReportRoutineThrow(owner, error); };
+}
 
 World::~World() {
     std::vector<GameObject*> roots;
@@ -37,23 +39,56 @@ World::~World() {
 }
 
 void World::RunFrame(double realSeconds) {
-    for (System* system : systems_) system->BeginFrame(*this);
+    // Input, then the UI's clicks: a press acts before any behaviour runs this frame.
+    if (input_) input_->BeginFrame(*this);
+    if (clicks_) clicks_->BeginFrame(*this);
+
     AdvanceBackgroundLoad();
     ApplyPendingLoad();
     clock_.Advance(realSeconds);
+
     StartNew();
-    while (clock_.TakeFixedStep()) {
+
+    while (clock_.TakeFixedStep()) {  // none while the time scale is 0
         EachRunning(hook::kFixedUpdate, &Behaviour::FixedUpdate, "FixedUpdate");
-        for (System* system : systems_) system->FixedStep(*this, clock_.FixedDelta());
+        if (physics_) physics_->FixedStep(*this, clock_.FixedDelta());
+        if (physics_) physics_->ReportContacts(*this);  // after the step, never inside it
         routines_.ResumeFixedStep();
     }
+
     EachRunning(hook::kUpdate, &Behaviour::Update, "Update");
     calls_.RunDue(*this, clock_.Seconds());
     routines_.ResumeFrame();
     EachRunning(hook::kLateUpdate, &Behaviour::LateUpdate, "LateUpdate");
-    for (System* system : systems_) system->Draw(*this);
+
+    if (audio_) audio_->Draw(*this);  // the frame's sound requests, in the order they were made
+    if (draw_) draw_->Draw(*this);    // reads only
+
     routines_.ResumeEndOfFrame();
+
     FlushDestroyed();
+    ReportRepeatedThrows();
+}
+
+void World::Plug(Slot slot, System* system) {
+    switch (slot) {
+        case Slot::Input: input_ = system; break;
+        case Slot::Clicks: clicks_ = system; break;
+        case Slot::Physics: physics_ = system; break;
+        case Slot::Audio: audio_ = system; break;
+        case Slot::Draw: draw_ = system; break;
+    }
+}
+
+System* World::Plugged(Slot slot) const {
+    switch (slot) {
+        case Slot::Input: return input_;
+        case Slot::Clicks: return clicks_;
+        case Slot::Physics: return physics_;
+        case Slot::Audio: return audio_;
+        case Slot::Draw: return draw_;
+    }
+    return nullptr;
 }
 
 void World::StartNew() {
@@ -478,15 +513,39 @@ void World::ApplyPendingLoad() {
     builder->second(*this);
 }
 
-void World::AddSystem(System& system) {
-    if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
+void World::ReportThrow(const Component& component, const char* what, const char* message) {
+    const ObjectId id = component.Id();
+    auto key = std::make_pair((std::uint64_t(id.index) << 32) | id.generation, std::string(what));
+    if (auto found = throws_.find(key); found != throws_.end()) {
+        ++found->second.repeats;
+        found->second.message = message;
+        return;
+    }
+    std::string who = std::string(component.TypeName()) + " on '" + component.GetGameObject().Path() + "' threw in " + what;
+    Log::Error("[scene] ", who, ": ", message);
+    throws_.emplace(std::move(key), ThrowReport{std::move(who), message, clock_.UnscaledSeconds(), 0});
 }
 
-void World::RemoveSystem(System& system) { std::erase(systems_, &system); }
-
-void World::ReportThrow(const Component& component, const char* what, const char* message) {
-    Log::Error("[scene] ", component.TypeName(), " on '", component.GetGameObject().Path(), "' threw in ", what,
-               ": ", message);
+// A hook that throws every frame would otherwise fill the log at sixty lines a second: after the
+// first line its repeats are told once a second with their count, and a hook that has been quiet
+// for a second is told in full again.
+void World::ReportRepeatedThrows() {
+    if (throws_.empty()) return;
+    const double now = clock_.UnscaledSeconds();
+    for (auto it = throws_.begin(); it != throws_.end();) {
+        ThrowReport& report = it->second;
+        if (now - report.loggedAt + Clock::kEpsilon < 1.0) {
+            ++it;
+        } else if (report.repeats == 0) {
+            it = throws_.erase(it);
+        } else {
+            Log::Error("[scene] ", report.who, " ", report.repeats, " more time", report.repeats == 1 ? "" : "s",
+                       " in the last second: ", report.message);
+            report.loggedAt = now;
+            report.repeats = 0;
+            ++it;
+        }
+    }
 }
 
 void World::ReportRoutineThrow(ObjectId owner, const std::exception_ptr& error) {

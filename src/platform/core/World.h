@@ -1,18 +1,16 @@
 #pragma once
 // The world: every scene object, the frame loop, time, delayed calls, routines and scene loads.
 //
-// One frame (RunFrame), in this order:
-//   1. systems sample input; a scene load requested earlier (or a background load allowed to
-//      activate) is carried out
-//   2. Start for every behaviour that runs and has not started, in creation order
-//   3. fixed steps while the accumulated scaled time holds one: FixedUpdate, systems (physics and
-//      its contact callbacks), routines waiting for the fixed step
-//   4. Update   5. delayed calls that are due   6. routines waiting for a frame or for seconds
-//   7. LateUpdate   8. systems draw   9. routines waiting for the end of the frame
-//  10. deferred destruction: OnDisable, OnDestroy, then the memory
-// Making objects (CreateObject, AddComponent, Instantiate, a scene build) runs Awake then OnEnable
-// at once, object by object in creation order; Start follows in the next Start phase. Every hook
-// and routine is called through one guard that logs what it threw and goes on with the frame.
+// One frame (RunFrame), stage by stage:
+//   input and UI clicks; scene load; Start; fixed steps (FixedUpdate, physics step, contact
+//   reports, fixed-step routines) while the accumulated scaled time holds one; Update; delayed
+//   calls; routines waiting for a frame or for seconds; LateUpdate; audio; draw; routines waiting
+//   for the end of the frame; destruction (OnDisable, OnDestroy, then the memory).
+// The engine's packages take part only through their slots (Slot), which the engine assembly
+// fills. Making objects (CreateObject, AddComponent, Instantiate, a scene build) runs Awake then
+// OnEnable at once, object by object in creation order; Start follows in the next Start phase.
+// Every hook and routine is called through one guard that logs what it threw and goes on with the
+// frame; a hook that throws again and again is logged once in full, then once a second with a count.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DelayedCalls.h"
@@ -21,6 +19,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/System.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -129,8 +128,10 @@ public:
     void SetInert(bool inert) { inert_ = inert; }
     bool Inert() const { return inert_; }
 
-    void AddSystem(System& system);
-    void RemoveSystem(System& system);
+    // The packages' places in the frame. A slot holds one package or none (skipped).
+    enum class Slot { Input, Clicks, Physics, Audio, Draw };
+    void Plug(Slot slot, System* system);
+    System* Plugged(Slot slot) const;
 
     // Tells running behaviours the application was sent to the background (true) or back.
     void ApplicationPause(bool paused);
@@ -178,13 +179,27 @@ private:
     void RetireBehaviour(Behaviour& behaviour);
     void Compact();
 
-    static void ReportThrow(const Component& component, const char* what, const char* message);
-    static void ReportRoutineThrow(ObjectId owner, const std::exception_ptr& error);
+    void ReportThrow(const Component& component, const char* what, const char* message);
+    void ReportRoutineThrow(ObjectId owner, const std::exception_ptr& error);
+    void ReportRepeatedThrows();
 
     Clock clock_;
     DelayedCalls calls_;
     RoutineScheduler routines_{clock_};
-    std::vector<System*> systems_;
+    System* input_ = nullptr;
+    System* clicks_ = nullptr;
+    System* physics_ = nullptr;
+    System* audio_ = nullptr;
+    System* draw_ = nullptr;
+
+    // The hooks that have thrown lately, by component and hook: the repeats since the last line.
+    struct ThrowReport {
+        std::string who;  // "Type on 'path' threw in Hook", kept in case the component goes
+        std::string message;
+        double loggedAt = 0;  // unscaled seconds
+        int repeats = 0;
+    };
+    std::map<std::pair<std::uint64_t, std::string>, ThrowReport, std::less<>> throws_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> behaviours_;                // creation order

@@ -168,7 +168,10 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // Takes in what joined, moved or left, steps the bodies and writes their poses back.
     void FixedStep(World& world, float fixedSeconds) override;
+    // The trigger and collision calls of the step just taken, through the world's guard.
+    void ReportContacts(World& world) override;
 
     // The nearest hit along DIRECTION within MAXDISTANCE, on layers in LAYERMASK.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,

@@ -573,8 +573,9 @@ void PhysicsWorld::FixedStep(World& world, float fixedSeconds) {
     impl_->StepAttachments(world, fixedSeconds);
     impl_->world.stepSimulation(fixedSeconds, 0, fixedSeconds);
     impl_->WriteBack();
-    impl_->Report(world);
 }
+
+void PhysicsWorld::ReportContacts(World& world) { impl_->Report(world); }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, std::uint32_t layerMask,
                            bool hitTriggers) {

@@ -21,6 +21,12 @@ struct Window::Impl {
     MouseTouches mouse;
     std::set<std::string> heldKeys;  // to let go of on focus loss
     std::string about;
+    BackgroundState background;
+    std::function<void(bool)> onPause;
+
+    void Tell(BackgroundState::Change change) {
+        if (const std::optional<bool> paused = background.Apply(change); paused && onPause) onPause(*paused);
+    }
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
@@ -102,10 +108,17 @@ bool Window::PumpEvents(InputQueue& queue) {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->UpdateScreen();
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    for (const std::string& key : impl_->heldKeys) queue.Push(KeyEvent{key, false});
-                    impl_->heldKeys.clear();
-                    impl_->mouse.Release(queue);
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        for (const std::string& key : impl_->heldKeys) queue.Push(KeyEvent{key, false});
+                        impl_->heldKeys.clear();
+                        impl_->mouse.Release(queue);
+                        impl_->Tell(BackgroundState::Change::FocusLost);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: impl_->Tell(BackgroundState::Change::FocusGained); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: impl_->Tell(BackgroundState::Change::Minimised); break;
+                    case SDL_WINDOWEVENT_RESTORED: impl_->Tell(BackgroundState::Change::Restored); break;
+                    default: break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -142,7 +155,21 @@ bool Window::PumpEvents(InputQueue& queue) {
     return open;
 }
 
+void Window::SetOnApplicationPause(std::function<void(bool)> listener) { impl_->onPause = std::move(listener); }
+
 const std::string& Window::About() const { return impl_->about; }
+
+std::optional<bool> BackgroundState::Apply(Change change) {
+    const bool before = InBackground();
+    switch (change) {
+        case Change::FocusLost: focused_ = false; break;
+        case Change::FocusGained: focused_ = true; break;
+        case Change::Minimised: minimised_ = true; break;
+        case Change::Restored: minimised_ = false; break;
+    }
+    if (InBackground() == before) return std::nullopt;
+    return InBackground();
+}
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 

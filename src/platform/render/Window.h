@@ -11,12 +11,16 @@
 //    button is pointer button 1 and, while held, a second touch (id 1) at the pointer, so a right
 //    drag is a two-finger drag; the middle button is pointer button 2; the wheel scrolls;
 //  - positions are reference pixels (1280x720, origin bottom-left) through the UI's letterbox.
+// Losing the focus or being minimised sends the game to the background, and getting both back
+// brings it out again (BackgroundState); each move is told once to the pause listener.
 #include "platform/core/Math.h"
 #include "platform/input/InputEvents.h"
 #include "platform/render/Screen.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,8 +41,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Takes every waiting event (input into QUEUE, resizes, F11). False once the player closed it.
+    // Takes every waiting event (input into QUEUE, resizes, F11, the pause listener's focus
+    // changes). False once the player closed it.
     bool PumpEvents(InputQueue& queue);
+    // Told true when the window goes to the background and false when it is back; none: nobody.
+    void SetOnApplicationPause(std::function<void(bool paused)> listener);
     void Present();
     // The GL version and renderer, the SDL video driver and whether vsync is on, for the log.
     const std::string& About() const;
@@ -57,6 +64,22 @@ private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
+};
+
+// Whether the game is in the background: its window has lost the focus or is minimised. Only a
+// move into the background or out of it is news; minimising a window that already lost the focus
+// is not a second pause.
+class BackgroundState {
+public:
+    enum class Change { FocusLost, FocusGained, Minimised, Restored };
+    // True when CHANGE sends the game to the background, false when it brings it back, nothing
+    // when it stays where it was.
+    std::optional<bool> Apply(Change change);
+    bool InBackground() const { return !focused_ || minimised_; }
+
+private:
+    bool focused_ = true;
+    bool minimised_ = false;
 };
 
 // The name Input uses for the key SDL names SDLNAME ("Left Shift" gives "LeftShift", "Keypad 7"

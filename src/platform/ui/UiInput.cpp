@@ -203,7 +203,8 @@ void UiInput::Up(World& world, int id, Vec2 position) {
     auto* button = dynamic_cast<Button*>(press);
     auto* toggle = dynamic_cast<Toggle*>(press);
     if (!button && !toggle) return;
-    // Unity's rule: the click goes to the widget the pointer went down on, if it comes up on it.
+    // A click belongs to the widget the pointer went down on, and only if it comes up on it: sliding
+    // off a button is how a player takes back a press.
     const UiHit hit = RaycastUi(world, position);
     if (!hit || PressTarget(*hit.object) != press || !Interactable(*press)) return;
     if (button) {

@@ -34,11 +34,10 @@ content::ContentFiles RadioFiles() {
 
 class AudioContentTest : public test::SceneFixture {
 protected:
-    AudioSystem audio;
+    AudioSystem& audio = *engine.Audio();
     std::unique_ptr<content::Content> content;
 
-    AudioContentTest() {
-        world.AddSystem(audio);
+    AudioContentTest() : SceneFixture(test::kAudioOnly) {
         std::vector<std::string> errors;
         content = content::Content::LoadFiles(RadioFiles(), errors);
         EXPECT_THAT(errors, IsEmpty());

@@ -15,12 +15,11 @@ namespace {
 
 class AudioSourceTest : public test::SceneFixture {
 protected:
-    AudioSystem audio;  // silent
+    AudioSystem& audio = *engine.Audio();  // silent
     AudioClip second{"second"};
     AudioClip half{"half"};
 
-    AudioSourceTest() {
-        world.AddSystem(audio);
+    AudioSourceTest() : SceneFixture(test::kAudioOnly) {
         Fill(second, 1.0);
         Fill(half, 0.5);
     }

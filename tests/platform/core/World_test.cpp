@@ -172,6 +172,35 @@ TEST_F(WorldTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
     EXPECT_THAT(journal.Take(), ElementsAre("r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"));
 }
 
+TEST_F(WorldTest, AHookThatThrowsEveryFrameIsToldOnceASecondWithItsCount) {
+    dt = 1.0 / 60;
+    Thrower& thrower = world.CreateObject("bad").AddComponent<Thrower>();
+    world.CreateObject("worse").AddComponent<Thrower>();
+    LogCapture log;
+    Log::SetStderr(false);
+    Frame(60);  // the first second: every frame throws, twice
+    EXPECT_EQ(log.Count("threw in Update"), 2) << log.Text();
+    EXPECT_EQ(log.Count("on 'bad' threw in Update: boom"), 1) << "each thrower on its own line";
+    Frame(1);
+    EXPECT_TRUE(log.Contains("[scene] engine::(anonymous namespace)::Thrower on 'bad' threw in Update 60 more times in "
+                             "the last second: boom"))
+        << log.Text();
+    EXPECT_EQ(log.Count("threw in Update"), 4);
+    Frame(59);
+    EXPECT_EQ(log.Count("threw in Update"), 4) << "nothing more within the second";
+    Frame(1);
+    EXPECT_EQ(log.Count("60 more times in the last second"), 4) << log.Text();
+
+    // Quiet for a second, then it throws again: told in full, as news.
+    thrower.SetEnabled(false);
+    Frame(120);
+    log.Clear();
+    thrower.SetEnabled(true);
+    Frame(1);
+    EXPECT_TRUE(log.Contains("on 'bad' threw in Update: boom")) << log.Text();
+    Log::SetStderr(true);
+}
+
 TEST_F(WorldTest, FixedStepsFollowScaledTime) {
     Recorder& r = Make("r");
     dt = 0.05;  // 2.5 fixed steps a frame

@@ -288,23 +288,20 @@ private:
 
 class InputWorldFlow : public test::SceneFixture {
 protected:
-    InputWorldFlow() {
+    // Input on the scripted queue, as the application makes it.
+    InputWorldFlow() : SceneFixture(test::kInputOnly) {
         InputQueue::Scripted().Clear();
-        world.AddSystem(input);
-        Input::SetCurrent(&input);
         probe = &world.CreateObject("probe").AddComponent<InputProbe>();
         probe->journal = &journal;
     }
     ~InputWorldFlow() override {
         InputQueue::Scripted().Clear();
-        Input::SetCurrent(nullptr);
     }
     std::vector<std::string> FrameSeen() {
         Frame();
         return std::exchange(journal, {});
     }
 
-    Input input;  // on the scripted queue, as the application makes it
     std::vector<std::string> journal;
     InputProbe* probe = nullptr;
 };

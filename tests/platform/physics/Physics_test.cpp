@@ -42,17 +42,14 @@ ENGINE_REGISTER(PhysicsTestRecorder)
 
 class PhysicsTest : public test::SceneFixture {
 protected:
-    PhysicsTest() {
+    PhysicsTest() : SceneFixture(test::kPhysicsOnly) {
         dt = 0.02;
         world.Time().SetFixedDelta(0.02);
-        UsePhysics(PhysicsWorld::AllLayersCollide());
     }
-    ~PhysicsTest() override { world.RemoveSystem(*physics); }
 
     void UsePhysics(const PhysicsWorld::LayerMatrix& collides) {
-        if (physics) world.RemoveSystem(*physics);
-        physics = std::make_unique<PhysicsWorld>(collides);
-        world.AddSystem(*physics);
+        engine.UseLayerMatrix(collides);
+        physics = engine.Physics();
     }
 
     GameObject& Box(const std::string& name, Vec3 position, Vec3 size = {1, 1, 1}) {
@@ -77,7 +74,7 @@ protected:
     }
     static float Y(GameObject& object) { return object.GetTransform().Position().y; }
 
-    std::unique_ptr<PhysicsWorld> physics;
+    PhysicsWorld* physics = engine.Physics();
 };
 
 // A kinematic body resting in a zone for 60 fixed steps: the entering step gets only Enter, so 60
@@ -141,10 +138,9 @@ TEST_F(PhysicsTest, LeavingTheSimulationSendsNoExitAndComingBackEntersAgain) {
     };
     for (const Absence& c : cases) {
         SCOPED_TRACE(c.name);
-        World fresh;
+        Engine freshEngine(test::kPhysicsOnly);
+        World& fresh = freshEngine.GetWorld();
         fresh.Time().SetFixedDelta(0.02);
-        PhysicsWorld local;
-        fresh.AddSystem(local);
         GameObject& zone = fresh.CreateObject("zone");
         BoxCollider& zoneShape = zone.AddComponent<BoxCollider>();
         zoneShape.isTrigger = true;
@@ -170,7 +166,6 @@ TEST_F(PhysicsTest, LeavingTheSimulationSendsNoExitAndComingBackEntersAgain) {
         fresh.RunFrame(0.02);
         EXPECT_EQ(zoneLog.enters, 2);
         EXPECT_EQ(zoneLog.exits, 0);
-        fresh.RemoveSystem(local);
     }
 }
 
@@ -486,10 +481,10 @@ TEST_F(PhysicsTest, MovingAStaticColliderMovesItsBody) {
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        World fresh;
+        Engine freshEngine(test::kPhysicsOnly);
+        World& fresh = freshEngine.GetWorld();
         fresh.Time().SetFixedDelta(0.02);
-        PhysicsWorld local;
-        fresh.AddSystem(local);
+        PhysicsWorld& local = *freshEngine.Physics();
         GameObject& stand = fresh.CreateObject("stand");
         GameObject& wall = fresh.CreateObject("wall", &stand.GetTransform());
         wall.GetTransform().SetPosition({0, 0, 5});
@@ -505,7 +500,6 @@ TEST_F(PhysicsTest, MovingAStaticColliderMovesItsBody) {
         fresh.RunFrame(0.02);
         EXPECT_FALSE(local.Raycast({0, 0, 0}, {0, 0, 1}, 20, hit)) << "after a step";
         EXPECT_TRUE(local.Raycast({10, 0, 0}, {0, 0, 1}, 20, hit)) << "after a step";
-        fresh.RemoveSystem(local);
     }
 }
 

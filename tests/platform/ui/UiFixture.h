@@ -1,6 +1,6 @@
 #pragma once
-// A headless world with the input and UI systems on their own queue, and helpers that build
-// widgets and touch them.
+// A headless world with input and the UI's clicks on the scripted queue (emptied first), and
+// helpers that build widgets and touch them.
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
@@ -39,16 +39,12 @@ struct RectShape {
 
 class UiFixture : public SceneFixture {
 protected:
-    InputQueue queue;
-    Input input{queue};
-    UiInput ui{input};
+    UiFixture() : SceneFixture({.physics = false, .audio = false, .currentInput = false}) { queue.Clear(); }
+
+    InputQueue& queue = engine.Queue();
+    Input& input = *engine.GetInput();
     GameObject& probeObject = world.CreateObject("Probe");
     UiTestProbe& probe = probeObject.AddComponent<UiTestProbe>();
-
-    UiFixture() {
-        world.AddSystem(input);
-        world.AddSystem(ui);
-    }
 
     GameObject& MakeCanvas(const std::string& name, int sortingOrder = 0) {
         GameObject& object = world.CreateObject(name);

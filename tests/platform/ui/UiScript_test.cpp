@@ -13,13 +13,10 @@ namespace {
 
 class UiScriptTest : public test::SceneFixture {
 protected:
-    Input input;  // on the scripted queue, as in a script run
-    UiInput ui{input};
     Image* bar = nullptr;
 
-    UiScriptTest() {
-        world.AddSystem(input);
-        world.AddSystem(ui);
+    // Input and clicks on the scripted queue, as in a script run.
+    UiScriptTest() : SceneFixture({.physics = false, .audio = false, .currentInput = false}) {
         world.RegisterScene("UiScriptTest", [this](World& w) {
             GameObject& canvas = w.CreateObject("Canvas");
             canvas.AddComponent<Canvas>();

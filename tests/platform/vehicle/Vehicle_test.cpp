@@ -27,17 +27,15 @@ Vec3 Flat(Vec3 v) {
 
 class VehicleTest : public test::SceneFixture {
 protected:
-    VehicleTest() {
+    VehicleTest() : SceneFixture(test::kPhysicsOnly) {
         dt = 0.02;
         world.Time().SetFixedDelta(0.02);
-        world.AddSystem(physics);
         GameObject& ground = world.CreateObject("Ground");
         ground.GetTransform().SetPosition({0, -0.5f, 0});
         ground.AddComponent<BoxCollider>().size = {200, 1, 200};
     }
     ~VehicleTest() override {
         VehicleRegistry::SetActive(nullptr);
-        world.RemoveSystem(physics);
     }
 
     VehicleController& Vehicle(Vec3 position = {0, 1.5f, 0}, float yawDegrees = 0, const std::string& kind = "car") {
@@ -61,7 +59,6 @@ protected:
         return button;
     }
 
-    PhysicsWorld physics;
 };
 
 struct DriveCase {
