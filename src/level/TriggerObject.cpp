@@ -31,10 +31,6 @@ constexpr float kReArmSeconds = 2;
 
 enum CarWashKind { kCarBody = 0, kDalaBody = 1, kJeepBody = 2 };
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 engine::Color CleanOverlay(const engine::Ref<engine::Material>& material) {
     engine::Color color = material->GetColor(StaticObjects::_Color);
     color.a = 0;
@@ -187,7 +183,7 @@ bool TriggerObject::FillGauge(engine::Image* gauge) {
 }
 
 void TriggerObject::HideCoinEffectInFreeMode() {
-    if (PrefsManager::IsFreeMode()) SetActive(coinEffect, false);
+    if (PrefsManager::IsFreeMode()) engine::SetActive(coinEffect, false);
 }
 
 // Collision.
@@ -220,9 +216,9 @@ void TriggerObject::OffAllSoubnds() { GetGameObject().SetActive(false); }
 
 void TriggerObject::OffCamera() { VehicleStop::StopFollowCamera(GetWorld()); }
 
-void TriggerObject::OffLapObject() { SetActive(lapobject, false); }
+void TriggerObject::OffLapObject() { engine::SetActive(lapobject, false); }
 
-void TriggerObject::OffCoinEffect() { SetActive(coinEffect, false); }
+void TriggerObject::OffCoinEffect() { engine::SetActive(coinEffect, false); }
 
 void TriggerObject::ParkedForWash() {
     if (isCar) cartype = kCarBody;

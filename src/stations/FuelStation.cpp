@@ -18,12 +18,6 @@ namespace {
 // Seconds the gauge takes from empty to full.
 constexpr float kFillSeconds = 5;
 
-void SetActive(engine::GameObject* object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) { SetActive(object.Get(), active); }
-
 }  // namespace
 
 void FuelStation::Describe(engine::Schema<FuelStation>& s) {
@@ -55,14 +49,14 @@ void FuelStation::StartFueling() {
 
     fuelledVehicle_ = PrefsManager::GetSelectedPlayerValue();
     if (fuelledVehicle_ >= 0 && fuelledVehicle_ < static_cast<int>(Dummies.size())) {
-        SetActive(Dummies[static_cast<std::size_t>(fuelledVehicle_)], true);
+        engine::SetActive(Dummies[static_cast<std::size_t>(fuelledVehicle_)], true);
     } else {
         engine::Log::Error("[stations] ", GetGameObject().Path(), ": no display copy for vehicle ", fuelledVehicle_,
                            " (", Dummies.size(), " copies); the pump stands empty");
     }
     SetAttendantFilling(true);
     StartRoutine(FulingProcess());
-    SetActive(Camera, true);
+    engine::SetActive(Camera, true);
 }
 
 engine::Routine FuelStation::FulingProcess() {
@@ -86,9 +80,9 @@ engine::Routine FuelStation::FellingEnding() {
     if (FillingImage) FillingImage->GetGameObject().SetActive(false);
     co_await engine::WaitSeconds{1};
 
-    SetActive(Camera, false);
+    engine::SetActive(Camera, false);
     if (fuelledVehicle_ >= 0 && fuelledVehicle_ < static_cast<int>(Dummies.size())) {
-        SetActive(Dummies[static_cast<std::size_t>(fuelledVehicle_)], false);
+        engine::SetActive(Dummies[static_cast<std::size_t>(fuelledVehicle_)], false);
     }
     if (LevelManger* driver = LevelManger::instance) {
         driver->FinishCarWash(playerPosition.Get());

@@ -28,10 +28,6 @@ engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& c
     return index >= 0 && index < static_cast<int>(copies.size()) ? copies[static_cast<std::size_t>(index)].Get() : nullptr;
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 void HandBack(const engine::Component& station, engine::GameObject* exit) {
     LevelManger* driver = LevelManger::instance;
     if (!driver) {

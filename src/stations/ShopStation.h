@@ -24,8 +24,6 @@ void SwitchOffControl(const std::vector<engine::Ref<engine::GameObject>>& copies
 // The copy at INDEX (the selected vehicle), or nullptr when there is none there.
 engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& copies, int index);
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
-
 // Gives the vehicle back at EXIT when the station has one, else where it stood; with no level
 // driver it says so, as the vehicle then stays hidden.
 void HandBack(const engine::Component& station, engine::GameObject* exit);

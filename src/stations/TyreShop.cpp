@@ -26,7 +26,7 @@ void TyreShop::OnDisable() { TriggerObject::OnTypeShopPark.Unsubscribe(this, &Ty
 
 void TyreShop::StartTyreProcess() {
     if (!shop::ParkedHere(*this)) return;
-    shop::SetActive(DummyCamera, true);
+    engine::SetActive(DummyCamera, true);
     servedVehicle_ = PrefsManager::GetSelectedPlayerValue();
     if (engine::GameObject* copy = shop::CopyAt(DummyCars, servedVehicle_)) copy->SetActive(true);
     UpperParts(true);
@@ -56,7 +56,7 @@ engine::Routine TyreShop::WashingProcess() {
     co_await engine::WaitSeconds{2};
 
     UpperParts(false);
-    shop::SetActive(DummyCamera, false);
+    engine::SetActive(DummyCamera, false);
     if (engine::GameObject* copy = shop::CopyAt(DummyCars, servedVehicle_)) copy->SetActive(false);
     shop::HandBack(*this, playerPosition.Get());
 }

@@ -30,7 +30,7 @@ void WorkShopScript::OnDisable() { TriggerObject::OnWorkShopPark.Unsubscribe(thi
 
 void WorkShopScript::ReadyForWorkShop() {
     if (!shop::ParkedHere(*this)) return;
-    shop::SetActive(watchCamera, true);
+    engine::SetActive(watchCamera, true);
     servedVehicle_ = PrefsManager::GetSelectedPlayerValue();
     if (engine::GameObject* copy = shop::CopyAt(Dummies, servedVehicle_)) copy->SetActive(true);
     if (Worker) {
@@ -42,16 +42,16 @@ void WorkShopScript::ReadyForWorkShop() {
 engine::Routine WorkShopScript::WorkShopPreocess() {
     co_await engine::WaitSeconds{1};
 
-    shop::SetActive(worker1, true);
-    shop::SetActive(Worker, false);
+    engine::SetActive(worker1, true);
+    engine::SetActive(Worker, false);
     co_await engine::WaitSeconds{3.8f};
 
     SetWorkerBool("pick", true);
     SetWalking(false);
     co_await engine::WaitSeconds{3};
 
-    for (const auto& object : EnableObject) shop::SetActive(object, true);
-    for (const auto& object : DisableObject) shop::SetActive(object, false);
+    for (const auto& object : EnableObject) engine::SetActive(object, true);
+    for (const auto& object : DisableObject) engine::SetActive(object, false);
     SetWalking(true);
     SetWorkerBool("pick", false);
     co_await engine::WaitSeconds{6};
@@ -73,7 +73,7 @@ engine::Routine WorkShopScript::WorkShopPreocess() {
     SetWorkerBool("working", false);
     co_await engine::WaitSeconds{5};
 
-    shop::SetActive(watchCamera, false);
+    engine::SetActive(watchCamera, false);
     if (engine::GameObject* copy = shop::CopyAt(Dummies, servedVehicle_)) copy->SetActive(false);
     shop::HandBack(*this, playerPosition.Get());
 }
