@@ -1,16 +1,13 @@
 #include "stations/FuelStation.h"
 
-#include "level/LevelManger.h"
 #include "level/TriggerObject.h"
 #include "progress/PrefsManager.h"
 #include "stations/ShopStation.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Core.h"
-#include "platform/vehicle/Vehicle.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace game {
 namespace {
@@ -48,12 +45,12 @@ void FuelStation::StartFueling() {
     filling = false;
 
     fuelledVehicle_ = PrefsManager::GetSelectedPlayerValue();
-    if (fuelledVehicle_ >= 0 && fuelledVehicle_ < static_cast<int>(Dummies.size())) {
-        engine::SetActive(Dummies[static_cast<std::size_t>(fuelledVehicle_)], true);
-    } else {
+    // Only an index past the list is reported: a copy destroyed since start-up leaves the pump empty quietly.
+    if (fuelledVehicle_ < 0 || fuelledVehicle_ >= static_cast<int>(Dummies.size())) {
         engine::Log::Error("[stations] ", GetGameObject().Path(), ": no display copy for vehicle ", fuelledVehicle_,
                            " (", Dummies.size(), " copies); the pump stands empty");
     }
+    engine::SetActive(shop::CopyAt(Dummies, fuelledVehicle_), true);
     SetAttendantFilling(true);
     StartRoutine(FulingProcess());
     engine::SetActive(Camera, true);
@@ -81,14 +78,8 @@ engine::Routine FuelStation::FellingEnding() {
     co_await engine::WaitSeconds{1};
 
     engine::SetActive(Camera, false);
-    if (fuelledVehicle_ >= 0 && fuelledVehicle_ < static_cast<int>(Dummies.size())) {
-        engine::SetActive(Dummies[static_cast<std::size_t>(fuelledVehicle_)], false);
-    }
-    if (LevelManger* driver = LevelManger::instance) {
-        driver->FinishCarWash(playerPosition.Get());
-    } else {
-        engine::Log::Error("[stations] ", GetGameObject().Path(), ": a refuelling ended without a level driver; the vehicle stays hidden");
-    }
+    engine::SetActive(shop::CopyAt(Dummies, fuelledVehicle_), false);
+    shop::HandBack(*this, playerPosition.Get(), "a refuelling", shop::MissingExit::Reported);
 }
 
 void FuelStation::SetAttendantFilling(bool value) {

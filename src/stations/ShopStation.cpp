@@ -28,13 +28,13 @@ engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& c
     return index >= 0 && index < static_cast<int>(copies.size()) ? copies[static_cast<std::size_t>(index)].Get() : nullptr;
 }
 
-void HandBack(const engine::Component& station, engine::GameObject* exit) {
+void HandBack(const engine::Component& station, engine::GameObject* exit, const char* job, MissingExit missingExit) {
     LevelManger* driver = LevelManger::instance;
     if (!driver) {
-        engine::Log::Error("[stations] ", station.GetGameObject().Path(), ": a job ended without a level driver; the vehicle stays hidden");
+        engine::Log::Error("[stations] ", station.GetGameObject().Path(), ": ", job, " ended without a level driver; the vehicle stays hidden");
         return;
     }
-    if (exit) {
+    if (exit || missingExit == MissingExit::Reported) {
         driver->FinishCarWash(exit);
     } else {
         driver->FinishCarWash();

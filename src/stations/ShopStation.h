@@ -24,8 +24,13 @@ void SwitchOffControl(const std::vector<engine::Ref<engine::GameObject>>& copies
 // The copy at INDEX (the selected vehicle), or nullptr when there is none there.
 engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& copies, int index);
 
+// What a station without an exit point gets: the shops quietly give the vehicle back where it
+// stood; for the fuel station and the wash bays the level driver reports the missing point.
+enum class MissingExit { Quiet, Reported };
+
 // Gives the vehicle back at EXIT when the station has one, else where it stood; with no level
-// driver it says so, as the vehicle then stays hidden.
-void HandBack(const engine::Component& station, engine::GameObject* exit);
+// driver it says that JOB ("a wash") ended without one, as the vehicle then stays hidden.
+void HandBack(const engine::Component& station, engine::GameObject* exit, const char* job = "a job",
+              MissingExit missingExit = MissingExit::Quiet);
 
 }  // namespace game::shop

@@ -1,6 +1,5 @@
 #include "stations/WashStation.h"
 
-#include "level/LevelManger.h"
 #include "level/TriggerObject.h"
 #include "progress/PrefsManager.h"
 #include "stations/FillingImage.h"
@@ -10,7 +9,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
-#include "platform/vehicle/Vehicle.h"
 
 #include <cstddef>
 
@@ -70,9 +68,7 @@ void WashStation::StartWash(int typeofcar) {
 
     engine::SetActive(secondCamera, true);
     washedVehicle_ = PrefsManager::GetSelectedPlayerValue();
-    if (washedVehicle_ >= 0 && washedVehicle_ < static_cast<int>(DummiesCars.size())) {
-        engine::SetActive(DummiesCars[static_cast<std::size_t>(washedVehicle_)], true);
-    }
+    engine::SetActive(shop::CopyAt(DummiesCars, washedVehicle_), true);
 
     if (dirtMaterial) dirtMaterialColor = dirtMaterial->GetColor(kColor);
     if (scopMaterial) scopMaterialColor = scopMaterial->GetColor(kColor);
@@ -197,14 +193,8 @@ void WashStation::SetTweenerOn(bool value) {
 void WashStation::WashComplete() {
     isStartCleanScop = false;
     engine::SetActive(secondCamera, false);
-    if (washedVehicle_ >= 0 && washedVehicle_ < static_cast<int>(DummiesCars.size())) {
-        engine::SetActive(DummiesCars[static_cast<std::size_t>(washedVehicle_)], false);
-    }
-    if (LevelManger* driver = LevelManger::instance) {
-        driver->FinishCarWash(playerPosition.Get());
-    } else {
-        engine::Log::Error("[stations] ", GetGameObject().Path(), ": a wash ended without a level driver; the vehicle stays hidden");
-    }
+    engine::SetActive(shop::CopyAt(DummiesCars, washedVehicle_), false);
+    shop::HandBack(*this, playerPosition.Get(), "a wash", shop::MissingExit::Reported);
     GetWorld().Destroy(*this, 4);
 }
 
