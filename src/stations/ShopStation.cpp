@@ -1,6 +1,7 @@
 #include "stations/ShopStation.h"
 
 #include "level/LevelManger.h"
+#include "progress/PrefsManager.h"
 
 #include "platform/core/Core.h"
 #include "platform/vehicle/Vehicle.h"
@@ -39,6 +40,19 @@ void HandBack(const engine::Component& station, engine::GameObject* exit, const 
     } else {
         driver->FinishCarWash();
     }
+}
+
+void Display::Show(const engine::Ref<engine::GameObject>& camera, const std::vector<engine::Ref<engine::GameObject>>& copies) {
+    engine::SetActive(camera, true);
+    servedVehicle = PrefsManager::GetSelectedPlayerValue();
+    engine::SetActive(CopyAt(copies, servedVehicle), true);
+}
+
+void Display::Finish(const engine::Component& station, const engine::Ref<engine::GameObject>& camera,
+                     const std::vector<engine::Ref<engine::GameObject>>& copies, engine::GameObject* exit) const {
+    engine::SetActive(camera, false);
+    engine::SetActive(CopyAt(copies, servedVehicle), false);
+    HandBack(station, exit);
 }
 
 }  // namespace game::shop

@@ -33,4 +33,16 @@ enum class MissingExit { Quiet, Reported };
 void HandBack(const engine::Component& station, engine::GameObject* exit, const char* job = "a job",
               MissingExit missingExit = MissingExit::Quiet);
 
+// What a shop shows while it works on the player's vehicle: its camera and the display copy of the
+// served vehicle. The tyre shop and the workshop open and close it alike.
+struct Display {
+    // The camera and the copy of the selected vehicle come on.
+    void Show(const engine::Ref<engine::GameObject>& camera, const std::vector<engine::Ref<engine::GameObject>>& copies);
+    // Both go off again, and the vehicle is handed back at EXIT, or where it stood without one.
+    void Finish(const engine::Component& station, const engine::Ref<engine::GameObject>& camera,
+                const std::vector<engine::Ref<engine::GameObject>>& copies, engine::GameObject* exit) const;
+
+    int servedVehicle = -1;  // index into the copies of the one on show
+};
+
 }  // namespace game::shop
