@@ -10,12 +10,6 @@
 #include <algorithm>
 
 namespace game {
-namespace {
-
-// Seconds the gauge takes from empty to full.
-constexpr float kFillSeconds = 5;
-
-}  // namespace
 
 void FuelStation::Describe(engine::Schema<FuelStation>& s) {
     s.Field("Character", &FuelStation::Character)
