@@ -142,7 +142,7 @@ void TimeController::Update() {
 void TimeController::Warn() {
     if (timecounterText) timecounterText->color = kWarningRed;
     SetPulse(timecounterText, true);
-    SetActive(getTimeButton, true);
+    engine::SetActive(getTimeButton, true);
     // The sound would play over an end-of-run panel: it waits until the panel closes, while the
     // red display and the offer are put back every frame meanwhile.
     if (PanelOpen()) return;
@@ -207,7 +207,7 @@ void TimeController::AddTime(float seconds) {
     SetPulse(timecounterText, false);
     newcolor = kCountdownWhite;
     if (timecounterText) timecounterText->color = newcolor;
-    SetActive(getTimeButton, false);
+    engine::SetActive(getTimeButton, false);
     // The run goes on: a caption saying the player is late would contradict the running clock.
     if (TimeUptext) TimeUptext->GetGameObject().SetActive(false);
 }

@@ -183,7 +183,7 @@ bool TriggerObject::FillGauge(engine::Image* gauge) {
 }
 
 void TriggerObject::HideCoinEffectInFreeMode() {
-    if (PrefsManager::IsFreeMode()) SetActive(coinEffect, false);
+    if (PrefsManager::IsFreeMode()) engine::SetActive(coinEffect, false);
 }
 
 // Collision.
@@ -216,9 +216,9 @@ void TriggerObject::OffAllSoubnds() { GetGameObject().SetActive(false); }
 
 void TriggerObject::OffCamera() { VehicleStop::StopFollowCamera(GetWorld()); }
 
-void TriggerObject::OffLapObject() { SetActive(lapobject, false); }
+void TriggerObject::OffLapObject() { engine::SetActive(lapobject, false); }
 
-void TriggerObject::OffCoinEffect() { SetActive(coinEffect, false); }
+void TriggerObject::OffCoinEffect() { engine::SetActive(coinEffect, false); }
 
 void TriggerObject::ParkedForWash() {
     if (isCar) cartype = kCarBody;

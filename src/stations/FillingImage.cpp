@@ -9,12 +9,6 @@
 namespace game {
 namespace {
 
-engine::GameObject* BarOf(const UIManagerObject& ui) {
-    if (!ui.paintProgressBar) return nullptr;
-    engine::Transform* parent = ui.paintProgressBar->GetTransform().Parent();
-    return parent ? &parent->GetGameObject() : nullptr;
-}
-
 void SetMapOpacity(UIManagerObject& ui, float alpha) {
     if (ui.MapCanvas) ui.MapCanvas->alpha = alpha;
 }
@@ -26,7 +20,7 @@ void FillingImage::Describe(engine::Schema<FillingImage>& s) { s.Method("Fill", 
 engine::Routine FillingImage::Run(const engine::Component& owner, float duration) {
     if (UIManagerObject* ui = UIManagerObject::instance) {
         SetMapOpacity(*ui, 0);
-        if (engine::GameObject* bar = BarOf(*ui)) bar->SetActive(true);
+        if (engine::GameObject* bar = engine::ParentOf(ui->paintProgressBar.Get())) bar->SetActive(true);
     }
     // The bar follows rendered frames, the way the player sees it; the station's programme keeps
     // its own time.
@@ -39,7 +33,7 @@ engine::Routine FillingImage::Run(const engine::Component& owner, float duration
     co_await engine::WaitSeconds{1};
     if (UIManagerObject* ui = UIManagerObject::instance) {
         if (ui->effect3) ui->effect3->SetActive(false);
-        if (engine::GameObject* bar = BarOf(*ui)) bar->SetActive(false);
+        if (engine::GameObject* bar = engine::ParentOf(ui->paintProgressBar.Get())) bar->SetActive(false);
         SetMapOpacity(*ui, 1);
     }
 }

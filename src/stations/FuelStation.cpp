@@ -1,24 +1,15 @@
 #include "stations/FuelStation.h"
 
-#include "level/LevelManger.h"
 #include "level/TriggerObject.h"
 #include "progress/PrefsManager.h"
 #include "stations/ShopStation.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Core.h"
-#include "platform/vehicle/Vehicle.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace game {
-namespace {
-
-// Seconds the gauge takes from empty to full.
-constexpr float kFillSeconds = 5;
-
-}  // namespace
 
 void FuelStation::Describe(engine::Schema<FuelStation>& s) {
     s.Field("Character", &FuelStation::Character)
@@ -48,15 +39,15 @@ void FuelStation::StartFueling() {
     filling = false;
 
     fuelledVehicle_ = PrefsManager::GetSelectedPlayerValue();
-    if (fuelledVehicle_ >= 0 && fuelledVehicle_ < static_cast<int>(Dummies.size())) {
-        SetActive(Dummies[static_cast<std::size_t>(fuelledVehicle_)], true);
-    } else {
+    // Only an index past the list is reported: a copy destroyed since start-up leaves the pump empty quietly.
+    if (fuelledVehicle_ < 0 || fuelledVehicle_ >= static_cast<int>(Dummies.size())) {
         engine::Log::Error("[stations] ", GetGameObject().Path(), ": no display copy for vehicle ", fuelledVehicle_,
                            " (", Dummies.size(), " copies); the pump stands empty");
     }
+    engine::SetActive(shop::CopyAt(Dummies, fuelledVehicle_), true);
     SetAttendantFilling(true);
     StartRoutine(FulingProcess());
-    SetActive(Camera, true);
+    engine::SetActive(Camera, true);
 }
 
 engine::Routine FuelStation::FulingProcess() {
@@ -80,15 +71,9 @@ engine::Routine FuelStation::FellingEnding() {
     if (FillingImage) FillingImage->GetGameObject().SetActive(false);
     co_await engine::WaitSeconds{1};
 
-    SetActive(Camera, false);
-    if (fuelledVehicle_ >= 0 && fuelledVehicle_ < static_cast<int>(Dummies.size())) {
-        SetActive(Dummies[static_cast<std::size_t>(fuelledVehicle_)], false);
-    }
-    if (LevelManger* driver = LevelManger::instance) {
-        driver->FinishCarWash(playerPosition.Get());
-    } else {
-        engine::Log::Error("[stations] ", GetGameObject().Path(), ": a refuelling ended without a level driver; the vehicle stays hidden");
-    }
+    engine::SetActive(Camera, false);
+    engine::SetActive(shop::CopyAt(Dummies, fuelledVehicle_), false);
+    shop::HandBack(*this, playerPosition.Get(), "a refuelling", shop::MissingExit::Reported);
 }
 
 void FuelStation::SetAttendantFilling(bool value) {

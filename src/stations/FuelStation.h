@@ -37,6 +37,8 @@ public:
     engine::Routine FulingProcess();
     engine::Routine FellingEnding();
 
+    static constexpr float kFillSeconds = 5;  // the gauge from empty to full
+
 private:
     void SetAttendantFilling(bool value);
 

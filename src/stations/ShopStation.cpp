@@ -1,6 +1,7 @@
 #include "stations/ShopStation.h"
 
 #include "level/LevelManger.h"
+#include "progress/PrefsManager.h"
 
 #include "platform/core/Core.h"
 #include "platform/vehicle/Vehicle.h"
@@ -28,17 +29,30 @@ engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& c
     return index >= 0 && index < static_cast<int>(copies.size()) ? copies[static_cast<std::size_t>(index)].Get() : nullptr;
 }
 
-void HandBack(const engine::Component& station, engine::GameObject* exit) {
+void HandBack(const engine::Component& station, engine::GameObject* exit, const char* job, MissingExit missingExit) {
     LevelManger* driver = LevelManger::instance;
     if (!driver) {
-        engine::Log::Error("[stations] ", station.GetGameObject().Path(), ": a job ended without a level driver; the vehicle stays hidden");
+        engine::Log::Error("[stations] ", station.GetGameObject().Path(), ": ", job, " ended without a level driver; the vehicle stays hidden");
         return;
     }
-    if (exit) {
+    if (exit || missingExit == MissingExit::Reported) {
         driver->FinishCarWash(exit);
     } else {
         driver->FinishCarWash();
     }
+}
+
+void Display::Show(const engine::Ref<engine::GameObject>& camera, const std::vector<engine::Ref<engine::GameObject>>& copies) {
+    engine::SetActive(camera, true);
+    servedVehicle = PrefsManager::GetSelectedPlayerValue();
+    engine::SetActive(CopyAt(copies, servedVehicle), true);
+}
+
+void Display::Finish(const engine::Component& station, const engine::Ref<engine::GameObject>& camera,
+                     const std::vector<engine::Ref<engine::GameObject>>& copies, engine::GameObject* exit) const {
+    engine::SetActive(camera, false);
+    engine::SetActive(CopyAt(copies, servedVehicle), false);
+    HandBack(station, exit);
 }
 
 }  // namespace game::shop

@@ -24,8 +24,25 @@ void SwitchOffControl(const std::vector<engine::Ref<engine::GameObject>>& copies
 // The copy at INDEX (the selected vehicle), or nullptr when there is none there.
 engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& copies, int index);
 
+// What a station without an exit point gets: the shops quietly give the vehicle back where it
+// stood; for the fuel station and the wash bays the level driver reports the missing point.
+enum class MissingExit { Quiet, Reported };
+
 // Gives the vehicle back at EXIT when the station has one, else where it stood; with no level
-// driver it says so, as the vehicle then stays hidden.
-void HandBack(const engine::Component& station, engine::GameObject* exit);
+// driver it says that JOB ("a wash") ended without one, as the vehicle then stays hidden.
+void HandBack(const engine::Component& station, engine::GameObject* exit, const char* job = "a job",
+              MissingExit missingExit = MissingExit::Quiet);
+
+// What a shop shows while it works on the player's vehicle: its camera and the display copy of the
+// served vehicle. The tyre shop and the workshop open and close it alike.
+struct Display {
+    // The camera and the copy of the selected vehicle come on.
+    void Show(const engine::Ref<engine::GameObject>& camera, const std::vector<engine::Ref<engine::GameObject>>& copies);
+    // Both go off again, and the vehicle is handed back at EXIT, or where it stood without one.
+    void Finish(const engine::Component& station, const engine::Ref<engine::GameObject>& camera,
+                const std::vector<engine::Ref<engine::GameObject>>& copies, engine::GameObject* exit) const;
+
+    int servedVehicle = -1;  // index into the copies of the one on show
+};
 
 }  // namespace game::shop

@@ -1,7 +1,6 @@
 #include "stations/TyreShop.h"
 
 #include "level/TriggerObject.h"
-#include "progress/PrefsManager.h"
 #include "stations/FillingImage.h"
 #include "stations/ShopStation.h"
 
@@ -26,9 +25,7 @@ void TyreShop::OnDisable() { TriggerObject::OnTypeShopPark.Unsubscribe(this, &Ty
 
 void TyreShop::StartTyreProcess() {
     if (!shop::ParkedHere(*this)) return;
-    engine::SetActive(DummyCamera, true);
-    servedVehicle_ = PrefsManager::GetSelectedPlayerValue();
-    if (engine::GameObject* copy = shop::CopyAt(DummyCars, servedVehicle_)) copy->SetActive(true);
+    display_.Show(DummyCamera, DummyCars);
     UpperParts(true);
     StartRoutine(WashingProcess());
 }
@@ -56,9 +53,7 @@ engine::Routine TyreShop::WashingProcess() {
     co_await engine::WaitSeconds{2};
 
     UpperParts(false);
-    engine::SetActive(DummyCamera, false);
-    if (engine::GameObject* copy = shop::CopyAt(DummyCars, servedVehicle_)) copy->SetActive(false);
-    shop::HandBack(*this, playerPosition.Get());
+    display_.Finish(*this, DummyCamera, DummyCars, playerPosition.Get());
 }
 
 engine::Routine TyreShop::FillingImage(float duration) { return game::FillingImage::Run(*this, duration); }

@@ -5,6 +5,7 @@
 // down and the wheel tools go in and out twice, 17 seconds in all with the station progress bar
 // filling over the same time; then the vehicle is handed back. The shop stays open: it answers
 // every later parking at it.
+#include "stations/ShopStation.h"
 #include "stations/StationTween.h"
 
 #include "platform/core/Behaviour.h"
@@ -46,7 +47,7 @@ private:
     void ToolsOut(bool fitted);
     void UpperParts(bool forward);
 
-    int servedVehicle_ = -1;  // index into DummyCars of the copy on show
+    shop::Display display_;
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "stations/WashStation.h"
 
-#include "level/LevelManger.h"
 #include "level/TriggerObject.h"
 #include "progress/PrefsManager.h"
 #include "stations/FillingImage.h"
@@ -10,7 +9,6 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
-#include "platform/vehicle/Vehicle.h"
 
 #include <cstddef>
 
@@ -39,7 +37,7 @@ engine::GameObject* ObjectOf(const std::vector<engine::Ref<engine::Behaviour>>& 
 }  // namespace
 
 void WashStation::Start() {
-    SetActive(ObjectOf(DynamicRotation, 0), true);
+    engine::SetActive(ObjectOf(DynamicRotation, 0), true);
     shop::SwitchOffControl(DummiesCars);
 }
 
@@ -57,8 +55,8 @@ void WashStation::StartWash(int typeofcar) {
     // there may be no UI yet to take the overlay from.
     if (UIManagerObject* ui = UIManagerObject::instance; ui && !FadeImage) FadeImage = ui->faddingImage;
     const auto type = static_cast<std::size_t>(typeofcar);
-    SetActive(ObjectOf(DynamicRotation, 0), false);
-    SetActive(ObjectOf(DynamicRotation, type), true);
+    engine::SetActive(ObjectOf(DynamicRotation, 0), false);
+    engine::SetActive(ObjectOf(DynamicRotation, type), true);
     if (type < DynamicRotation.size()) {
         if (AllRotation.empty()) AllRotation.resize(1);
         AllRotation[0] = DynamicRotation[type];
@@ -68,11 +66,9 @@ void WashStation::StartWash(int typeofcar) {
     isStartCleanScop = false;
     isSeprayScop = false;
 
-    SetActive(secondCamera, true);
+    engine::SetActive(secondCamera, true);
     washedVehicle_ = PrefsManager::GetSelectedPlayerValue();
-    if (washedVehicle_ >= 0 && washedVehicle_ < static_cast<int>(DummiesCars.size())) {
-        SetActive(DummiesCars[static_cast<std::size_t>(washedVehicle_)], true);
-    }
+    engine::SetActive(shop::CopyAt(DummiesCars, washedVehicle_), true);
 
     if (dirtMaterial) dirtMaterialColor = dirtMaterial->GetColor(kColor);
     if (scopMaterial) scopMaterialColor = scopMaterial->GetColor(kColor);
@@ -91,26 +87,26 @@ engine::Routine WashStation::WashingProcess() {
         audio->Play();
     };
 
-    SetActive(FadeImage, true);
+    engine::SetActive(FadeImage, true);
     co_await engine::WaitSeconds{1};
 
     NoteStart("start wash courtine ");
     if (ShowsProgressBar()) StartRoutine(FillingImage(28));
     SetAnimator(WaterUpper, true);
-    SetActive(Child(WaterUpper, 1), true);
+    engine::SetActive(Child(WaterUpper, 1), true);
     play(waterfall);
     isStartWater = true;
     co_await engine::WaitSeconds{5};
 
-    SetActive(FadeImage, true);
+    engine::SetActive(FadeImage, true);
     co_await engine::WaitSeconds{1.5f};
 
     isStartWater = false;
     SetAnimator(waterobject, true);
     SetAnimator(waterObject2, true);
-    SetActive(Child(waterobject, 0), true);
-    SetActive(Child(waterObject2, 0), true);
-    SetActive(Child(WaterUpper, 1), false);
+    engine::SetActive(Child(waterobject, 0), true);
+    engine::SetActive(Child(waterObject2, 0), true);
+    engine::SetActive(Child(WaterUpper, 1), false);
     play(steam);
     SetAnimator(WaterUpper, false);
     co_await engine::WaitSeconds{2};
@@ -121,14 +117,14 @@ engine::Routine WashStation::WashingProcess() {
     isSeprayScop = false;
     co_await engine::WaitSeconds{2};
 
-    SetActive(FadeImage, true);
+    engine::SetActive(FadeImage, true);
     co_await engine::WaitSeconds{1};
 
     isStartCleanScop = true;
     SetAnimator(WaterUpper, true);
-    SetActive(Child(WaterUpper, 1), true);
-    SetActive(Child(waterobject, 0), false);
-    SetActive(Child(waterObject2, 0), false);
+    engine::SetActive(Child(WaterUpper, 1), true);
+    engine::SetActive(Child(waterobject, 0), false);
+    engine::SetActive(Child(waterObject2, 0), false);
     SetAnimator(waterobject, false);
     play(waterfall);
     SetAnimator(waterObject2, false);
@@ -136,18 +132,18 @@ engine::Routine WashStation::WashingProcess() {
 
     SetTweenerOn(true);
     play(bursh);
-    SetActive(Child(WaterUpper, 1), false);
+    engine::SetActive(Child(WaterUpper, 1), false);
     SetAnimator(WaterUpper, false);
     co_await engine::WaitSeconds{5};
 
-    SetActive(FadeImage, true);
+    engine::SetActive(FadeImage, true);
     co_await engine::WaitSeconds{1};
 
     SetTweenerOn(false);
     SetAnimator(waterobject, false);
     SetAnimator(waterObject2, false);
-    SetActive(Child(waterobject, 1), false);
-    SetActive(Child(waterObject2, 1), false);
+    engine::SetActive(Child(waterobject, 1), false);
+    engine::SetActive(Child(waterObject2, 1), false);
     co_await engine::WaitSeconds{1.5f};
 
     if (audio) audio->SetEnabled(false);
@@ -196,15 +192,9 @@ void WashStation::SetTweenerOn(bool value) {
 
 void WashStation::WashComplete() {
     isStartCleanScop = false;
-    SetActive(secondCamera, false);
-    if (washedVehicle_ >= 0 && washedVehicle_ < static_cast<int>(DummiesCars.size())) {
-        SetActive(DummiesCars[static_cast<std::size_t>(washedVehicle_)], false);
-    }
-    if (LevelManger* driver = LevelManger::instance) {
-        driver->FinishCarWash(playerPosition.Get());
-    } else {
-        engine::Log::Error("[stations] ", GetGameObject().Path(), ": a wash ended without a level driver; the vehicle stays hidden");
-    }
+    engine::SetActive(secondCamera, false);
+    engine::SetActive(shop::CopyAt(DummiesCars, washedVehicle_), false);
+    shop::HandBack(*this, playerPosition.Get(), "a wash", shop::MissingExit::Reported);
     GetWorld().Destroy(*this, 4);
 }
 

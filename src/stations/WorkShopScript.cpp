@@ -1,7 +1,6 @@
 #include "stations/WorkShopScript.h"
 
 #include "level/TriggerObject.h"
-#include "progress/PrefsManager.h"
 #include "stations/FillingImage.h"
 #include "stations/ShopStation.h"
 #include "stations/SplineMover.h"
@@ -30,9 +29,7 @@ void WorkShopScript::OnDisable() { TriggerObject::OnWorkShopPark.Unsubscribe(thi
 
 void WorkShopScript::ReadyForWorkShop() {
     if (!shop::ParkedHere(*this)) return;
-    engine::SetActive(watchCamera, true);
-    servedVehicle_ = PrefsManager::GetSelectedPlayerValue();
-    if (engine::GameObject* copy = shop::CopyAt(Dummies, servedVehicle_)) copy->SetActive(true);
+    display_.Show(watchCamera, Dummies);
     if (Worker) {
         if (auto* animator = Worker->GetComponent<engine::Animator>()) animator->SetBool("Park", true);
     }
@@ -73,9 +70,7 @@ engine::Routine WorkShopScript::WorkShopPreocess() {
     SetWorkerBool("working", false);
     co_await engine::WaitSeconds{5};
 
-    engine::SetActive(watchCamera, false);
-    if (engine::GameObject* copy = shop::CopyAt(Dummies, servedVehicle_)) copy->SetActive(false);
-    shop::HandBack(*this, playerPosition.Get());
+    display_.Finish(*this, watchCamera, Dummies, playerPosition.Get());
 }
 
 engine::Routine WorkShopScript::FillingImage(float duration) { return game::FillingImage::Run(*this, duration); }

@@ -5,6 +5,8 @@
 // picks up the parts and works on the copy, stopping where he works, 28.8 seconds in all; the
 // station progress bar fills over the last 15 of them, and then the vehicle is handed back. The
 // workshop stays open: it answers every later parking at it.
+#include "stations/ShopStation.h"
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -42,7 +44,7 @@ private:
     void SetWorkerBool(const char* name, bool value) const;
     void SetWalking(bool walking) const;
 
-    int servedVehicle_ = -1;  // index into Dummies of the copy on show
+    shop::Display display_;
 };
 
 }  // namespace game

@@ -248,39 +248,39 @@ void UIManagerObject::SetTimeScale(float scale) { GetWorld().Time().SetScale(sca
 // HUD.
 
 void UIManagerObject::ShowGamePlay() {
-    SetActive(rcc_canvas, true);
+    engine::SetActive(rcc_canvas, true);
     SetMapOpacity(MapCanvas, 1);
 }
 
 void UIManagerObject::HideGamePlay() {
-    SetActive(rcc_canvas, false);
-    if (engine::GameObject* bar = ParentOf(paintProgressBar.Get())) bar->SetActive(false);
+    engine::SetActive(rcc_canvas, false);
+    if (engine::GameObject* bar = engine::ParentOf(paintProgressBar.Get())) bar->SetActive(false);
     SetMapOpacity(MapCanvas, 0);
 }
 
 void UIManagerObject::UpdateBarProgress(float progressValue) {
     if (paintProgressBar) paintProgressBar->fillAmount = progressValue;
-    if (progressValue > 0.33f) SetActive(effect1, true);
+    if (progressValue > 0.33f) engine::SetActive(effect1, true);
     if (progressValue > 0.66f) {
-        SetActive(effect2, true);
-        SetActive(effect1, false);
+        engine::SetActive(effect2, true);
+        engine::SetActive(effect1, false);
     }
     if (progressValue > 0.99f) {
-        SetActive(effect3, true);
-        SetActive(effect2, false);
-        SetActive(effect1, false);
+        engine::SetActive(effect3, true);
+        engine::SetActive(effect2, false);
+        engine::SetActive(effect1, false);
     }
 }
 
 void UIManagerObject::StartMobileWashGame() {
-    if (engine::GameObject* timerArea = ParentOf(timerText.Get())) timerArea->SetActive(true);
+    if (engine::GameObject* timerArea = engine::ParentOf(timerText.Get())) timerArea->SetActive(true);
     if (const TaskHandler* level = CurrentLevel()) {
         timeLeft = level->levelTime;
     } else {
         engine::Log::Error("[ui] UIManagerObject: StartMobileWashGame without a task level; timeLeft stays ", timeLeft);
     }
     ShowGamePlay();
-    SetActive(conversationPanel, false);
+    engine::SetActive(conversationPanel, false);
 }
 
 // Briefing panel.
@@ -299,13 +299,13 @@ void UIManagerObject::ShowStatment() {
                            " texts) has no briefing ", index, "; the panel keeps its text");
     }
     SetTimeScale(0);
-    SetActive(ObjectivePanel, true);
+    engine::SetActive(ObjectivePanel, true);
     HideGamePlay();
 }
 
 void UIManagerObject::DisableObjectivePanel() {
     SetTimeScale(1);
-    SetActive(ObjectivePanel, false);
+    engine::SetActive(ObjectivePanel, false);
     ShowGamePlay();
 }
 
@@ -319,7 +319,7 @@ void UIManagerObject::ShowDialogAfter(std::string statment, float time) {
 engine::Routine UIManagerObject::DialogRoutine(std::string statment, float time) {
     co_await engine::WaitSeconds{time};
     if (dialogText) dialogText->text = statment;
-    SetActive(Dialog, true);
+    engine::SetActive(Dialog, true);
     co_await engine::WaitSeconds{3};
     if (Dialog && Dialog->GetTransform().ChildCount() > 0) {
         if (auto* leave = Dialog->GetTransform().GetChild(0).GetGameObject().GetComponent<engine::Animator>()) {
@@ -327,7 +327,7 @@ engine::Routine UIManagerObject::DialogRoutine(std::string statment, float time)
         }
     }
     co_await engine::WaitSeconds{1};
-    SetActive(Dialog, false);
+    engine::SetActive(Dialog, false);
 }
 
 // Phone conversation.
@@ -369,17 +369,17 @@ void UIManagerObject::OffAfterWait(engine::GameObject* currentObject) {
 }
 
 void UIManagerObject::offDirtTutorialNow() {
-    SetActive(DirtTutorial, false);
+    engine::SetActive(DirtTutorial, false);
     Invoke("offOtherObjectNow", 2.5f);
 }
 
 void UIManagerObject::offOtherObjectNow() {
     if (LevelManger* driver = LevelManger::instance) {
-        SetActive(driver->PaintSprey, true);
+        engine::SetActive(driver->PaintSprey, true);
     } else {
         engine::Log::Error("[ui] UIManagerObject: the dirt tutorial ends without a level driver; no tools to hand back");
     }
-    SetActive(LastObject, false);
+    engine::SetActive(LastObject, false);
 }
 
 // Hit counters.
@@ -440,13 +440,13 @@ void UIManagerObject::ShowLevelCompleteAfter(float time) {
 }
 
 void UIManagerObject::InvokeCompleted() {
-    if (PrefsManager::GetLevelMode() != 2) SetActive(LevelCompleteCutScene, true);
+    if (PrefsManager::GetLevelMode() != 2) engine::SetActive(LevelCompleteCutScene, true);
     SetMapOpacity(MapCanvas, 0);
 }
 
 void UIManagerObject::ShowLevelComplete() {
     isCompleteLevel = true;
-    SetActive(levelCompleteMenu, true);
+    engine::SetActive(levelCompleteMenu, true);
     Progression("complete");
     const LocalLevel local = LocalLevelNumber();
     Data::SendCompleteEvent(local.mode, local.level);
@@ -461,7 +461,7 @@ void UIManagerObject::ShowLevelFailAfter(float time, std::string LevelFailStatme
     isAnyPanel = true;
     StopWarning();
     SetMapOpacity(MapCanvas, 0);
-    SetActive(countinebutton, failreason < kFirstNotContinuable);
+    engine::SetActive(countinebutton, failreason < kFirstNotContinuable);
 }
 
 void UIManagerObject::RequestLevelFail(const std::string& request) {
@@ -488,7 +488,7 @@ void UIManagerObject::RequestLevelFail(const std::string& request) {
 
 void UIManagerObject::LevelFail() {
     if (SoundManager* sound = Sound()) sound->PlayOneShotSoundsFail(sound->levelFail);
-    SetActive(levelFailMenu, true);
+    engine::SetActive(levelFailMenu, true);
     if (LevelfailSetment) LevelfailSetment->text = statment;
     SendFail(statment);
     SetMapOpacity(MapCanvas, 0);
@@ -503,7 +503,7 @@ void UIManagerObject::ShowTimeUpAfter(float time) { Invoke("ShowTimeUps", time);
 
 void UIManagerObject::ShowTimeUps() {
     SendFail(statment);
-    SetActive(timeupsDialog, true);
+    engine::SetActive(timeupsDialog, true);
     SetTimeScale(0);
     HideGamePlay();
 }
@@ -511,26 +511,26 @@ void UIManagerObject::ShowTimeUps() {
 void UIManagerObject::MakeTimeZero() { SetTimeScale(0); }
 
 void UIManagerObject::HideLevelFail() {
-    SetActive(levelFailMenu, false);
-    SetActive(timeupsDialog, false);
+    engine::SetActive(levelFailMenu, false);
+    engine::SetActive(timeupsDialog, false);
     SetTimeScale(1);
     ShowGamePlay();
     isAnyPanel = false;
 }
 
 void UIManagerObject::HideTimeUp() {
-    SetActive(timeupsDialog, false);
+    engine::SetActive(timeupsDialog, false);
     SetTimeScale(1);
     ShowGamePlay();
 }
 
-void UIManagerObject::HideLevelComplete() { SetActive(levelCompleteMenu, false); }
+void UIManagerObject::HideLevelComplete() { engine::SetActive(levelCompleteMenu, false); }
 
 // Buttons.
 
 void UIManagerObject::ShowPauseMenu() {
     SetTimeScale(0);
-    SetActive(pauseMenu, true);
+    engine::SetActive(pauseMenu, true);
     Click();
     // Sounds play on in real time, so the pause silences the whole mix.
     engine::AudioListener::volume = 0;
@@ -539,7 +539,7 @@ void UIManagerObject::ShowPauseMenu() {
 
 void UIManagerObject::HidePauseMenu() {
     SetTimeScale(1);
-    SetActive(pauseMenu, false);
+    engine::SetActive(pauseMenu, false);
     engine::AudioListener::volume = PrefsManager::GetSound();
     Click();
     ShowGamePlay();
@@ -547,20 +547,20 @@ void UIManagerObject::HidePauseMenu() {
 
 void UIManagerObject::RedirectHome() {
     SetTimeScale(1);
-    SetActive(Loading, true);
+    engine::SetActive(Loading, true);
     LoadThroughLoadingScreen("MenuScene");
     Click();
 }
 
 void UIManagerObject::RedirectToHome() {
     SetTimeScale(0);
-    SetActive(Loading, true);
+    engine::SetActive(Loading, true);
     LoadThroughLoadingScreen("MenuScene");
     Click();
 }
 
 void UIManagerObject::ReplayButtonEvent() {
-    SetActive(Loading, true);
+    engine::SetActive(Loading, true);
     SetTimeScale(1);
     LoadThroughLoadingScreen("GameplayFinal");
     Click();
@@ -579,13 +579,13 @@ void UIManagerObject::LoadThroughLoadingScreen(const char* scene) {
 }
 
 void UIManagerObject::Reset() {
-    SetActive(levelFailMenu, false);
+    engine::SetActive(levelFailMenu, false);
     SetTimeScale(1);
 }
 
-void UIManagerObject::ShowContinue() { SetActive(ContinuePannel, true); }
+void UIManagerObject::ShowContinue() { engine::SetActive(ContinuePannel, true); }
 
-void UIManagerObject::HideContinue() { SetActive(ContinuePannel, false); }
+void UIManagerObject::HideContinue() { engine::SetActive(ContinuePannel, false); }
 
 }  // namespace game
 

@@ -207,5 +207,30 @@ TEST_F(FuelStationTest, WithoutAGaugeOrACopyTheVehicleStillComesBack) {
     EXPECT_TRUE(Active(&Vehicle()));
 }
 
+// The shops give the vehicle back quietly without an exit point; at the pump a missing exit is a
+// content fault the level driver reports.
+TEST_F(FuelStationTest, WithoutAnExitTheVehicleComesBackWhereItStoodAndIsReported) {
+    FuelStation& station = OpenStation();
+    station.playerPosition = nullptr;
+    Park();
+    const engine::Vec3 stood = Vehicle().GetTransform().Position();
+    RunTo(7.1);
+    ASSERT_TRUE(Active(&Vehicle()));
+    EXPECT_LT(glm::length(Vehicle().GetTransform().Position() - stood), 1e-3f);
+    EXPECT_TRUE(log.Contains("FinishCarWash without a position"));
+}
+
+TEST_F(FuelStationTest, ARefuellingEndingWithoutALevelDriverSaysSo) {
+    OpenStation();
+    Park();
+    const engine::Ref<GameObject> vehicle = &Vehicle();
+    RunTo(6.5);
+    world.Destroy(LevelManger::instance->GetGameObject());
+    RunTo(7.1);
+    EXPECT_EQ(LevelManger::instance, nullptr);
+    EXPECT_TRUE(log.Contains("FuelStation: a refuelling ended without a level driver; the vehicle stays hidden"));
+    EXPECT_FALSE(Active(vehicle));
+}
+
 }  // namespace
 }  // namespace game

@@ -318,6 +318,7 @@ TEST_P(ShopHandBackTest, TheVehicleComesBackAndTheStationAnswersAgain) {
         EXPECT_NEAR(Vehicle().GetTransform().EulerAngles().y, 90, 0.1);
     } else {
         EXPECT_LT(glm::length(Vehicle().GetTransform().Position() - stood), 1e-3f) << "back where it stood";
+        EXPECT_FALSE(log.Contains("FinishCarWash without a position")) << "a shop may leave its exit out";
     }
 
     Park(event);

@@ -15,10 +15,6 @@ void SetPressed(const Ref<InputButton>& button, bool pressed) {
     if (InputButton* b = button.Get()) b->pressed = pressed;
 }
 
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-
 float BearingDegrees(Vec2 offset) { return glm::degrees(std::atan2(offset.y, offset.x)); }
 
 // The shortest turn from one bearing to another, in (-180, 180].
@@ -44,9 +40,9 @@ void DrivingControls::Describe(Schema<DrivingControls>& s) {
 
 void DrivingControls::ShowScheme() {
     mode = ControlScheme::Load().Mode();
-    Show(arrowButtons, mode == ControlMode::ArrowButtons);
-    Show(steeringWheel, mode == ControlMode::SteeringWheel);
-    Show(tiltHint, mode == ControlMode::Tilt);
+    SetActive(arrowButtons, mode == ControlMode::ArrowButtons);
+    SetActive(steeringWheel, mode == ControlMode::SteeringWheel);
+    SetActive(tiltHint, mode == ControlMode::Tilt);
     if (mode != ControlMode::Tilt) Steer(0);
 }
 
