@@ -82,7 +82,7 @@ public:
     // loaded), sets the build list and the fixed step.
     void Install(World& world) const;
 
-    struct State;  // what a load made; defined in Content.cpp only
+    struct State;  // what a load made; defined in the loader's private ContentParts.h
 
 private:
     Content();

@@ -9,6 +9,7 @@
 #include "platform/input/InputEvents.h"
 #include "platform/store/Store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -169,11 +170,31 @@ std::string SceneKnown(const World& world, const std::string& name) {
     return "no scene named " + Quote(name) + " (build list: " + (list.empty() ? "empty" : list) + ")";
 }
 
+// One command of the script language: the word that starts its line, its usage line as
+// docs/scenario-scripts.md writes it (the text of its "wrong arguments"), and the reader of its
+// arguments, which fills C from ARGS (the words after the command's) and returns why they are
+// wrong, or nothing.
+struct CommandForm {
+    std::string_view word;
+    Verb verb;
+    std::string_view usage;
+    std::string (*read)(const CommandForm& form, Tokens args, const World& world, Command& c);
+};
+
+std::span<const CommandForm> Commands();  // the table, below the readers it names
+
+const CommandForm& FormOf(Verb verb) {
+    const std::span<const CommandForm> commands = Commands();
+    return *std::find_if(commands.begin(), commands.end(), [verb](const CommandForm& form) { return form.verb == verb; });
+}
+
+std::string Usage(const CommandForm& form) { return Usage(form.usage); }
+
 std::string ReadExpectation(Tokens tokens, const World& world, Expectation& e) {
-    constexpr const char* kForms =
-        "PATH OP VALUE, active PATH, inactive PATH, pref KEY OP VALUE, log \"TEXT\", nolog \"TEXT\", scene NAME or "
-        "near PATH PATH [METERS]";
-    if (tokens.empty()) return Usage(std::string("an expectation is missing (") + kForms + ")");
+    // What follows the word of expect's usage line: every form an expectation takes.
+    const CommandForm& expect = FormOf(Verb::Expect);
+    const std::string forms(expect.usage.substr(expect.word.size() + 1));
+    if (tokens.empty()) return Usage("an expectation is missing (" + forms + ")");
     const std::string first = tokens[0].quoted ? std::string{} : tokens[0].text;
     const auto readOp = [](const Token& token, Op& op) -> std::string {
         const auto parsed = token.quoted ? std::nullopt : ParseOp(token.text);
@@ -215,124 +236,153 @@ std::string ReadExpectation(Tokens tokens, const World& world, Expectation& e) {
         return {};
     }
     e.kind = Expectation::Kind::Compare;
-    if (tokens.size() < 3) return Usage(std::string("expect ") + kForms);
+    if (tokens.size() < 3) return Usage(expect);
     if (std::string why = ReadPath(tokens[0], e.path); !why.empty()) return why;
     if (std::string why = readOp(tokens[1], e.op); !why.empty()) return why;
     return ReadValue(tokens.subspan(2), e.value);
 }
 
+std::string ReadPref(const CommandForm& form, Tokens args, const World&, Command& c) {
+    if (args.size() != 3) return Usage(form);
+    c.word = args[0].text;
+    c.prefType = args[1].text;
+    Literal value = MakeLiteral(args[2].text, args[2].quoted);
+    int whole = 0;
+    if (c.prefType == "int") {
+        if (!AsInt(value, whole)) return "pref " + c.word + ": " + Quote(args[2].text) + " is not an int";
+    } else if (c.prefType == "float") {
+        if (value.kind != Literal::Kind::Number) return "pref " + c.word + ": " + BadNumber(args[2]);
+    } else if (c.prefType != "string") {
+        return "pref " + c.word + ": unknown type " + Quote(c.prefType) + " (int, float or string)";
+    }
+    c.value = value;
+    return {};
+}
+
+std::string ReadScene(const CommandForm& form, Tokens args, const World& world, Command& c) {
+    if (args.size() != 1) return Usage(form);
+    c.word = args[0].text;
+    return SceneKnown(world, c.word);
+}
+
+std::string ReadDt(const CommandForm& form, Tokens args, const World&, Command& c) {
+    if (args.size() != 1) return Usage(form);
+    return ReadSeconds(args[0], c.seconds, true);
+}
+
+std::string ReadWait(const CommandForm& form, Tokens args, const World&, Command& c) {
+    if (args.size() != 1) return Usage(form);
+    return ReadSeconds(args[0], c.seconds, false);
+}
+
+std::string ReadWaitFor(const CommandForm&, Tokens args, const World& world, Command& c) {
+    const auto count = args.size();
+    c.seconds = kDefaultWithinSeconds;
+    Tokens expectation = args;
+    if (count >= 2 && !args[count - 2].quoted && args[count - 2].text == "within") {
+        if (std::string why = ReadSeconds(args[count - 1], c.seconds, false); !why.empty()) return why;
+        expectation = args.first(count - 2);
+    }
+    return ReadExpectation(expectation, world, c.expect);
+}
+
+std::string ReadCall(const CommandForm& form, Tokens args, const World&, Command& c) {
+    const auto count = args.size();
+    if (count != 1 && count != 2) return Usage(form);
+    if (std::string why = ReadPath(args[0], c.path); !why.empty()) return why;
+    if (c.path.segments.size() < 2) return "call names a method after its type: Type.Method";
+    if (!c.path.segments.back().indices.empty()) return "a method name takes no index: " + Quote(c.path.text);
+    if (count == 2) c.value = MakeLiteral(args[1].text, args[1].quoted);
+    return {};
+}
+
+std::string ReadTap(const CommandForm& form, Tokens args, const World&, Command& c) {
+    if (args.size() != 1) return Usage(form);
+    return ReadPath(args[0], c.path);
+}
+
+std::string ReadPlace(const CommandForm& form, Tokens args, const World&, Command& c) {
+    if (args.size() != 3 || args[1].quoted || args[1].text != "at") return Usage(form);
+    if (std::string why = ReadPath(args[0], c.path); !why.empty()) return why;
+    return ReadPath(args[2], c.other);
+}
+
+std::string ReadSet(const CommandForm& form, Tokens args, const World&, Command& c) {
+    if (args.size() < 2) return Usage(form);
+    if (std::string why = ReadPath(args[0], c.path); !why.empty()) return why;
+    Literal value;
+    if (std::string why = ReadValue(args.subspan(1), value); !why.empty()) return why;
+    c.value = value;
+    return {};
+}
+
+std::string ReadKey(const CommandForm& form, Tokens args, const World&, Command& c) {
+    if (args.size() != 2 || (args[0].text != "down" && args[0].text != "up")) return Usage(form);
+    c.down = args[0].text == "down";
+    c.word = args[1].text;
+    return {};
+}
+
+std::string ReadTouch(const CommandForm& form, Tokens args, const World&, Command& c) {
+    const auto count = args.size();
+    if (count != 3 && count != 4) return Usage(form);
+    const std::string& phase = args[0].text;
+    if (phase == "down") c.phase = TouchPhase::Began;
+    else if (phase == "move") c.phase = TouchPhase::Moved;
+    else if (phase == "up") c.phase = TouchPhase::Ended;
+    else return Usage(form);
+    double x = 0;
+    double y = 0;
+    if (args[1].quoted || !ParseNumber(args[1].text, x)) return BadNumber(args[1]);
+    if (args[2].quoted || !ParseNumber(args[2].text, y)) return BadNumber(args[2]);
+    c.position = Vec2(static_cast<float>(x), static_cast<float>(y));
+    if (count == 4 && !AsInt(MakeLiteral(args[3].text, args[3].quoted), c.id)) {
+        return "touch id " + Quote(args[3].text) + " is not a whole number";
+    }
+    return {};
+}
+
+std::string ReadMark(const CommandForm& form, Tokens args, const World&, Command&) {
+    return args.empty() ? std::string{} : Usage(form);
+}
+
+std::string ReadExpect(const CommandForm&, Tokens args, const World& world, Command& c) {
+    return ReadExpectation(args, world, c.expect);
+}
+
+// In the order the unknown-command message lists them.
+constexpr CommandForm kCommands[] = {
+    {"pref", Verb::Pref, "pref KEY int|float|string VALUE", ReadPref},
+    {"scene", Verb::Scene, "scene NAME", ReadScene},
+    {"dt", Verb::Dt, "dt SECONDS", ReadDt},
+    {"wait", Verb::Wait, "wait SECONDS", ReadWait},
+    {"waitfor", Verb::WaitFor, "waitfor EXPECTATION [within SECONDS]", ReadWaitFor},
+    {"call", Verb::Call, "call PATH [ARG]", ReadCall},
+    {"tap", Verb::Tap, "tap PATH", ReadTap},
+    {"place", Verb::Place, "place PATH at PATH", ReadPlace},
+    {"set", Verb::Set, "set PATH VALUE", ReadSet},
+    {"key", Verb::Key, "key down|up KEY", ReadKey},
+    {"touch", Verb::Touch, "touch down|move|up X Y [ID]", ReadTouch},
+    {"mark", Verb::Mark, "mark", ReadMark},
+    {"expect", Verb::Expect,
+     "expect PATH OP VALUE, active PATH, inactive PATH, pref KEY OP VALUE, log \"TEXT\", nolog \"TEXT\", scene NAME "
+     "or near PATH PATH [METERS]",
+     ReadExpect},
+};
+
+std::span<const CommandForm> Commands() { return kCommands; }
+
 std::string ReadCommand(Tokens tokens, const World& world, Command& c) {
     const std::string& verb = tokens[0].text;
-    const Tokens args = tokens.subspan(1);
-    const auto count = args.size();
     if (tokens[0].quoted) return "unknown command " + Quote(verb);
-    if (verb == "pref") {
-        c.verb = Verb::Pref;
-        if (count != 3) return Usage("pref KEY int|float|string VALUE");
-        c.word = args[0].text;
-        c.prefType = args[1].text;
-        Literal value = MakeLiteral(args[2].text, args[2].quoted);
-        int whole = 0;
-        if (c.prefType == "int") {
-            if (!AsInt(value, whole)) return "pref " + c.word + ": " + Quote(args[2].text) + " is not an int";
-        } else if (c.prefType == "float") {
-            if (value.kind != Literal::Kind::Number) return "pref " + c.word + ": " + BadNumber(args[2]);
-        } else if (c.prefType != "string") {
-            return "pref " + c.word + ": unknown type " + Quote(c.prefType) + " (int, float or string)";
-        }
-        c.value = value;
-        return {};
+    for (const CommandForm& form : Commands()) {
+        if (form.word != verb) continue;
+        c.verb = form.verb;
+        return form.read(form, tokens.subspan(1), world, c);
     }
-    if (verb == "scene") {
-        c.verb = Verb::Scene;
-        if (count != 1) return Usage("scene NAME");
-        c.word = args[0].text;
-        return SceneKnown(world, c.word);
-    }
-    if (verb == "dt") {
-        c.verb = Verb::Dt;
-        if (count != 1) return Usage("dt SECONDS");
-        return ReadSeconds(args[0], c.seconds, true);
-    }
-    if (verb == "wait") {
-        c.verb = Verb::Wait;
-        if (count != 1) return Usage("wait SECONDS");
-        return ReadSeconds(args[0], c.seconds, false);
-    }
-    if (verb == "waitfor") {
-        c.verb = Verb::WaitFor;
-        c.seconds = kDefaultWithinSeconds;
-        Tokens expectation = args;
-        if (count >= 2 && !args[count - 2].quoted && args[count - 2].text == "within") {
-            if (std::string why = ReadSeconds(args[count - 1], c.seconds, false); !why.empty()) return why;
-            expectation = args.first(count - 2);
-        }
-        return ReadExpectation(expectation, world, c.expect);
-    }
-    if (verb == "call") {
-        c.verb = Verb::Call;
-        if (count != 1 && count != 2) return Usage("call PATH [ARG]");
-        if (std::string why = ReadPath(args[0], c.path); !why.empty()) return why;
-        if (c.path.segments.size() < 2) return "call names a method after its type: Type.Method";
-        if (!c.path.segments.back().indices.empty()) return "a method name takes no index: " + Quote(c.path.text);
-        if (count == 2) c.value = MakeLiteral(args[1].text, args[1].quoted);
-        return {};
-    }
-    if (verb == "tap") {
-        c.verb = Verb::Tap;
-        if (count != 1) return Usage("tap PATH");
-        return ReadPath(args[0], c.path);
-    }
-    if (verb == "place") {
-        c.verb = Verb::Place;
-        if (count != 3 || args[1].quoted || args[1].text != "at") return Usage("place PATH at PATH");
-        if (std::string why = ReadPath(args[0], c.path); !why.empty()) return why;
-        return ReadPath(args[2], c.other);
-    }
-    if (verb == "set") {
-        c.verb = Verb::Set;
-        if (count < 2) return Usage("set PATH VALUE");
-        if (std::string why = ReadPath(args[0], c.path); !why.empty()) return why;
-        Literal value;
-        if (std::string why = ReadValue(args.subspan(1), value); !why.empty()) return why;
-        c.value = value;
-        return {};
-    }
-    if (verb == "key") {
-        c.verb = Verb::Key;
-        if (count != 2 || (args[0].text != "down" && args[0].text != "up")) return Usage("key down|up KEY");
-        c.down = args[0].text == "down";
-        c.word = args[1].text;
-        return {};
-    }
-    if (verb == "touch") {
-        c.verb = Verb::Touch;
-        if (count != 3 && count != 4) return Usage("touch down|move|up X Y [ID]");
-        const std::string& phase = args[0].text;
-        if (phase == "down") c.phase = TouchPhase::Began;
-        else if (phase == "move") c.phase = TouchPhase::Moved;
-        else if (phase == "up") c.phase = TouchPhase::Ended;
-        else return Usage("touch down|move|up X Y [ID]");
-        double x = 0;
-        double y = 0;
-        if (args[1].quoted || !ParseNumber(args[1].text, x)) return BadNumber(args[1]);
-        if (args[2].quoted || !ParseNumber(args[2].text, y)) return BadNumber(args[2]);
-        c.position = Vec2(static_cast<float>(x), static_cast<float>(y));
-        if (count == 4 && !AsInt(MakeLiteral(args[3].text, args[3].quoted), c.id)) {
-            return "touch id " + Quote(args[3].text) + " is not a whole number";
-        }
-        return {};
-    }
-    if (verb == "mark") {
-        c.verb = Verb::Mark;
-        return count == 0 ? std::string{} : Usage("mark");
-    }
-    if (verb == "expect") {
-        c.verb = Verb::Expect;
-        return ReadExpectation(args, world, c.expect);
-    }
-    return "unknown command " + Quote(verb) +
-           " (pref, scene, dt, wait, waitfor, call, tap, place, set, key, touch, mark, expect)";
+    std::string known;
+    for (const CommandForm& form : Commands()) known += (known.empty() ? "" : ", ") + std::string(form.word);
+    return "unknown command " + Quote(verb) + " (" + known + ")";
 }
 
 // The argument a method gets; WORLD null checks it against the registry alone.

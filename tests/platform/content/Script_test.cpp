@@ -339,7 +339,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MalformedCase{"UnknownCommand", "jump 3", "unknown command \"jump\""},
         MalformedCase{"QuotedCommand", "\"wait\" 1", "unknown command \"wait\""},
+        MalformedCase{"UnknownCommandListsTheCommands", "jump 3",
+                      "unknown command \"jump\" (pref, scene, dt, wait, waitfor, call, tap, place, set, key, touch, mark, expect)"},
         MalformedCase{"WaitWithoutSeconds", "wait", "wrong arguments: wait SECONDS"},
+        MalformedCase{"PrefArgumentCount", "pref COINS int", "wrong arguments: pref KEY int|float|string VALUE"},
+        MalformedCase{"TouchPhase", "touch press 1 2", "wrong arguments: touch down|move|up X Y [ID]"},
+        MalformedCase{"MarkWithArguments", "mark here", "wrong arguments: mark"},
+        MalformedCase{"ExpectationMissing", "waitfor within 2",
+                      "wrong arguments: an expectation is missing (PATH OP VALUE, active PATH, inactive PATH, pref KEY OP "
+                      "VALUE, log \"TEXT\", nolog \"TEXT\", scene NAME or near PATH PATH [METERS])"},
+        MalformedCase{"ExpectTooShort", "expect ScriptTestLevel.currentTask",
+                      "wrong arguments: expect PATH OP VALUE, active PATH, inactive PATH, pref KEY OP VALUE, log \"TEXT\", "
+                      "nolog \"TEXT\", scene NAME or near PATH PATH [METERS]"},
         MalformedCase{"BadNumber", "wait soon", "bad number \"soon\""},
         MalformedCase{"NotANumberWord", "wait nan", "bad number \"nan\""},
         MalformedCase{"ZeroFrameTime", "dt 0", "must be more than 0 seconds"},

@@ -1,0 +1,148 @@
+// The shared assets: materials and fonts from their JSON files, the built-in meshes, and the sound
+// and mesh files of the assets folder.
+#include "platform/content/ContentParts.h"
+
+#include "platform/core/Log.h"
+#include "platform/scene/MeshBuilder.h"
+#include "platform/scene/Wav.h"
+
+#include <system_error>
+
+namespace engine::content {
+namespace {
+
+const char* const kPrimitives[] = {"box", "sphere", "cylinder", "capsule", "plane"};
+
+// The asset readers name the file (and line) themselves.
+void Failed(const Report& report, const std::string& shown, const std::string& error, const char* otherwise) {
+    if (error.starts_with(shown + ":")) {
+        report.Line(error);
+    } else {
+        report("", error.empty() ? otherwise : error);
+    }
+}
+
+}  // namespace
+
+void ReadMaterials(const Json& doc, const Report& report, AssetLibrary& assets) {
+    if (!doc.is_object()) {
+        report.Expected("", "an object of materials by name", doc);
+        return;
+    }
+    for (const auto& item : doc.items()) {
+        const std::string at = At("", item.key());
+        const Json& entry = item.value();
+        if (item.key().empty()) {
+            report(at, "a material needs a name");
+            continue;
+        }
+        if (!entry.is_object()) {
+            report.Expected(at, "an object with \"colors\" and \"textures\"", entry);
+            continue;
+        }
+        CheckKeys(entry, at, {"colors", "textures"}, report);
+        auto material = std::make_unique<Material>(item.key());
+        if (const auto colors = entry.find("colors"); colors != entry.end()) {
+            if (!colors->is_object()) {
+                report.Expected(At(at, "colors"), "an object of colours by property", *colors);
+            } else {
+                for (const auto& color : colors->items()) {
+                    Color c;
+                    if (ReadColor(color.value(), At(At(at, "colors"), color.key()), report, c)) material->SetColor(color.key(), c);
+                }
+            }
+        }
+        if (const auto textures = entry.find("textures"); textures != entry.end()) {
+            if (!textures->is_object()) {
+                report.Expected(At(at, "textures"), "an object of textures by property", *textures);
+            } else {
+                for (const auto& texture : textures->items()) {
+                    const std::string tat = At(At(at, "textures"), texture.key());
+                    const Json& t = texture.value();
+                    if (!t.is_object()) {
+                        report.Expected(tat, "an object with \"texture\", \"offset\" and \"scale\"", t);
+                        continue;
+                    }
+                    CheckKeys(t, tat, {"texture", "offset", "scale"}, report);
+                    TextureSlot slot;
+                    if (const auto f = t.find("texture"); f != t.end()) ReadString(*f, At(tat, "texture"), report, slot.texture);
+                    if (const auto f = t.find("offset"); f != t.end()) ReadVec2(*f, At(tat, "offset"), report, slot.offset);
+                    if (const auto f = t.find("scale"); f != t.end()) ReadVec2(*f, At(tat, "scale"), report, slot.scale);
+                    material->SetTexture(texture.key(), slot);
+                }
+            }
+        }
+        assets.Add(std::move(material));
+    }
+}
+
+void ReadFonts(const Json& doc, const Report& report, const std::filesystem::path& fontsFolder, AssetLibrary& assets) {
+    if (!doc.is_object()) {
+        report.Expected("", "an object of font files by name", doc);
+        return;
+    }
+    for (const auto& item : doc.items()) {
+        const std::string at = At("", item.key());
+        std::string file;
+        if (item.key().empty()) {
+            report(at, "a font needs a name");
+            continue;
+        }
+        if (!ReadString(item.value(), at, report, file)) continue;
+        std::filesystem::path path(file);
+        if (path.is_relative()) path = fontsFolder / path;
+        std::error_code error;
+        if (file.empty() || !std::filesystem::is_regular_file(path, error)) {
+            report(at, "no font file at " + Quote(path.generic_string()));
+            continue;
+        }
+        auto font = std::make_unique<Font>(item.key());
+        font->file = path;
+        assets.Add(std::move(font));
+    }
+}
+
+void AddPrimitives(AssetLibrary& assets) {
+    for (const char* kind : kPrimitives) {
+        auto mesh = std::make_unique<Mesh>(kind);
+        if (BuildPrimitive(kind, *mesh)) {
+            assets.Add(std::move(mesh));
+        } else {
+            Log::Error("[content] the built-in mesh \"", kind, "\" could not be made");
+        }
+    }
+}
+
+void LoadBinaries(const ContentFiles& files, Problems& problems, AssetLibrary& assets) {
+    for (const std::string& rel : files.binaries) {
+        const std::filesystem::path path = files.root / rel;
+        const std::string shown = path.generic_string();
+        const Report report(problems, shown);
+        const std::string name = std::filesystem::path(rel).stem().string();
+        std::string error;
+        if (rel.starts_with("assets/audio/") && rel.ends_with(".wav")) {
+            auto clip = std::make_unique<AudioClip>(name);
+            if (!LoadWav(path, *clip, error)) {
+                Failed(report, shown, error, "not a sound this game can play");
+                continue;
+            }
+            if (clip->file.empty()) clip->file = path;
+            assets.Add(std::move(clip));
+        } else if (rel.starts_with("assets/meshes/") && rel.ends_with(".obj")) {
+            if (assets.Find("mesh", name)) {
+                report("", "a mesh named " + Quote(name) + " is built in; give the file another name");
+                continue;
+            }
+            auto mesh = std::make_unique<Mesh>(name);
+            if (!LoadObj(path, *mesh, error)) {
+                Failed(report, shown, error, "not a mesh");
+                continue;
+            }
+            assets.Add(std::move(mesh));
+        } else {
+            report("", "not a content asset (expected assets/audio/*.wav or assets/meshes/*.obj)");
+        }
+    }
+}
+
+}  // namespace engine::content
