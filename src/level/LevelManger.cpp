@@ -49,16 +49,6 @@ constexpr int kHumanHitsPerVideo = 5;
 // 0.8999993); the marks count as reached within this, far less than one step.
 constexpr float kFillSlack = 1e-4f;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-engine::GameObject* ParentOf(const engine::Component* component) {
-    if (!component) return nullptr;
-    engine::Transform* parent = component->GetTransform().Parent();
-    return parent ? &parent->GetGameObject() : nullptr;
-}
-
 // Entry INDEX of LIST, or null with an error naming the list and what asked for the entry. Indexes
 // come from the saved progress, so a garage choice or a level number can point past the scene.
 template <typename T>
@@ -311,14 +301,14 @@ void LevelManger::Start() {
     coinsCounter = 0;
     CurrentPlayer = 0;
     instance = this;
-    SetActive(Env, true);
+    engine::SetActive(Env, true);
 
     if (PrefsManager::IsFreeMode()) {
         StartFreeMode();
         return;
     }
-    if (engine::GameObject* coinHud = ParentOf(coinAdd.Get())) coinHud->SetActive(false);
-    SetActive(AllCoins, false);
+    if (engine::GameObject* coinHud = engine::ParentOf(coinAdd.Get())) coinHud->SetActive(false);
+    engine::SetActive(AllCoins, false);
     const int level = PrefsManager::GetCurrentLevel();
     currentLevel = LevelNumbering::IndexOf(level);
     if (level < 1) engine::Log::Warning("[level] LevelManger: stored LEVEL ", level, " is below 1; playing level 1");
@@ -332,13 +322,13 @@ void LevelManger::Start() {
 
 void LevelManger::StartFreeMode() {
     currentLevel = LevelNumbering::kFreeModeIndex;
-    SetActive(AllCoins, true);
+    engine::SetActive(AllCoins, true);
     if (engine::GameObject* map = Entry(Levels, LevelNumbering::kFreeModeIndex, "Levels", "the free-mode map")) {
         map->SetActive(true);
     }
-    if (engine::GameObject* coinHud = ParentOf(coinAdd.Get())) coinHud->SetActive(true);
-    SetActive(hitobject, false);
-    SetActive(humanhitobject, false);
+    if (engine::GameObject* coinHud = engine::ParentOf(coinAdd.Get())) coinHud->SetActive(true);
+    engine::SetActive(hitobject, false);
+    engine::SetActive(humanhitobject, false);
 
     const int choice = PrefsManager::GetSelectedPlayerValue();
     engine::GameObject* vehicle = Entry(Players, choice, "Players", "SELECTEDPlayer " + std::to_string(choice));
@@ -354,7 +344,7 @@ void LevelManger::StartFreeMode() {
 
     StartRoutine(CoinRefresh());
     TrafficOn();
-    SetActive(callGirl, false);
+    engine::SetActive(callGirl, false);
     SetIntroCamera(false);
 }
 
@@ -421,7 +411,7 @@ void LevelManger::StartTaskLevel() {
 
     // The phone-call intro of the mobile car wash.
     if (UIManagerObject* ui = Ui("the phone call")) {
-        SetActive(ui->conversationPanel, true);
+        engine::SetActive(ui->conversationPanel, true);
         ui->HideGamePlay();
     }
     if (RandomPosition) {
@@ -443,13 +433,13 @@ engine::Routine LevelManger::PhoneRoutine() {
     RingThePhone();
     co_await engine::WaitSeconds{1};
     if (UIManagerObject* ui = Ui("the conversation")) {
-        SetActive(ui->nextConversationButton, true);
+        engine::SetActive(ui->nextConversationButton, true);
         ui->NextInConversation();
     }
 }
 
 void LevelManger::StartScenarioLevel() {
-    SetActive(callGirl, false);
+    engine::SetActive(callGirl, false);
     SetIntroCamera(false);
     if (engine::GameObject* level = Entry(Levels, currentLevel, "Levels", LevelName(currentLevel))) level->SetActive(true);
 
@@ -487,11 +477,11 @@ void LevelManger::StartScenarioLevel() {
         SetKinematic(*parked, true);
         if (currentLevel == 7 && i > 0) parked->SetActive(false);
     }
-    SetActive(thirdPersonCamera, true);
-    SetActive(thirdPersonPlayer, true);
-    SetActive(thirdPersonControl, true);
-    SetActive(rccCamera, false);
-    SetActive(RccControls, false);
+    engine::SetActive(thirdPersonCamera, true);
+    engine::SetActive(thirdPersonPlayer, true);
+    engine::SetActive(thirdPersonControl, true);
+    engine::SetActive(rccCamera, false);
+    engine::SetActive(RccControls, false);
     const int tpsIndex = currentLevel == 6 ? 0 : 3;
     engine::GameObject* onFoot = Entry(TpsPositions, tpsIndex, "TpsPositions", "the on-foot start of " + LevelName(currentLevel));
     if (onFoot) {
@@ -523,11 +513,11 @@ void LevelManger::StartGame() {
     Task& first = tasks[0];
 
     if (SoundManager* sound = SoundManager::Instance) sound->PlayAudio(sound->BgSound);
-    SetActive(callGirl, false);
+    engine::SetActive(callGirl, false);
     if (rccCamera) {
         if (auto* lookAt = rccCamera->GetComponent<CutSceneCamera>()) lookAt->SetEnabled(false);
     }
-    SetActive(first.taskObj, true);
+    engine::SetActive(first.taskObj, true);
 
     engine::World& world = GetWorld();
     engine::GameObject* starting = nullptr;
@@ -619,7 +609,7 @@ void LevelManger::PaintStart(Task& first) {
     if (ui) ui->ShowDialogAfter(first.taskDetail, 0);
     OpenPaintView(first, ui);
     if (aiContoller) aiContoller->GetGameObject().SetActive(false);
-    SetActive(Env, false);
+    engine::SetActive(Env, false);
     if (ui) {
         engine::Transform* mapHud = ui->miniMap ? ui->miniMap->GetTransform().Parent() : nullptr;
         if (mapHud) mapHud->GetGameObject().SetActive(false);
@@ -629,7 +619,7 @@ void LevelManger::PaintStart(Task& first) {
 
 void LevelManger::OpenPaintView(Task& task, UIManagerObject* ui) {
     if (ui && ui->paintProgressBar) {
-        if (engine::GameObject* bar = ParentOf(ui->paintProgressBar.Get())) bar->SetActive(true);
+        if (engine::GameObject* bar = engine::ParentOf(ui->paintProgressBar.Get())) bar->SetActive(true);
         ui->paintProgressBar->SetFillAmount(0);
     }
 
@@ -645,14 +635,14 @@ void LevelManger::OpenPaintView(Task& task, UIManagerObject* ui) {
         task.vehicleToDrive = *paintable;
         engine::GameObject& clone = CloneAt(GetWorld(), *paintable, *task.startPos);
         paintVehicle = clone;
-        SetActive(PaintSprey, true);
+        engine::SetActive(PaintSprey, true);
         if (auto* paint = clone.GetComponent<PaintProperties>()) {
             paint->SetBodyColorNow(task.paintType);
         } else {
             engine::Log::Error("[level] LevelManger: the paintable vehicle '", clone.Path(), "' has no PaintProperties on its root");
         }
     } else {
-        SetActive(PaintSprey, true);
+        engine::SetActive(PaintSprey, true);
     }
     if (paintCamera && task.startPos) SetPose(*paintCamera, *task.startPos);
     if (PaintSprey) {
@@ -662,20 +652,20 @@ void LevelManger::OpenPaintView(Task& task, UIManagerObject* ui) {
             engine::Log::Error("[level] LevelManger: PaintSprey '", PaintSprey->Path(), "' has no ToolsManager; no tool in hand");
         }
     }
-    SetActive(rccCamera, false);
-    SetActive(paintCamera, true);
+    engine::SetActive(rccCamera, false);
+    engine::SetActive(paintCamera, true);
 }
 
 void LevelManger::ShowDirtTutorial() {
-    if (UIManagerObject* ui = Ui("the dirt tutorial")) SetActive(ui->DirtTutorial, true);
+    if (UIManagerObject* ui = Ui("the dirt tutorial")) engine::SetActive(ui->DirtTutorial, true);
     // The tutorial hands the rig back when it closes.
-    SetActive(PaintSprey, false);
+    engine::SetActive(PaintSprey, false);
 }
 
 void LevelManger::DirtIt() { SetDirtAlpha(CarDirtMaterial, kFullyDirty, &colorAlpha); }
 
 void LevelManger::EnableNPC() {
-    if (UIManagerObject* ui = Ui("EnableNPC")) SetActive(ui->RccInnerControl, false);
+    if (UIManagerObject* ui = Ui("EnableNPC")) engine::SetActive(ui->RccInnerControl, false);
     if (rccCamera) {
         if (auto* follow = rccCamera->GetComponent<engine::DrivingCamera>()) follow->followEnabled = false;
     }
@@ -686,10 +676,10 @@ void LevelManger::EnableRCCCamera() {
     if (follow) {
         follow->SetTarget(vehicleTransform ? vehicleTransform->GetGameObject().GetComponent<engine::VehicleController>() : nullptr);
     }
-    SetActive(rccCamera, true);
+    engine::SetActive(rccCamera, true);
     UIManagerObject* ui = Ui("EnableRCCCamera");
     if (ui) {
-        SetActive(ui->RccInnerControl, true);
+        engine::SetActive(ui->RccInnerControl, true);
         ui->ShowGamePlay();
     }
     if (follow) follow->followEnabled = true;
@@ -737,26 +727,26 @@ void LevelManger::TaskCompleted() {
             break;
         case TaskType::WaterSupply:
             if (ui) {
-                if (engine::GameObject* bar = ParentOf(ui->waterFillBar.Get())) bar->SetActive(false);
+                if (engine::GameObject* bar = engine::ParentOf(ui->waterFillBar.Get())) bar->SetActive(false);
             }
             StartNewTask();
             break;
         case TaskType::Polish:
             isDraggingPolishBar = false;
             if (ui) {
-                SetActive(ui->completePolishButton, false);
-                if (engine::GameObject* bar = ParentOf(ui->polishBarImage.Get())) bar->SetActive(false);
-                SetActive(ui->polishDragArea, false);
+                engine::SetActive(ui->completePolishButton, false);
+                if (engine::GameObject* bar = engine::ParentOf(ui->polishBarImage.Get())) bar->SetActive(false);
+                engine::SetActive(ui->polishDragArea, false);
                 if (ui->polishHandle) ui->polishHandle->GetGameObject().SetActive(false);
-                SetActive(ui->resetButton, true);
+                engine::SetActive(ui->resetButton, true);
                 ui->ShowGamePlay();
             }
             StartRoutine(PolishRoutine());
             break;
         case TaskType::Paint:
             if (ui) {
-                if (engine::GameObject* bar = ParentOf(ui->paintProgressBar.Get())) bar->SetActive(false);
-                SetActive(ui->resetButton, true);
+                if (engine::GameObject* bar = engine::ParentOf(ui->paintProgressBar.Get())) bar->SetActive(false);
+                engine::SetActive(ui->resetButton, true);
             }
             if (paintVehicle) GetWorld().Destroy(*paintVehicle);
             StartNewTask();
@@ -867,7 +857,7 @@ void LevelManger::BeginTask(Task& task) {
             break;
         case TaskType::Wash: {
             if (truckTransform) {
-                if (const auto* rig = truckTransform->GetGameObject().GetComponent<CarController>()) SetActive(rig->parkingPoint, true);
+                if (const auto* rig = truckTransform->GetGameObject().GetComponent<CarController>()) engine::SetActive(rig->parkingPoint, true);
             }
             if (driven) SetControl(*driven, false);
             if (!task.vehicleToDrive || !task.startPos) {
@@ -900,11 +890,11 @@ void LevelManger::BeginTask(Task& task) {
             }
             cameraToTask();
             if (ui) {
-                SetActive(ui->waterSupplyButton, true);
-                SetActive(ui->resetButton, false);
+                engine::SetActive(ui->waterSupplyButton, true);
+                engine::SetActive(ui->resetButton, false);
                 if (ui->waterFillBar) {
                     ui->waterFillBar->SetFillAmount(0);
-                    if (engine::GameObject* bar = ParentOf(ui->waterFillBar.Get())) bar->SetActive(true);
+                    if (engine::GameObject* bar = engine::ParentOf(ui->waterFillBar.Get())) bar->SetActive(true);
                 }
             }
             break;
@@ -916,10 +906,10 @@ void LevelManger::BeginTask(Task& task) {
             }
             cameraToTask();
             if (ui) {
-                SetActive(ui->polishDragArea, true);
+                engine::SetActive(ui->polishDragArea, true);
                 if (ui->polishBarImage) {
                     ui->polishBarImage->SetFillAmount(0);
-                    if (engine::GameObject* bar = ParentOf(ui->polishBarImage.Get())) bar->SetActive(true);
+                    if (engine::GameObject* bar = engine::ParentOf(ui->polishBarImage.Get())) bar->SetActive(true);
                 }
                 if (ui->polishHandle) ui->polishHandle->GetGameObject().SetActive(true);
             }
@@ -931,7 +921,7 @@ void LevelManger::BeginTask(Task& task) {
             }
             paintMatColor = {0, 0, 0, 1};
             if (polishMat) polishMat->SetColor("_ReflectColor", paintMatColor);
-            if (ui) SetActive(ui->resetButton, false);
+            if (ui) engine::SetActive(ui->resetButton, false);
             break;
         }
         case TaskType::InstantiateQuad:
@@ -960,7 +950,7 @@ void LevelManger::BeginTask(Task& task) {
         }
         case TaskType::Paint:
             OpenPaintView(task, ui);
-            if (ui) SetActive(ui->rcc_canvas, true);
+            if (ui) engine::SetActive(ui->rcc_canvas, true);
             EnableNPC();
             break;
     }
@@ -1002,7 +992,7 @@ void LevelManger::VehicleParked() {
                 engine::Log::Error("[level] LevelManger: the car-wash truck '", truckTransform->GetGameObject().Path(),
                                    "' has no washingHandler; nothing washes");
             }
-            SetActive(rig->parkingPoint, false);
+            engine::SetActive(rig->parkingPoint, false);
             break;
         }
         case TaskType::Park:
@@ -1036,7 +1026,7 @@ void LevelManger::WaterFill() {
     bar.SetFillAmount(bar.FillAmount() + kWaterFillPerSecond * Time().Delta());
     if (bar.FillAmount() < 1 - kFillSlack) return;
     bar.SetFillAmount(0);
-    SetActive(ui->waterSupplyButton, false);
+    engine::SetActive(ui->waterSupplyButton, false);
     if (levelObjective && currentTask >= 0 && currentTask < static_cast<int>(levelObjective->taskHandler.tasks.size())) {
         if (engine::Animator* driver = levelObjective->taskHandler.tasks[static_cast<std::size_t>(currentTask)].driverAnimator.Get()) {
             driver->SetBool("Fill", false);
@@ -1112,10 +1102,10 @@ void LevelManger::AutoCompletePolish() {
     isDraggingPolishBar = false;
     if (UIManagerObject* ui = Ui("the polish complete button")) {
         if (ui->polishBarImage) ui->polishBarImage->SetFillAmount(1);
-        SetActive(ui->completePolishButton, false);
+        engine::SetActive(ui->completePolishButton, false);
     }
     if (const auto* info = GetWorld().FindObjectOfType<PolishVehicleInfo>()) {
-        SetActive(info->camObject, true);
+        engine::SetActive(info->camObject, true);
     } else {
         engine::Log::Error("[level] LevelManger: AutoCompletePolish finds no PolishVehicleInfo to show the polished vehicle");
     }
@@ -1128,7 +1118,7 @@ void LevelManger::AutoCompletePolishDirt() {
     } else {
         engine::Log::Error("[level] LevelManger: AutoCompletePolishDirt finds no PaintProperties in the scene");
     }
-    if (UIManagerObject* ui = Ui("the auto-complete button")) SetActive(ui->autoCompletePolish, false);
+    if (UIManagerObject* ui = Ui("the auto-complete button")) engine::SetActive(ui->autoCompletePolish, false);
 }
 
 void LevelManger::CallLevelComplete() {
@@ -1186,23 +1176,23 @@ void LevelManger::MakeNocZero() {
 
 void LevelManger::ReadyCarWash(int) {
     // The station shows its own process; the body kind is its business.
-    SetActive(rccCamera, false);
-    SetActive(RccControls, false);
+    engine::SetActive(rccCamera, false);
+    engine::SetActive(RccControls, false);
 }
 
 void LevelManger::StartTyreProcess() {
-    SetActive(rccCamera, false);
-    SetActive(RccControls, false);
+    engine::SetActive(rccCamera, false);
+    engine::SetActive(RccControls, false);
 }
 
 void LevelManger::ReadyCarWashforfuel() {
-    SetActive(rccCamera, false);
-    SetActive(RccControls, false);
+    engine::SetActive(rccCamera, false);
+    engine::SetActive(RccControls, false);
 }
 
 void LevelManger::ReadyForPaint() {
-    SetActive(rccCamera, false);
-    SetActive(RccControls, false);
+    engine::SetActive(rccCamera, false);
+    engine::SetActive(RccControls, false);
 }
 
 void LevelManger::FinishCarWash() { GiveBackVehicle(nullptr); }
@@ -1213,8 +1203,8 @@ void LevelManger::FinishCarWash(engine::GameObject* position) {
 }
 
 void LevelManger::GiveBackVehicle(engine::GameObject* position) {
-    SetActive(rccCamera, true);
-    SetActive(RccControls, true);
+    engine::SetActive(rccCamera, true);
+    engine::SetActive(RccControls, true);
     engine::GameObject* vehicle = CurrentPlayer >= 0 && CurrentPlayer < static_cast<int>(selectPlayer.size())
                                       ? selectPlayer[static_cast<std::size_t>(CurrentPlayer)].Get()
                                       : nullptr;
@@ -1222,7 +1212,7 @@ void LevelManger::GiveBackVehicle(engine::GameObject* position) {
         engine::Log::Error("[level] LevelManger: a station hands back selectPlayer[", CurrentPlayer, "], which is not there");
         return;
     }
-    if (const auto* zones = vehicle->GetComponent<TriggerObject>()) SetActive(zones->coinEffect, false);
+    if (const auto* zones = vehicle->GetComponent<TriggerObject>()) engine::SetActive(zones->coinEffect, false);
     vehicle->SetActive(true);
     if (position) SetPose(*vehicle, position->GetTransform());
     // TODO(objective scenario): ObjectiveHandler.instance->Progressed() moves the scenario on once
