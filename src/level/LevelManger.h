@@ -25,10 +25,17 @@
 #include "platform/traffic/TrafficController.h"
 #include "platform/ui/Widgets.h"
 
+#include <functional>
+#include <string>
 #include <vector>
+
+namespace engine {
+class DrivingCamera;
+}
 
 namespace game {
 
+class CarController;
 class UIManagerObject;
 
 class LevelManger final : public engine::Behaviour {
@@ -150,6 +157,7 @@ public:
     void FinishCarWash(engine::GameObject* position);
 
 private:
+    // Start-up (LevelManger.cpp).
     void StartFreeMode();
     void StartTaskLevel();
     void StartScenarioLevel();
@@ -158,23 +166,85 @@ private:
     void SetIntroCamera(bool intro);
     // Gives the driving camera (and the vehicle registry) VEHICLE's controller.
     void FollowVehicle(engine::GameObject& vehicle);
-    void PaintStart(Task& first);
-    // The common part of both paint starts: the paintable clone, its tool and the paint camera.
-    void OpenPaintView(Task& task, UIManagerObject* ui);
     void RingThePhone();
     engine::Routine PhoneRoutine();
     engine::Routine CoinRefresh();
 
+    // The start of play of a task level, by startingVehicleType (LevelMangerStart.cpp). Each
+    // returns the vehicle it cloned, or null.
+    engine::GameObject* StartQuad();
+    engine::GameObject* StartVan();
+    engine::GameObject* StartTruck();
+    engine::GameObject* StartCar();
+    // The paint start: the paint view is the whole of play.
+    void StartOtherVehicle(Task& first);
+    engine::GameObject* StartFromTemplate(const std::vector<engine::Ref<engine::GameObject>>& templates, int index,
+                                          const char* listName, engine::Ref<engine::Transform>& remembered);
+    // A first Wash task: the car-wash truck stands ready; returns the clone to wash, or null.
+    engine::GameObject* StartAtMobileWash(Task& first);
+    // The common part of both paint starts: the paintable clone, its tool and the paint camera.
+    void OpenPaintView(Task& task, UIManagerObject* ui);
+
+    // The task sequence (LevelMangerTasks.cpp).
     // The tasks of this run, or null (with an error naming FORWHAT) outside a task level.
     std::vector<Task>* Tasks(const char* forWhat);
     void BeginTask(Task& task);
+    void BeginPark(Task& task);
+    void BeginWash(Task& task);
+    void BeginRepair(Task& task);
+    void BeginFuel(Task& task);
+    void BeginWaterSupply(Task& task, UIManagerObject* ui);
+    void BeginPolish(Task& task, UIManagerObject* ui);
+    void BeginBrush(Task& task);
+    void BeginInstantiateQuad(Task& task);
+    void BeginInstantiateVan(Task& task);
+    void BeginInstantiateTruck(Task& task);
+    void BeginPaint(Task& task, UIManagerObject* ui);
+    // The instantiate tasks: TEMPLATES[INDEX] becomes the driven vehicle and the next task begins.
+    void BringVehicle(const Task& task, const std::vector<engine::Ref<engine::GameObject>>& templates, int index,
+                      const char* listName);
+    // "task 2 (Polish) of level 31 (index 30)", for messages.
+    std::string TaskName(const Task& task) const;
+    void CameraToTask(const Task& task);
     void ApplyControl(const Task& task);
     engine::GameObject* TaskObject(const Task& task) const;
-    void WaterFill();
     void DebugKey();
-    void GiveBackVehicle(engine::GameObject* position);
     engine::Routine ParkingRoutine();
     engine::Routine PolishRoutine();
+    static void ResetTrailer(const CarController& rig);
+
+    // The water and polish mini-games (LevelMangerMiniGames.cpp).
+    void WaterFill();
+
+    // Coins, hits and the stations (LevelMangerRun.cpp).
+    void GiveBackVehicle(engine::GameObject* position);
+
+    // Shared by the parts above (LevelManger.cpp).
+    // Entry INDEX of LIST, or null with an error naming the list and what asked for the entry.
+    static engine::GameObject* Entry(const std::vector<engine::Ref<engine::GameObject>>& list, int index,
+                                     const char* listName, const std::string& forWhat);
+    engine::GameObject& CloneAt(const engine::GameObject& original, const engine::Transform& pose);
+    static void SetKinematic(engine::GameObject& object, bool kinematic);
+    static void SetControl(engine::GameObject& vehicle, bool control);
+    static void SetPose(engine::GameObject& object, const engine::Transform& pose);
+    // The car-wash truck is authored at road scale; the wash level shows it larger.
+    static void ScaleUpWashTruck(engine::GameObject& truck);
+    // Every vehicle fully dirty; WRITTEN, when given, receives the colour written.
+    void MakeVehiclesDirty(engine::Color* written = nullptr);
+    // The gameplay UI, or null with an error naming FORWHAT.
+    static UIManagerObject* Ui(const char* forWhat);
+    static std::string LevelName(int index);
+    engine::GameObject* DrivenVehicle() const;
+    engine::DrivingCamera* CameraFollow() const;
+    // A guarded step: a failure inside it (Fail, or a missing object through Need) is reported to
+    // the analytics under PLACE, and play goes on with the next step.
+    static void Guarded(const char* place, const std::function<void()>& step);
+    [[noreturn]] static void Fail(const std::string& failure);
+    template <typename T>
+    static T& Need(T* object, const std::string& what) {
+        if (!object) Fail(what + " is missing");
+        return *object;
+    }
 };
 
 }  // namespace game

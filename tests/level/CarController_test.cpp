@@ -4,6 +4,7 @@
 #include "level/CarController.h"
 
 #include "level/DamageManager.h"
+#include "progress/PrefsManager.h"
 
 #include "level/ZoneFixture.h"
 
@@ -26,7 +27,7 @@ protected:
 };
 
 TEST_F(CarControllerTest, TheVanDrivenIntoItsBayParksOnTheHundredthStay) {
-    PlayZones("challange", 38, 2);
+    PlayZones(PrefsManager::kChallengeMode, 38, 2);
     GameObject& van = Vehicle();
     engine::Image& gauge = *Driver().FillparkImage;
     Frame();
@@ -54,7 +55,7 @@ TEST_F(CarControllerTest, TheVanDrivenIntoItsBayParksOnTheHundredthStay) {
 }
 
 TEST_F(CarControllerTest, MudFadesTheDirtInWhileInsideAndSoapFadesToFull) {
-    PlayZones("challange", 38, 2);
+    PlayZones(PrefsManager::kChallengeMode, 38, 2);
     Step(1);
     GameObject& van = Vehicle();
     CarController& rig = Rig(van);
@@ -83,7 +84,7 @@ TEST_F(CarControllerTest, MudFadesTheDirtInWhileInsideAndSoapFadesToFull) {
 }
 
 TEST_F(CarControllerTest, StartTakesTheCarsReflectionAndRecordsTheTrailer) {
-    PlayZones("challange", 38, 2);
+    PlayZones(PrefsManager::kChallengeMode, 38, 2);
     GameObject& car = Clone("vehicles/taskcar", {20, 0.6f, 0});
     GameObject& truck = Clone("vehicles/truck", {-20, 2.5f, 0});
     engine::Transform& trailer = *Rig(truck).truckTrailer;
@@ -97,7 +98,7 @@ TEST_F(CarControllerTest, StartTakesTheCarsReflectionAndRecordsTheTrailer) {
 
 struct LayerCase {
     const char* name;
-    const char* mode;
+    std::string_view mode;
     int layer;
     const char* tag;
     int hpAfter;
@@ -138,12 +139,12 @@ TEST_P(CarHitTest, WhatItHitsDecidesTheDamage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, CarHitTest,
-                         testing::Values(LayerCase{"Scenery", "challange", 0, "Untagged", 80, false},
-                                         LayerCase{"Obstacle", "challange", 18, "Untagged", 80, false},
-                                         LayerCase{"AnotherVehicle", "challange", 8, "Untagged", 100, false},
-                                         LayerCase{"Harmless", "challange", 20, "Untagged", 100, false},
+                         testing::Values(LayerCase{"Scenery", PrefsManager::kChallengeMode, 0, "Untagged", 80, false},
+                                         LayerCase{"Obstacle", PrefsManager::kChallengeMode, 18, "Untagged", 80, false},
+                                         LayerCase{"AnotherVehicle", PrefsManager::kChallengeMode, 8, "Untagged", 100, false},
+                                         LayerCase{"Harmless", PrefsManager::kChallengeMode, 20, "Untagged", 100, false},
                                          LayerCase{"FreeMode", "free", 0, "Untagged", 100, false},
-                                         LayerCase{"SolidSeaOnTheHarmlessLayer", "challange", 20, "Failed", 100, true}),
+                                         LayerCase{"SolidSeaOnTheHarmlessLayer", PrefsManager::kChallengeMode, 20, "Failed", 100, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

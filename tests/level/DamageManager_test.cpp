@@ -4,6 +4,7 @@
 #include "level/DamageManager.h"
 
 #include "level/ZoneFixture.h"
+#include "progress/PrefsManager.h"
 
 #include "platform/tween/ScaleTween.h"
 
@@ -26,7 +27,7 @@ protected:
 };
 
 TEST_F(DamageManagerTest, FourHitsLeaveOneWithAWarningAndTheFifthFailsTheRun) {
-    PlayZones("challange", 1, 0);
+    PlayZones(PrefsManager::kChallengeMode, 1, 0);
     Frame();
     UIManagerObject& ui = Ui();
     EXPECT_EQ(ui.hittext->text, "5");
@@ -63,7 +64,7 @@ TEST_F(DamageManagerTest, FourHitsLeaveOneWithAWarningAndTheFifthFailsTheRun) {
 }
 
 TEST_F(DamageManagerTest, APlayerTaggedVehicleLogsItsDeathAndLaterHitsAskNoSecondPanel) {
-    PlayZones("challange", 1, 0);
+    PlayZones(PrefsManager::kChallengeMode, 1, 0);
     Frame();
     Vehicle().SetTag("Player");
     Damage().ApplyDamage(100);
@@ -103,7 +104,7 @@ class PropDeathTest : public DamageManagerTest, public testing::WithParamInterfa
 
 TEST_P(PropDeathTest, APropBurstsIntoItsEffectWhereItStood) {
     const PropCase& c = GetParam();
-    PlayZones("challange", 1, 0);
+    PlayZones(PrefsManager::kChallengeMode, 1, 0);
     GameObject& burst = world.CreateObject("Burst");
     burst.GetTransform().SetPositionAndRotation({0, -50, 0}, engine::Euler(0, 45, 0));
     GameObject& crate = world.CreateObject("Crate");
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Props, PropDeathTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DamageManagerTest, AHitPlaysOneOfItsSoundsWhereTheVehicleIs) {
-    PlayZones("challange", 1, 0);
+    PlayZones(PrefsManager::kChallengeMode, 1, 0);
     Settle();
     ASSERT_NE(SoundManager::Instance->timer.Get(), nullptr);
     Damage().HitSound = {SoundManager::Instance->timer};

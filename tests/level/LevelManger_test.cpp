@@ -6,6 +6,7 @@
 #include "level/CutSceneCamera.h"
 #include "level/LevelObjectives.h"
 #include "level/TriggerObject.h"
+#include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
 #include "tools/PaintProperties.h"
 #include "tools/ToolsManager.h"
@@ -46,7 +47,7 @@ bool Near(const engine::Quat& a, const engine::Quat& b) { return std::abs(glm::d
 
 struct StartCase {
     const char* name;
-    const char* mode;
+    std::string_view mode;
     int level;
     int levelMode;
     int player;
@@ -103,28 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StartCase{"FreeModePlaysTheMapWhateverTheLevel", "free", 40, 0, 0, "FreeMap", 25, 1, 1, "Quad(Clone)", true, false, true, ""},
         StartCase{"FreeModeIsTheExactWord", "Free", 1, 0, 0, "Scenario1", 0, 1, 1, "Quad(Clone)", true, false, true, ""},
-        StartCase{"ScenarioLevelWithTheChosenVehicle", "challange", 1, 0, 1, "Scenario1", 0, 1, 1, "Car(Clone)", true, false, true, ""},
-        StartCase{"NumberTooHighPlaysTheFirstLevel", "challange", 60, 0, 0, "Scenario1", 0, 1, 1, "Quad(Clone)", true, false, true, ""},
-        StartCase{"NumberZeroPlaysTheFirstLevel", "challange", 0, 0, 0, "Scenario1", 0, 1, 1, "Quad(Clone)", true, false, true,
+        StartCase{"ScenarioLevelWithTheChosenVehicle", PrefsManager::kChallengeMode, 1, 0, 1, "Scenario1", 0, 1, 1, "Car(Clone)", true, false, true, ""},
+        StartCase{"NumberTooHighPlaysTheFirstLevel", PrefsManager::kChallengeMode, 60, 0, 0, "Scenario1", 0, 1, 1, "Quad(Clone)", true, false, true, ""},
+        StartCase{"NumberZeroPlaysTheFirstLevel", PrefsManager::kChallengeMode, 0, 0, 0, "Scenario1", 0, 1, 1, "Quad(Clone)", true, false, true,
                   "stored LEVEL 0 is below 1"},
-        StartCase{"LevelSevenBeginsOnFoot", "challange", 7, 0, 0, "Scenario7", 6, 1, 1, "Quad(Clone)", false, false, true, ""},
-        StartCase{"LevelEightParksTwoOfItsThreeVehicles", "challange", 8, 0, 0, "Scenario8", 7, 3, 1, "Quad(Clone)", false, false, true, ""},
-        StartCase{"MobileWashOpensThePhoneCall", "challange", 27, 1, 0, "WashQuad(Clone)", 26, 0, 0, "", false, true, false, ""},
-        StartCase{"ManualWashStartsInThePaintView", "challange", 37, 2, 0, "PaintOther(Clone)", 36, 0, 0, "", false, false, true, ""},
-        StartCase{"UnknownGarageVehicleSpawnsNothing", "challange", 1, 0, 7, "Scenario1", 0, 0, 0, "", true, false, true,
+        StartCase{"LevelSevenBeginsOnFoot", PrefsManager::kChallengeMode, 7, 0, 0, "Scenario7", 6, 1, 1, "Quad(Clone)", false, false, true, ""},
+        StartCase{"LevelEightParksTwoOfItsThreeVehicles", PrefsManager::kChallengeMode, 8, 0, 0, "Scenario8", 7, 3, 1, "Quad(Clone)", false, false, true, ""},
+        StartCase{"MobileWashOpensThePhoneCall", PrefsManager::kChallengeMode, 27, 1, 0, "WashQuad(Clone)", 26, 0, 0, "", false, true, false, ""},
+        StartCase{"ManualWashStartsInThePaintView", PrefsManager::kChallengeMode, 37, 2, 0, "PaintOther(Clone)", 36, 0, 0, "", false, false, true, ""},
+        StartCase{"UnknownGarageVehicleSpawnsNothing", PrefsManager::kChallengeMode, 1, 0, 7, "Scenario1", 0, 0, 0, "", true, false, true,
                   "Players has no entry 7 for SELECTEDPlayer 7 (it holds 2)"},
         StartCase{"UnknownGarageVehicleInFreeMode", "free", 1, 0, -1, "FreeMap", 25, 0, 0, "", true, false, true,
                   "Players has no entry -1 for SELECTEDPlayer -1"},
-        StartCase{"TaskLevelWithoutTemplate", "challange", 29, 1, 0, "", 28, 0, 0, "", true, false, true,
+        StartCase{"TaskLevelWithoutTemplate", PrefsManager::kChallengeMode, 29, 1, 0, "", 28, 0, 0, "", true, false, true,
                   "Levels[28] is empty (wanted for level 29 (index 28))"},
-        StartCase{"TaskLevelPastTheLevelList", "challange", 45, 2, 0, "", 44, 0, 0, "", true, false, true,
+        StartCase{"TaskLevelPastTheLevelList", PrefsManager::kChallengeMode, 45, 2, 0, "", 44, 0, 0, "", true, false, true,
                   "Levels has no entry 44 for level 45 (index 44) (it holds 37)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LevelManagerTest : public test::LevelStartFixture {};
 
 TEST_F(LevelManagerTest, ThePhoneRingsTwiceThenTheConversationBegins) {
-    Play("challange", 27, 1);
+    Play(PrefsManager::kChallengeMode, 27, 1);
     UIManagerObject& ui = *UIManagerObject::instance;
     const engine::AudioSource& effects = *SoundManager::Instance->resource->GetComponent<engine::AudioSource>();
     EXPECT_FALSE(effects.IsPlaying());
@@ -155,7 +156,7 @@ TEST_F(LevelManagerTest, ThePhoneRingsTwiceThenTheConversationBegins) {
 }
 
 TEST_F(LevelManagerTest, ThePhoneCallIsPlacedAtOneOfItsMarkerPairs) {
-    Play("challange", 27, 1);
+    Play(PrefsManager::kChallengeMode, 27, 1);
     const LevelManger& driver = *LevelManger::instance;
     EXPECT_TRUE(Active(driver.RandomPosition->GetGameObject().GetTransform().GetChild(0).GetGameObject()));
     const engine::Vec3 girl = driver.callGirl->GetTransform().Position();
@@ -167,7 +168,7 @@ TEST_F(LevelManagerTest, ThePhoneCallIsPlacedAtOneOfItsMarkerPairs) {
 }
 
 TEST_F(LevelManagerTest, AConversationWithoutLinesStartsPlayWhenThePhoneHasRung) {
-    Play("challange", 28, 1);
+    Play(PrefsManager::kChallengeMode, 28, 1);
     const double play = Until([] { return !LevelManger::instance->selectPlayer.empty(); }, 5);
     EXPECT_NEAR(play, 3.0, 1.5 / 60);
     const LevelManger& driver = *LevelManger::instance;
@@ -177,7 +178,7 @@ TEST_F(LevelManagerTest, AConversationWithoutLinesStartsPlayWhenThePhoneHasRung)
 }
 
 TEST_F(LevelManagerTest, TheWashStartDrivesTheDirtyCarBesideTheTruck) {
-    Play("challange", 27, 1);
+    Play(PrefsManager::kChallengeMode, 27, 1);
     LevelManger& driver = *LevelManger::instance;
     UIManagerObject& ui = *UIManagerObject::instance;
     driver.StartGame();
@@ -230,7 +231,7 @@ TEST_F(LevelManagerTest, TheWashStartDrivesTheDirtyCarBesideTheTruck) {
 }
 
 TEST_F(LevelManagerTest, TheManualWashBeginsInThePaintViewAndTheTutorialFollows) {
-    Play("challange", 37, 2);
+    Play(PrefsManager::kChallengeMode, 37, 2);
     LevelManger& driver = *LevelManger::instance;
     UIManagerObject& ui = *UIManagerObject::instance;
     Task& first = driver.levelObjective->taskHandler.tasks[0];
@@ -269,7 +270,7 @@ TEST_F(LevelManagerTest, TheManualWashBeginsInThePaintViewAndTheTutorialFollows)
 }
 
 TEST_F(LevelManagerTest, ACarStartWithoutAWashSaysSoAndStillBeginsPlay) {
-    Play("challange", 30, 2);
+    Play(PrefsManager::kChallengeMode, 30, 2);
     const LevelManger& driver = *LevelManger::instance;
     EXPECT_TRUE(log.Contains("level 30 (index 29) starts with startingVehicleType Car")) << log.Text();
     EXPECT_TRUE(driver.selectPlayer.empty());
@@ -280,7 +281,7 @@ TEST_F(LevelManagerTest, ACarStartWithoutAWashSaysSoAndStillBeginsPlay) {
 }
 
 TEST_F(LevelManagerTest, LevelSevenPutsThePlayerOnFootAndMakesTheVehicleDirty) {
-    Play("challange", 7, 0);
+    Play(PrefsManager::kChallengeMode, 7, 0);
     const LevelManger& driver = *LevelManger::instance;
     const GameObject& vehicle = *driver.selectPlayer[0];
     EXPECT_FALSE(vehicle.GetComponent<engine::VehicleController>()->Enabled());
@@ -301,7 +302,7 @@ TEST_F(LevelManagerTest, LevelSevenPutsThePlayerOnFootAndMakesTheVehicleDirty) {
 }
 
 TEST_F(LevelManagerTest, LevelEightStartsOnFootAtTheFourthMarkerKeepingItsHeading) {
-    Play("challange", 8, 0);
+    Play(PrefsManager::kChallengeMode, 8, 0);
     const LevelManger& driver = *LevelManger::instance;
     EXPECT_TRUE(Near(driver.thirdPersonPlayer->GetTransform().Position(), {-30, 0.1f, -10}));
     EXPECT_TRUE(Near(driver.thirdPersonPlayer->GetTransform().Rotation(), glm::identity<engine::Quat>()));
@@ -340,7 +341,7 @@ TEST_F(LevelManagerTest, APickedUpCoinComesBackAtTheNextRefresh) {
 }
 
 TEST_F(LevelManagerTest, OtherRunsHideTheCoins) {
-    Play("challange", 2, 0);
+    Play(PrefsManager::kChallengeMode, 2, 0);
     const LevelManger& driver = *LevelManger::instance;
     EXPECT_FALSE(Active(driver.AllCoins));
     EXPECT_FALSE(Active(driver.coinAdd->GetTransform().Parent()->GetGameObject()));
@@ -348,7 +349,7 @@ TEST_F(LevelManagerTest, OtherRunsHideTheCoins) {
 }
 
 TEST_F(LevelManagerTest, StationArrivalsReachTheDriverOnlyWhileItRuns) {
-    Play("challange", 1, 0);
+    Play(PrefsManager::kChallengeMode, 1, 0);
     LevelManger& driver = *LevelManger::instance;
     const std::vector<void (*)()> arrivals{[] { TriggerObject::OnCarWashPark(1); }, [] { TriggerObject::OnCarParkForFuel(); },
                                            [] { TriggerObject::OnTypeShopPark(); }, [] { TriggerObject::OnPaintShopPark(); },
@@ -370,7 +371,7 @@ TEST_F(LevelManagerTest, StationArrivalsReachTheDriverOnlyWhileItRuns) {
 }
 
 TEST_F(LevelManagerTest, TheDrivingCameraSwitchesBetweenThePaintViewAndDriving) {
-    Play("challange", 27, 1);
+    Play(PrefsManager::kChallengeMode, 27, 1);
     LevelManger& driver = *LevelManger::instance;
     driver.StartGame();
     UIManagerObject& ui = *UIManagerObject::instance;
@@ -400,7 +401,7 @@ class LevelSpawnerTest : public test::LevelStartFixture, public testing::WithPar
 
 TEST_P(LevelSpawnerTest, ClonesTheStoredLevel) {
     const SpawnCase& c = GetParam();
-    Play("challange", c.stored, 0, 0, "Spawner");
+    Play(PrefsManager::kChallengeMode, c.stored, 0, 0, "Spawner");
     EXPECT_EQ(Prefs().GetInt("LEVEL"), c.storedAfter);
     for (const char* level : {"Spawn1(Clone)", "Spawn2(Clone)", "Spawn3(Clone)"}) {
         EXPECT_EQ(Named(world, level) != nullptr, std::string(level) == c.spawned) << level;

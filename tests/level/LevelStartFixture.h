@@ -52,7 +52,7 @@ protected:
     engine::GameObject* Template(const std::string& path) const { return content_->FindTemplate(path); }
 
     // Stores the menu's choices, loads SCENE and runs the frame that builds and starts it.
-    void Play(const std::string& mode, int level, int levelMode, int player = 0, const std::string& scene = "GameplayFinal") {
+    void Play(std::string_view mode, int level, int levelMode, int player = 0, const std::string& scene = "GameplayFinal") {
         store_.SetString("Mode", mode);
         store_.SetInt("LEVEL", level);
         store_.SetInt("selectMode", levelMode);

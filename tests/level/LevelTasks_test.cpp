@@ -7,6 +7,7 @@
 #include "level/DamageManager.h"
 #include "level/LevelObjectives.h"
 #include "level/TriggerObject.h"
+#include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
 #include "stations/PolishVehicleInfo.h"
 #include "tools/PaintableProgressDisplay.h"
@@ -79,7 +80,7 @@ protected:
 };
 
 TEST_F(LevelTasksTest, ParkingSnapsTheVanAndASecondLaterThePaintViewOpens) {
-    Play("challange", 31, 2);
+    Play(PrefsManager::kChallengeMode, 31, 2);
     GameObject& van = Driven();
     EXPECT_EQ(van.Name(), "Van(Clone)");
     Driver().VehicleParked();
@@ -117,7 +118,7 @@ TEST_F(LevelTasksTest, ParkingSnapsTheVanAndASecondLaterThePaintViewOpens) {
 }
 
 TEST_F(LevelTasksTest, AfterTheWashTheRepairViewOpensAndIgnoresReports) {
-    Play("challange", 32, 2);
+    Play(PrefsManager::kChallengeMode, 32, 2);
     GameObject& car = Driven();
     GameObject& truck = Driver().truckTransform->GetGameObject();
     ASSERT_TRUE(Active(truck.GetComponent<CarController>()->parkingPoint));
@@ -147,7 +148,7 @@ TEST_F(LevelTasksTest, AfterTheWashTheRepairViewOpensAndIgnoresReports) {
 }
 
 TEST_F(LevelTasksTest, AParkedTruckOpensWithItsTrailerBackInPlace) {
-    Play("challange", 33, 2);
+    Play(PrefsManager::kChallengeMode, 33, 2);
     GameObject& truck = Driven();
     const auto& rig = *truck.GetComponent<CarController>();
     rig.truckTrailer->SetLocalPosition({3, 0, -12});  // swung out on the way
@@ -162,7 +163,7 @@ TEST_F(LevelTasksTest, AParkedTruckOpensWithItsTrailerBackInPlace) {
 }
 
 TEST_F(LevelTasksTest, ABroughtVanIsParkedNextAndTheCameraFollowsIt) {
-    Play("challange", 33, 2);
+    Play(PrefsManager::kChallengeMode, 33, 2);
     GameObject& truck = Driven();
     Driver().VehicleParked();
     ASSERT_GT(Until([&] { return Driver().currentTask == 2; }, 3), 0) << "the van's task ends at once";
@@ -189,7 +190,7 @@ TEST_F(LevelTasksTest, ABroughtVanIsParkedNextAndTheCameraFollowsIt) {
 }
 
 TEST_F(LevelTasksTouchTest, HoldingTheWaterButtonFillsTheTankInTenSecondsOfHolding) {
-    Play("challange", 34, 2);
+    Play(PrefsManager::kChallengeMode, 34, 2);
     ParkFirst();
     UIManagerObject& ui = Ui();
     ASSERT_TRUE(Active(ui.waterSupplyButton));
@@ -228,7 +229,7 @@ TEST_F(LevelTasksTouchTest, HoldingTheWaterButtonFillsTheTankInTenSecondsOfHoldi
 }
 
 TEST_F(LevelTasksTouchTest, RubbingThePolishBarCompletesItAtTheHundredAndEightiethDrag) {
-    Play("challange", 35, 2);
+    Play(PrefsManager::kChallengeMode, 35, 2);
     ParkFirst();
     UIManagerObject& ui = Ui();
     LevelManger& driver = Driver();
@@ -293,7 +294,7 @@ TEST_F(LevelTasksTouchTest, RubbingThePolishBarCompletesItAtTheHundredAndEightie
 }
 
 TEST_F(LevelTasksTest, ThePolishButtonFinishesAtOnce) {
-    Play("challange", 35, 2);
+    Play(PrefsManager::kChallengeMode, 35, 2);
     ParkFirst();
     Driver().OnBeginDragPolishBar();
     Driver().AutoCompletePolish();
@@ -316,7 +317,7 @@ class PedestrianHitsTest : public LevelTasksTest, public testing::WithParamInter
 
 TEST_P(PedestrianHitsTest, FiveHitsFailTheLevelUnlessAVideoAddsFive) {
     const HumanCase& c = GetParam();
-    Play("challange", 1, 0);
+    Play(PrefsManager::kChallengeMode, 1, 0);
     LevelManger& driver = Driver();
     UIManagerObject& ui = Ui();
     EXPECT_EQ(driver.TotalHuman, 5);
@@ -347,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Hits, PedestrianHitsTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTasksTest, OneHitLeftWarnsAndOffersMore) {
-    Play("challange", 1, 0);
+    Play(PrefsManager::kChallengeMode, 1, 0);
     for (int i = 0; i < 4; ++i) Driver().KillHuman();
     UIManagerObject& ui = Ui();
     EXPECT_EQ(ui.humankillText->text, "1");
@@ -364,7 +365,7 @@ TEST_F(LevelTasksTest, OneHitLeftWarnsAndOffersMore) {
 }
 
 TEST_F(LevelTasksTest, TheHitVideoRefillsTheVehiclesAllowance) {
-    Play("challange", 1, 0);
+    Play(PrefsManager::kChallengeMode, 1, 0);
     Frame();  // the vehicle's start-up shows its allowance
     auto& damage = *Driver().selectPlayer[0]->GetComponent<DamageManager>();
     EXPECT_EQ(damage.hp, 100);
@@ -390,7 +391,7 @@ class CoinGoalTest : public LevelTasksTest, public testing::WithParamInterface<C
 
 TEST_P(CoinGoalTest, TheFinishCompletesOnlyWithTheCoinsTheLevelAsks) {
     const CoinGoalCase& c = GetParam();
-    Play("challange", c.level, 0);
+    Play(PrefsManager::kChallengeMode, c.level, 0);
     for (int i = 0; i < c.coins; ++i) Driver().AddCoins(1);
     Driver().CallLevelComplete();
     const engine::Ref<GameObject>& panel = c.completes ? Ui().levelCompleteMenu : Ui().levelFailMenu;
@@ -411,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Goals, CoinGoalTest,
 
 struct CoinCase {
     const char* name;
-    const char* mode;
+    std::string_view mode;
     int balanceAfter;
 };
 
@@ -428,11 +429,11 @@ TEST_P(CoinPickupTest, ThreeCoinsShowThirtyAndOnlyFreeModeBanksThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CoinPickupTest,
-                         testing::Values(CoinCase{"FreeMode", "free", 130}, CoinCase{"Challenge", "challange", 100}),
+                         testing::Values(CoinCase{"FreeMode", "free", 130}, CoinCase{"Challenge", PrefsManager::kChallengeMode, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTasksTest, StationsTakeTheVehicleAndHandItBack) {
-    Play("challange", 1, 0);
+    Play(PrefsManager::kChallengeMode, 1, 0);
     LevelManger& driver = Driver();
     GameObject& vehicle = *driver.selectPlayer[0];
     TriggerObject::OnCarWashPark(2);
@@ -461,7 +462,7 @@ TEST_F(LevelTasksTest, StationsTakeTheVehicleAndHandItBack) {
 }
 
 TEST_F(LevelTasksTest, MakeNocZeroEmptiesTheNitrousOfTheDrivenVehicle) {
-    Play("challange", 1, 0);
+    Play(PrefsManager::kChallengeMode, 1, 0);
     auto* controller = Driver().selectPlayer[0]->GetComponent<engine::VehicleController>();
     ASSERT_EQ(engine::VehicleRegistry::Active(), controller);
     Driver().MakeNocZero();
@@ -489,7 +490,7 @@ protected:
 };
 
 TEST_F(GuardedStepTest, ATaskWithoutItsObjectIsReportedAndTheLevelGoesOn) {
-    Play("challange", 36, 2);
+    Play(PrefsManager::kChallengeMode, 36, 2);
     ParkFirst();
     std::string sent = ReadAll(analytics.File());
     EXPECT_NE(sent.find(R"("event":"Excaption","params":{"LevelManager-StartNewTask-CurrentTasktaskObj":"taskObj of task 1 is missing"})"),
@@ -506,7 +507,7 @@ TEST_F(GuardedStepTest, ATaskWithoutItsObjectIsReportedAndTheLevelGoesOn) {
 }
 
 TEST_F(GuardedStepTest, APolishStrokeWithoutItsPartsReportsEachAndStillPolishes) {
-    Play("challange", 35, 2);
+    Play(PrefsManager::kChallengeMode, 35, 2);
     ParkFirst();
     Ui().completePolishButton = nullptr;
     world.Destroy(SoundManager::Instance->GetGameObject());

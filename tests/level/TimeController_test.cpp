@@ -5,6 +5,7 @@
 #include "level/TimeController.h"
 
 #include "level/LevelObjectives.h"
+#include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
 #include "support/SceneFixture.h"
 #include "ui/UIManagerObject.h"
@@ -47,7 +48,7 @@ protected:
         dt = 1.0 / 64;
         engine::Store::SetCurrent(&store);
         engine::Log::SetStderr(false);
-        Stored("challange", kLevel, 1);
+        Stored(PrefsManager::kChallengeMode, kLevel, 1);
         for (const char* name : {"music", "timer", "fail"}) {
             auto clip = std::make_unique<engine::AudioClip>(name);
             clip->samples.assign(44100, 100);
@@ -61,7 +62,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    void Stored(const std::string& mode, int level, int levelMode) {
+    void Stored(std::string_view mode, int level, int levelMode) {
         store.SetString("Mode", mode);
         store.SetInt("LEVEL", level);
         store.SetInt("selectMode", levelMode);
@@ -390,7 +391,7 @@ TEST_F(TimeControllerTest, ARestartAfterTheTimeUpCountsTenSecondsToTheNextOne) {
 // A scene whose table lacks the stored level.
 
 TEST_F(TimeControllerTest, ALevelPastTheTableTakesTheLimitOfTheLevelPlayedInstead) {
-    Stored("challange", 60, 0);  // the level driver plays it as the first level
+    Stored(PrefsManager::kChallengeMode, 60, 0);  // the level driver plays it as the first level
     std::vector<int> limits = Limits(90);
     limits[0] = 40;
     Build(limits);

@@ -7,6 +7,7 @@
 #include "level/DamageManager.h"
 #include "level/EnableEffect.h"
 #include "level/OffPreviousObject.h"
+#include "progress/PrefsManager.h"
 
 #include "level/ZoneFixture.h"
 
@@ -77,7 +78,7 @@ protected:
 struct StationCase {
     const char* name;
     const char* tag;
-    const char* mode;
+    std::string_view mode;
     const char* heard;    // the event raised, or "" for none
     bool vehicleLeaves;   // handed to the station: deactivated, and the driving camera goes
     bool zoneDestroyed;   // else only deactivated
@@ -131,12 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
     Stations, StationZoneTest,
     testing::Values(
         // The quad sets isCar and isJeep: the later flag wins.
-        StationCase{"CarWashTakesTheJeepKind", "Park", "challange", "CarWashPark 2", true, true, true},
+        StationCase{"CarWashTakesTheJeepKind", "Park", PrefsManager::kChallengeMode, "CarWashPark 2", true, true, true},
         StationCase{"FuelStationInFreeMode", "FuelStation", "free", "CarParkForFuel", true, true, true},
-        StationCase{"TyreShop", "TyreShop", "challange", "TypeShopPark", true, false, false},
+        StationCase{"TyreShop", "TyreShop", PrefsManager::kChallengeMode, "TypeShopPark", true, false, false},
         StationCase{"PaintShopInFreeMode", "PaintShop", "free", "PaintShopPark", true, false, false},
-        StationCase{"Workshop", "workshop", "challange", "WorkShopPark", true, false, false},
-        StationCase{"CarParkKeepsTheVehicle", "CarPark", "challange", "", false, true, true}),
+        StationCase{"Workshop", "workshop", PrefsManager::kChallengeMode, "WorkShopPark", true, false, false},
+        StationCase{"CarParkKeepsTheVehicle", "CarPark", PrefsManager::kChallengeMode, "", false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GaugeCase {
@@ -150,7 +151,7 @@ class GaugeVisitTest : public TriggerObjectTest, public testing::WithParamInterf
 
 TEST_P(GaugeVisitTest, SixtyStaysLeaveAndFortyMoreFill) {
     const GaugeCase& c = GetParam();
-    PlayZones("challange", c.level, c.levelMode);
+    PlayZones(PrefsManager::kChallengeMode, c.level, c.levelMode);
     Settle();
     GameObject& vehicle = Vehicle();
     StationEars ears;
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Gauges, GaugeVisitTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerObjectTest, StationsFillOnlyOnceTheGaugesHaveArrived) {
-    PlayZones("challange", 1, 0);
+    PlayZones(PrefsManager::kChallengeMode, 1, 0);
     Step(1);
     EXPECT_FALSE(Zones().FillingStationImage) << "the gauges come two seconds after start";
     GameObject& zone = MakeZone("FuelStation");
@@ -199,7 +200,7 @@ TEST_F(TriggerObjectTest, StationsFillOnlyOnceTheGaugesHaveArrived) {
 }
 
 TEST_F(TriggerObjectTest, OnlyTheFirstOfTwoFinishZonesEndsTheRun) {
-    PlayZones("challange", 1, 0);
+    PlayZones(PrefsManager::kChallengeMode, 1, 0);
     Settle();
     GameObject& vehicle = Vehicle();
     GameObject* effects[2] = {};
@@ -229,7 +230,7 @@ TEST_F(TriggerObjectTest, OnlyTheFirstOfTwoFinishZonesEndsTheRun) {
 
 struct CoinCase {
     const char* name;
-    const char* mode;
+    std::string_view mode;
     int level;
     int levelMode;
     float volume;  // the scenario vehicle plays its coin sound quieter
@@ -267,14 +268,14 @@ TEST_P(ZoneCoinTest, DrivingThroughACoinAddsTen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, ZoneCoinTest,
-                         testing::Values(CoinCase{"TaskVehicle", "challange", 38, 2, 1.0f, 100},
-                                         CoinCase{"ScenarioVehicle", "challange", 1, 0, 0.2f, 100},
+                         testing::Values(CoinCase{"TaskVehicle", PrefsManager::kChallengeMode, 38, 2, 1.0f, 100},
+                                         CoinCase{"ScenarioVehicle", PrefsManager::kChallengeMode, 1, 0, 0.2f, 100},
                                          CoinCase{"FreeModeBanksIt", "free", 26, 0, 0.2f, 110}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct HitCase {
     const char* name;
-    const char* mode;
+    std::string_view mode;
     std::vector<double> bumpsAt;  // seconds after the first
     int hpAfter;
 };
@@ -323,14 +324,14 @@ TEST_P(ObstacleHitTest, AHitCountsOnceInTwoSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, ObstacleHitTest,
-                         testing::Values(HitCase{"FiveSpacedOutUseUpTheAllowance", "challange", {0, 2.1, 4.2, 6.3, 8.4}, 0},
-                                         HitCase{"TwoWithinTwoSecondsCountOnce", "challange", {0, 1.5}, 80},
-                                         HitCase{"TheNextAfterTheReArmCounts", "challange", {0, 1.5, 2.1}, 60},
+                         testing::Values(HitCase{"FiveSpacedOutUseUpTheAllowance", PrefsManager::kChallengeMode, {0, 2.1, 4.2, 6.3, 8.4}, 0},
+                                         HitCase{"TwoWithinTwoSecondsCountOnce", PrefsManager::kChallengeMode, {0, 1.5}, 80},
+                                         HitCase{"TheNextAfterTheReArmCounts", PrefsManager::kChallengeMode, {0, 1.5, 2.1}, 60},
                                          HitCase{"FreeModeNeverDamages", "free", {0, 2.1, 4.2, 6.3, 8.4}, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerObjectTest, OnlyTheObstacleLayerDamages) {
-    PlayZones("challange", 1, 0);
+    PlayZones(PrefsManager::kChallengeMode, 1, 0);
     Settle();
     GameObject& crate = world.CreateObject("Crate");  // the Default layer: scenery that does not count
     crate.GetTransform().SetPositionAndRotation(Ahead(Vehicle(), 1.0f + 0.25f - 0.02f), Vehicle().GetTransform().Rotation());
@@ -352,7 +353,7 @@ class SeaTest : public TriggerObjectTest, public testing::WithParamInterface<Sea
 // The same for a scenario vehicle and a task-level one.
 TEST_P(SeaTest, DrivingIntoTheSeaStopsTheVehicleAndFailsTheRun) {
     const SeaCase& c = GetParam();
-    PlayZones("challange", c.level, c.levelMode);
+    PlayZones(PrefsManager::kChallengeMode, c.level, c.levelMode);
     Settle();
     GameObject& vehicle = Vehicle();
     GameObject& sea = MakeZone("Failed", {10, 4, 6});
@@ -395,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(Vehicles, SeaTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerObjectTest, AVehicleStartsCleanAndMudMakesItDirtyUpToFull) {
-    PlayZones("challange", 1, 0);
+    PlayZones(PrefsManager::kChallengeMode, 1, 0);
     const engine::Material& dirt = *Driver().CarDirtMaterial;
     ASSERT_FLOAT_EQ(dirt.GetColor("_Color").a, 0.2f);
     Frame();  // the vehicle's start
@@ -417,7 +418,7 @@ TEST_F(TriggerObjectTest, AVehicleStartsCleanAndMudMakesItDirtyUpToFull) {
 }
 
 TEST_F(TriggerObjectTest, AWaypointSwitchesOffThePreviousOneWhenThePlayerReachesIt) {
-    PlayZones("challange", 1, 0);
+    PlayZones(PrefsManager::kChallengeMode, 1, 0);
     Settle();
     GameObject& previous = world.CreateObject("Waypoint1");
     GameObject& next = MakeZone("Untagged");

@@ -36,7 +36,7 @@ protected:
 
     // Level 1 is the scenario level, 26 in free mode the free-mode map, 38 (level mode 2) the task
     // level whose van parks in a real zone.
-    void PlayZones(const std::string& mode, int level, int levelMode) { Play(mode, level, levelMode, 0, "Zones"); }
+    void PlayZones(std::string_view mode, int level, int levelMode) { Play(mode, level, levelMode, 0, "Zones"); }
     // On its wheels, and its TriggerObject has taken the level driver's gauges.
     void Settle() { Step(2.1); }
 

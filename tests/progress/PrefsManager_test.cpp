@@ -73,7 +73,8 @@ TEST_F(PrefsManagerTest, FreshInstallReadsTheDefaultsOfEveryKind) {
 }
 
 TEST_F(PrefsManagerTest, GameModeAndVolumeRoundTrip) {
-    PrefsManager::SetGameMode("challange");
+    PrefsManager::SetGameMode(PrefsManager::kChallengeMode);
+    // The one place the stored spelling is written out: saved games and scenario scripts hold it.
     EXPECT_EQ(store.GetString("Mode"), "challange");
     EXPECT_FALSE(PrefsManager::IsFreeMode());
     PrefsManager::SetGameMode("Free");
@@ -94,7 +95,7 @@ TEST_F(PrefsManagerTest, UnlockingAVehicleWritesItsKeyThenTheLastUnlocked) {
 
 TEST_F(PrefsManagerTest, DeleteAllBringsBackEveryDefault) {
     PrefsManager::SetCoinsValue(900);
-    PrefsManager::SetGameMode("challange");
+    PrefsManager::SetGameMode(PrefsManager::kChallengeMode);
     PrefsManager::SetSound(0);
     PrefsManager::SetPlayerState(3, 1);
     PrefsManager::DeleteAll();

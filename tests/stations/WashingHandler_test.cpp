@@ -5,6 +5,7 @@
 #include "level/CarController.h"
 #include "level/LevelManger.h"
 #include "level/LevelObjectives.h"
+#include "progress/PrefsManager.h"
 #include "ui/UIManagerObject.h"
 
 #include "level/LevelStartFixture.h"
@@ -23,7 +24,7 @@ class WashingHandlerTest : public test::LevelStartFixture {
 protected:
     // The level with its wash at the truck, the rig mounted on the truck's trailer.
     WashingHandler& MountRig() {
-        Play("challange", 32, 2);
+        Play(PrefsManager::kChallengeMode, 32, 2);
         LevelManger& driver = *LevelManger::instance;
         GameObject& truck = driver.truckTransform->GetGameObject();
         auto* controller = truck.GetComponent<CarController>();

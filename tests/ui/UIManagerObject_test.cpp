@@ -4,6 +4,7 @@
 
 #include "level/LevelManger.h"
 #include "level/LevelStartFixture.h"
+#include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
 #include "support/SceneFixture.h"
 
@@ -43,7 +44,7 @@ protected:
         engine::Store::SetCurrent(&store);
         engine::AnalyticsLog::SetCurrent(&analytics);
         engine::Log::SetStderr(false);
-        Stored("challange", 30, 1);
+        Stored(PrefsManager::kChallengeMode, 30, 1);
         for (const char* name : {"music", "click", "timer", "fail", "complete", "typing"}) {
             auto clip = std::make_unique<engine::AudioClip>(name);
             clip->samples.assign(44100, 100);
@@ -58,7 +59,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    void Stored(const std::string& mode, int level, int levelMode) {
+    void Stored(std::string_view mode, int level, int levelMode) {
         store.SetString("Mode", mode);
         store.SetInt("LEVEL", level);
         store.SetInt("selectMode", levelMode);
@@ -177,7 +178,7 @@ TEST_F(UIManagerObjectTest, PublishesItselfForTheRun) {
 
 TEST_F(UIManagerObjectTest, StartsWithTheTimerTheStoredVolumeTheMusicAndAStartEvent) {
     store.SetFloat("sounds", 0.4f);
-    Stored("challange", 27, 1);
+    Stored(PrefsManager::kChallengeMode, 27, 1);
     Build();
     EXPECT_EQ(ui->humankillText->text, "5") << "the enable hook allows five pedestrians";
     Frame();
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, UpdateBarProgressTest, testing::Values(
 
 struct BriefingCase {
     const char* name;
-    const char* mode;
+    std::string_view mode;
     int level;
     int text;  // the ObjectiveText shown, or -1 for no briefing
 };
@@ -265,11 +266,11 @@ TEST_P(BriefingTest, OpensPausedOnTheLevelsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BriefingTest, testing::Values(
-    BriefingCase{"FirstLevel", "challange", 1, 0},
-    BriefingCase{"FuelLevel", "challange", 3, 2},
-    BriefingCase{"Level24", "challange", 24, 23},
-    BriefingCase{"Level25HasNone", "challange", 25, -1},
-    BriefingCase{"TaskLevelHasNone", "challange", 27, -1},
+    BriefingCase{"FirstLevel", PrefsManager::kChallengeMode, 1, 0},
+    BriefingCase{"FuelLevel", PrefsManager::kChallengeMode, 3, 2},
+    BriefingCase{"Level24", PrefsManager::kChallengeMode, 24, 23},
+    BriefingCase{"Level25HasNone", PrefsManager::kChallengeMode, 25, -1},
+    BriefingCase{"TaskLevelHasNone", PrefsManager::kChallengeMode, 27, -1},
     BriefingCase{"FreeModeShowsTheTwentyFirst", "free", 3, 20},
     BriefingCase{"FreeModeOnLevel24", "free", 24, 20},
     BriefingCase{"FreeModeOnTheMapHasNone", "free", 26, -1}),
@@ -284,7 +285,7 @@ TEST_F(UIManagerObjectTest, TheBriefingTextsAreTheGamesOwn) {
 }
 
 TEST_F(UIManagerObjectTest, AShortBriefingListFromTheSceneIsSaidNotRead) {
-    Stored("challange", 12, 0);
+    Stored(PrefsManager::kChallengeMode, 12, 0);
     {
         engine::World::Build build(world);
         Build();
@@ -404,7 +405,7 @@ TEST_F(UIManagerObjectTest, AHitFlashesItsCopyForASecond) {
 // End of run.
 
 TEST_F(UIManagerObjectTest, TheFailPanelShowsAfterItsDelayAndFreezesTheGameASecondLater) {
-    Stored("challange", 38, 2);
+    Stored(PrefsManager::kChallengeMode, 38, 2);
     Build();
     Frame();
     ui->ShowLevelFailAfter(2, "Time up!", 1);
@@ -511,7 +512,7 @@ class CelebrationTest : public UIManagerObjectTest, public testing::WithParamInt
 
 TEST_P(CelebrationTest, TheCompletePanelCelebratesFirstExceptInTheManualWash) {
     const int levelMode = GetParam();
-    Stored("challange", levelMode == 1 ? 30 : 40, levelMode);
+    Stored(PrefsManager::kChallengeMode, levelMode == 1 ? 30 : 40, levelMode);
     Build();
     Frame();
     ui->ShowLevelCompleteAfter(5);
@@ -529,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(LevelModes, CelebrationTest, testing::Values(1, 2));
 
 struct CompleteCase {
     const char* name;
-    const char* mode;
+    std::string_view mode;
     int level;
     int levelMode;
     const char* key;  // the complete event's parameter
@@ -554,9 +555,9 @@ TEST_P(CompleteEventTest, CountsTheLevelWithinItsMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CompleteEventTest, testing::Values(
-    CompleteCase{"FirstMobileWash", "challange", 27, 1, "Mode  1", 1},
-    CompleteCase{"LastManualWash", "challange", 46, 2, "Mode  2", 10},
-    CompleteCase{"LastScenarioLevel", "challange", 25, 0, "Mode  0", 25},
+    CompleteCase{"FirstMobileWash", PrefsManager::kChallengeMode, 27, 1, "Mode  1", 1},
+    CompleteCase{"LastManualWash", PrefsManager::kChallengeMode, 46, 2, "Mode  2", 10},
+    CompleteCase{"LastScenarioLevel", PrefsManager::kChallengeMode, 25, 0, "Mode  0", 25},
     CompleteCase{"FreeMode", "free", 26, 0, "Mode  3", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -667,7 +668,7 @@ TEST_F(UIManagerObjectTest, WithoutATaskLevelTheConversationAndTimerSaySo) {
 class UIConversationTest : public test::LevelStartFixture {};
 
 TEST_F(UIConversationTest, ALevelWithoutLinesStartsPlayOnTheFirstNext) {
-    Play("challange", 28, 1);  // a van level whose customer says nothing
+    Play(PrefsManager::kChallengeMode, 28, 1);  // a van level whose customer says nothing
     UIManagerObject& ui = *UIManagerObject::instance;
     ASSERT_TRUE(Active(ui.conversationPanel));
     ASSERT_TRUE(LevelManger::instance->selectPlayer.empty());
@@ -679,7 +680,7 @@ TEST_F(UIConversationTest, ALevelWithoutLinesStartsPlayOnTheFirstNext) {
 }
 
 TEST_F(UIConversationTest, ALineTypesOneCharacterAFrameEvenPausedAndATapSkipsIt) {
-    Play("challange", 27, 1);  // "Hello?", "Bring the car round."
+    Play(PrefsManager::kChallengeMode, 27, 1);  // "Hello?", "Bring the car round."
     UIManagerObject& ui = *UIManagerObject::instance;
     ui.NextInConversation();
     world.Time().SetScale(0);
