@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay scene of tests/level/fixture with a fresh store: what the level-start tests play.
 // Store values are written before the scene loads, as the menus would have left them.
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
 
 #include "ui/UIManagerObject.h"
@@ -40,10 +41,8 @@ protected:
                ("washtown-level-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_))),
           store_((std::filesystem::create_directories(dir_), dir_ / "prefs.sqlite")) {
         engine::Store::SetCurrent(&store_);
-        engine::Log::SetStderr(false);
     }
     ~LevelStartFixture() override {
-        engine::Log::SetStderr(true);
         engine::Store::SetCurrent(nullptr);
         std::filesystem::remove_all(dir_);
     }
@@ -85,6 +84,7 @@ protected:
 private:
     static inline engine::content::Content* content_ = nullptr;
     static inline int serial_ = 0;
+    engine::test::QuietStderr quiet;
     std::filesystem::path dir_;
     engine::Store store_;
     double startTime_ = 0;

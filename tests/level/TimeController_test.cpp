@@ -6,6 +6,7 @@
 
 #include "level/LevelObjectives.h"
 #include "progress/SoundManager.h"
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
 #include "ui/UIManagerObject.h"
 
@@ -46,7 +47,6 @@ protected:
         // A power of two: whole frames add up to whole seconds exactly, so "plus one frame" is one.
         dt = 1.0 / 64;
         engine::Store::SetCurrent(&store);
-        engine::Log::SetStderr(false);
         Stored("challange", kLevel, 1);
         for (const char* name : {"music", "timer", "fail"}) {
             auto clip = std::make_unique<engine::AudioClip>(name);
@@ -56,7 +56,6 @@ protected:
     }
     ~TimeControllerTest() override {
         engine::AudioListener::volume = 1;
-        engine::Log::SetStderr(true);
         engine::Store::SetCurrent(nullptr);
         std::filesystem::remove_all(dir);
     }
@@ -139,6 +138,7 @@ protected:
     bool White() const { return timer->timecounterText->color == engine::Color{1, 1, 1, 1}; }
 
     static inline int serial = 0;
+    engine::test::QuietStderr quiet;
     std::filesystem::path dir;
     engine::Store store;
     engine::AudioSystem& audio = *engine.Audio();

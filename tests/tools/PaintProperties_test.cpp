@@ -5,6 +5,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/store/Store.h"
+#include "support/QuietStderr.h"
 
 #include <gtest/gtest.h>
 
@@ -146,10 +147,9 @@ TEST_F(PaintPropertiesTest, AVehicleWithOneCounterIsNotPruned) {
 
 TEST_F(PaintPropertiesTest, WithoutATrackerTheBodyIsStillSetUp) {
     engine::LogCapture log;
-    engine::Log::SetStderr(false);
+    engine::test::QuietStderr quiet;
     paint->progressDisplay = nullptr;
     paint->SetBodyColorNow(PaintType::SoapRemove);
-    engine::Log::SetStderr(true);
     EXPECT_EQ(Slot(0, 1), materials[2].get());
     EXPECT_TRUE(log.Contains("no progressDisplay")) << log.Text();
 }

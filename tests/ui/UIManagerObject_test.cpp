@@ -5,6 +5,7 @@
 #include "level/LevelManger.h"
 #include "level/LevelStartFixture.h"
 #include "progress/SoundManager.h"
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
 
 #include "platform/analytics/Analytics.h"
@@ -42,7 +43,6 @@ protected:
           analytics(dir / "analytics.jsonl") {
         engine::Store::SetCurrent(&store);
         engine::AnalyticsLog::SetCurrent(&analytics);
-        engine::Log::SetStderr(false);
         Stored("challange", 30, 1);
         for (const char* name : {"music", "click", "timer", "fail", "complete", "typing"}) {
             auto clip = std::make_unique<engine::AudioClip>(name);
@@ -51,7 +51,6 @@ protected:
         }
     }
     ~UIManagerObjectTest() override {
-        engine::Log::SetStderr(true);
         engine::AnalyticsLog::SetCurrent(nullptr);
         engine::Store::SetCurrent(nullptr);
         engine::AudioListener::volume = 1;
@@ -153,6 +152,7 @@ protected:
     }
 
     static inline int serial = 0;
+    engine::test::QuietStderr quiet;
     std::filesystem::path dir;
     engine::Store store;
     engine::AnalyticsLog analytics;

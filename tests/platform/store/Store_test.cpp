@@ -1,6 +1,7 @@
 #include "platform/store/Store.h"
 
 #include "platform/core/Log.h"
+#include "support/QuietStderr.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -22,6 +23,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using test::QuietStderr;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -93,14 +95,6 @@ public:
 private:
     std::uint64_t id_;
     std::vector<std::string> lines_;
-};
-
-class QuietStderr {
-public:
-    QuietStderr() { Log::SetStderr(false); }
-    ~QuietStderr() { Log::SetStderr(true); }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
 };
 
 class StoreTest : public ::testing::Test {
