@@ -8,6 +8,7 @@
 #include "progress/SoundManager.h"
 #include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
+#include "support/TempStore.h"
 #include "ui/UIManagerObject.h"
 
 #include "platform/anim/Animator.h"
@@ -22,7 +23,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace game {
@@ -39,14 +39,9 @@ constexpr std::size_t kIndex = 29;
 
 class TimeControllerTest : public engine::test::SceneFixture {
 protected:
-    TimeControllerTest()
-        : SceneFixture(engine::test::kAudioOnly),
-          dir(std::filesystem::temp_directory_path() /
-              ("washtown-timer-" + std::to_string(::getpid()) + "-" + std::to_string(++serial))),
-          store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
+    TimeControllerTest() : SceneFixture(engine::test::kAudioOnly) {
         // A power of two: whole frames add up to whole seconds exactly, so "plus one frame" is one.
         dt = 1.0 / 64;
-        engine::Store::SetCurrent(&store);
         Stored("challange", kLevel, 1);
         for (const char* name : {"music", "timer", "fail"}) {
             auto clip = std::make_unique<engine::AudioClip>(name);
@@ -54,11 +49,7 @@ protected:
             clips.push_back(std::move(clip));
         }
     }
-    ~TimeControllerTest() override {
-        engine::AudioListener::volume = 1;
-        engine::Store::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    ~TimeControllerTest() override { engine::AudioListener::volume = 1; }
 
     void Stored(const std::string& mode, int level, int levelMode) {
         store.SetString("Mode", mode);
@@ -137,10 +128,9 @@ protected:
     bool Red() const { return timer->timecounterText->color == engine::Color{1, 0, 0, 1}; }
     bool White() const { return timer->timecounterText->color == engine::Color{1, 1, 1, 1}; }
 
-    static inline int serial = 0;
     engine::test::QuietStderr quiet;
-    std::filesystem::path dir;
-    engine::Store store;
+    engine::test::TempStore prefs;
+    engine::Store& store = prefs.Get();
     engine::AudioSystem& audio = *engine.Audio();
     std::vector<std::unique_ptr<engine::AudioClip>> clips;
     engine::LogCapture log;

@@ -2,6 +2,7 @@
 #include "progress/SoundManager.h"
 
 #include "support/SceneFixture.h"
+#include "support/TempStore.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -11,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace game {
 namespace {
@@ -23,11 +22,7 @@ using engine::GameObject;
 
 class SoundManagerTest : public engine::test::SceneFixture {
 protected:
-    SoundManagerTest()
-        : SceneFixture(engine::test::kAudioOnly),
-          dir(std::filesystem::temp_directory_path() / ("washtown-sound-" + std::to_string(::getpid()))),
-          store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
-        engine::Store::SetCurrent(&store);
+    SoundManagerTest() : SceneFixture(engine::test::kAudioOnly) {
         for (const char* name : {"menu", "game", "ring", "fail", "timer"}) {
             auto clip = std::make_unique<engine::AudioClip>(name);
             clip->samples.assign(44100 * 3, 100);  // three seconds
@@ -39,11 +34,6 @@ protected:
             w.CreateObject("Gameplay");
         });
     }
-    ~SoundManagerTest() override {
-        engine::Store::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-
     void Service(engine::World& w, const char* name, bool deletesPrefs) {
         GameObject& root = w.CreateObject(name);
         root.AddComponent<AudioSource>().playOnAwake = false;
@@ -59,8 +49,8 @@ protected:
     }
     const AudioSource& Music() const { return *SoundManager::Instance->GetGameObject().GetComponent<AudioSource>(); }
 
-    std::filesystem::path dir;
-    engine::Store store;
+    engine::test::TempStore prefs;
+    engine::Store& store = prefs.Get();
     engine::AudioSystem& audio = *engine.Audio();
     std::vector<std::unique_ptr<engine::AudioClip>> clips;
 };

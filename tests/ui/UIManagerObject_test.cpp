@@ -7,6 +7,7 @@
 #include "progress/SoundManager.h"
 #include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
+#include "support/TempStore.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Animator.h"
@@ -19,11 +20,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace game {
@@ -36,12 +35,7 @@ bool Active(const engine::Ref<GameObject>& object) { return object && object->Ac
 class UIManagerObjectTest : public engine::test::SceneFixture {
 protected:
     UIManagerObjectTest()
-        : SceneFixture(engine::test::kAudioOnly),
-          dir(std::filesystem::temp_directory_path() /
-              ("washtown-ui-" + std::to_string(::getpid()) + "-" + std::to_string(++serial))),
-          store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")),
-          analytics(dir / "analytics.jsonl") {
-        engine::Store::SetCurrent(&store);
+        : SceneFixture(engine::test::kAudioOnly), analytics(prefs.Folder() / "analytics.jsonl") {
         engine::AnalyticsLog::SetCurrent(&analytics);
         Stored("challange", 30, 1);
         for (const char* name : {"music", "click", "timer", "fail", "complete", "typing"}) {
@@ -52,9 +46,7 @@ protected:
     }
     ~UIManagerObjectTest() override {
         engine::AnalyticsLog::SetCurrent(nullptr);
-        engine::Store::SetCurrent(nullptr);
         engine::AudioListener::volume = 1;
-        std::filesystem::remove_all(dir);
     }
 
     void Stored(const std::string& mode, int level, int levelMode) {
@@ -151,10 +143,9 @@ protected:
         return counter->GetGameObject().GetComponent<engine::ScaleTween>()->Enabled();
     }
 
-    static inline int serial = 0;
     engine::test::QuietStderr quiet;
-    std::filesystem::path dir;
-    engine::Store store;
+    engine::test::TempStore prefs;
+    engine::Store& store = prefs.Get();
     engine::AnalyticsLog analytics;
     engine::AudioSystem& audio = *engine.Audio();
     std::vector<std::unique_ptr<engine::AudioClip>> clips;

@@ -1,10 +1,9 @@
 #include "platform/content/Content.h"
 
 #include "support/SceneFixture.h"
+#include "support/TempStore.h"
 
 #include <gmock/gmock.h>
-
-#include <unistd.h>
 
 #include <fstream>
 
@@ -411,8 +410,6 @@ TEST_F(ContentTemplateTest, AScenePlacesInstancesAndRefersToThemAndToTemplates) 
 class ContentAssetFolderTest : public ::testing::Test {
 protected:
     ContentAssetFolderTest() {
-        dir = std::filesystem::temp_directory_path() / ("washtown-content-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
         for (const char* sub : {"scenes", "templates/deep/er", "assets/audio", "assets/meshes", "assets/fonts"}) {
             std::filesystem::create_directories(dir / sub);
         }
@@ -441,9 +438,9 @@ protected:
         for (std::int16_t s : {0, 1000, -1000, 0}) add16(static_cast<std::uint16_t>(s));
         Write("assets/audio/beep.wav", wav);
     }
-    ~ContentAssetFolderTest() override { std::filesystem::remove_all(dir); }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel, std::ios::binary) << text; }
-    std::filesystem::path dir;
+    void Write(const std::string& rel, const std::string& text) { folder.Write(rel, text); }
+    test::TempFolder folder;
+    const std::filesystem::path& dir = folder.Path();
 };
 
 TEST_F(ContentAssetFolderTest, LoadsSoundsMeshesFontsAndTemplatesAtAnyDepth) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "support/QuietStderr.h"
+#include "support/TempStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -99,17 +100,11 @@ private:
 
 class StoreTest : public ::testing::Test {
 protected:
-    StoreTest() {
-        std::random_device entropy;
-        dir_ = fs::temp_directory_path() /
-               ("washtown-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
-        fs::create_directories(dir_);
-        file_ = dir_ / "prefs.sqlite";
-    }
+    StoreTest() : file_(dir_ / "prefs.sqlite") {}
+    // Some tests take the folder's write bit away; it must come back for the folder to go.
     ~StoreTest() override {
         std::error_code ignored;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
     }
 
     std::vector<fs::path> BrokenCopies() const {
@@ -122,7 +117,8 @@ protected:
         return found;
     }
 
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
     fs::path file_;
 };
 
