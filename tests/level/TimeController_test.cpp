@@ -8,6 +8,7 @@
 #include "progress/SoundManager.h"
 #include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
+#include "support/SoundService.h"
 #include "support/TempStore.h"
 #include "ui/UIManagerObject.h"
 
@@ -43,11 +44,6 @@ protected:
         // A power of two: whole frames add up to whole seconds exactly, so "plus one frame" is one.
         dt = 1.0 / 64;
         Stored("challange", kLevel, 1);
-        for (const char* name : {"music", "timer", "fail"}) {
-            auto clip = std::make_unique<engine::AudioClip>(name);
-            clip->samples.assign(44100, 100);
-            clips.push_back(std::move(clip));
-        }
     }
     ~TimeControllerTest() override { engine::AudioListener::volume = 1; }
 
@@ -68,15 +64,10 @@ protected:
     // driver's object with the timer, woken together as a scene load wakes them.
     TimeController& Build(std::vector<int> limits, int freeSeconds = 300) {
         engine::World::Build build(world);
-        GameObject& service = world.CreateObject("Sound");
-        service.AddComponent<engine::AudioSource>().playOnAwake = false;
-        GameObject& effects = world.CreateObject("Effects", &service.GetTransform());
-        effects.AddComponent<engine::AudioSource>().playOnAwake = false;
-        sound = &service.AddComponent<SoundManager>();
-        sound->resource = effects;
-        sound->BgSound = *clips[0];
-        sound->timer = *clips[1];
-        sound->levelFail = *clips[2];
+        sound = &test::AddSoundService(world);
+        sound->BgSound = clips["music"];
+        sound->timer = clips["timer"];
+        sound->levelFail = clips["fail"];
 
         GameObject& driver = world.CreateObject("LevelDriver");
         timer = &driver.AddComponent<TimeController>();
@@ -132,7 +123,7 @@ protected:
     engine::test::TempStore prefs;
     engine::Store& store = prefs.Get();
     engine::AudioSystem& audio = *engine.Audio();
-    std::vector<std::unique_ptr<engine::AudioClip>> clips;
+    test::SoundClips clips{"music", "timer", "fail"};
     engine::LogCapture log;
     TimeController* timer = nullptr;
     UIManagerObject* ui = nullptr;

@@ -7,6 +7,7 @@
 #include "progress/SoundManager.h"
 #include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
+#include "support/SoundService.h"
 #include "support/TempStore.h"
 
 #include "platform/analytics/Analytics.h"
@@ -38,11 +39,6 @@ protected:
         : SceneFixture(engine::test::kAudioOnly), analytics(prefs.Folder() / "analytics.jsonl") {
         engine::AnalyticsLog::SetCurrent(&analytics);
         Stored("challange", 30, 1);
-        for (const char* name : {"music", "click", "timer", "fail", "complete", "typing"}) {
-            auto clip = std::make_unique<engine::AudioClip>(name);
-            clip->samples.assign(44100, 100);
-            clips.push_back(std::move(clip));
-        }
     }
     ~UIManagerObjectTest() override {
         engine::AnalyticsLog::SetCurrent(nullptr);
@@ -59,18 +55,13 @@ protected:
     // as a scene load would wake them.
     UIManagerObject& Build() {
         engine::World::Build build(world);
-        GameObject& service = world.CreateObject("Sound");
-        service.AddComponent<engine::AudioSource>().playOnAwake = false;
-        GameObject& effects = world.CreateObject("Effects", &service.GetTransform());
-        effects.AddComponent<engine::AudioSource>().playOnAwake = false;
-        sound = &service.AddComponent<SoundManager>();
-        sound->resource = effects;
-        sound->BgSound = *clips[0];
-        sound->click = *clips[1];
-        sound->timer = *clips[2];
-        sound->levelFail = *clips[3];
-        sound->LevelComplete = *clips[4];
-        sound->typingClip = *clips[5];
+        sound = &test::AddSoundService(world);
+        sound->BgSound = clips["music"];
+        sound->click = clips["click"];
+        sound->timer = clips["timer"];
+        sound->levelFail = clips["fail"];
+        sound->LevelComplete = clips["complete"];
+        sound->typingClip = clips["typing"];
 
         GameObject& canvas = world.CreateObject("Canvas");
         ui = &canvas.AddComponent<UIManagerObject>();
@@ -148,7 +139,7 @@ protected:
     engine::Store& store = prefs.Get();
     engine::AnalyticsLog analytics;
     engine::AudioSystem& audio = *engine.Audio();
-    std::vector<std::unique_ptr<engine::AudioClip>> clips;
+    test::SoundClips clips{"music", "click", "timer", "fail", "complete", "typing"};
     engine::LogCapture log;
     UIManagerObject* ui = nullptr;
     SoundManager* sound = nullptr;
