@@ -47,10 +47,10 @@ TEST(ContentCorpusTest, EveryBrokenFileIsRefusedWithItsProblemsOneALine) {
 TEST(ContentCorpusTest, TheSurroundingsLoadAndAGoodFileInThemToo) {
     std::vector<std::string> errors;
     const auto refused = fuzz::LoadOne(R"({ "objects": [ { "template": "fuzz/quad", "id": "q" },
-        { "components": [ { "type": "ContentFuzzHolder", "part": "#q/ContentFuzzHolder" } ] } ] })", true, errors);
+        { "components": [ { "type": "ContentTestHolder", "part": "#q/ContentTestHolder" } ] } ] })", true, errors);
     EXPECT_EQ(refused, nullptr);
-    EXPECT_THAT(errors, ::testing::ElementsAre("content/scenes/Fuzz.json: /objects/1/components/0/part: \"#q/ContentFuzzHolder\" "
-                                               "is a ContentFuzzHolder component; this field takes a ContentFuzzPart component"));
+    EXPECT_THAT(errors, ::testing::ElementsAre("content/scenes/Fuzz.json: /objects/1/components/0/part: \"#q/ContentTestHolder\" "
+                                               "is a ContentTestHolder component; this field takes a ContentTestPart component"));
     errors.clear();
     EXPECT_NE(fuzz::LoadOne(R"({ "objects": [ { "template": "fuzz/quad" } ] })", true, errors), nullptr);
     EXPECT_NE(fuzz::LoadOne(R"({ "children": [ { "template": "fuzz/quad" } ] })", false, errors), nullptr);
