@@ -30,6 +30,7 @@ void Check(std::string_view text, bool asScene) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetStderr(false);
+    engine::test::ContentTestHolder::clicksOnStart = true;
     return 0;
 }
 

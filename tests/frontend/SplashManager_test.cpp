@@ -2,28 +2,18 @@
 
 #include "platform/store/Store.h"
 #include "support/SceneFixture.h"
+#include "support/TempStore.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
 
 namespace game {
 namespace {
 
 class SplashManagerTest : public engine::test::SceneFixture {
 protected:
-    SplashManagerTest()
-        : dir(std::filesystem::temp_directory_path() / ("washtown-splash-" + std::to_string(::getpid()))),
-          store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
-        engine::Store::SetCurrent(&store);
-    }
-    ~SplashManagerTest() override {
-        engine::Store::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    engine::Store store;
+    engine::test::TempStore prefs;
+    engine::Store& store = prefs.Get();
 };
 
 TEST_F(SplashManagerTest, ATesterSplashWipesTheSavedProgressAtEveryStart) {

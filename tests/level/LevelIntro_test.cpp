@@ -8,6 +8,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/render/Render.h"
+#include "support/QuietStderr.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +76,12 @@ TEST_F(LevelSetUpTest, ThePhoneCallMovesToOneMarkerPairKeepingRotations) {
 
 TEST_F(LevelSetUpTest, UnpairedMarkersLeaveThePhoneCallWhereItIs) {
     engine::LogCapture log;
-    engine::Log::SetStderr(false);
+    engine::test::QuietStderr quiet;
     auto& place = world.CreateObject("RandomPosition").AddComponent<SetRandomPosition>();
     place.DummyPlayer.push_back(world.CreateObject("Girl").GetTransform());
     GameObject& player = world.CreateObject("CallGirl");
     player.GetTransform().SetPosition({1, 2, 3});
     place.SetPostionNow(player.GetTransform(), world.CreateObject("Camera").GetTransform());
-    engine::Log::SetStderr(true);
     EXPECT_EQ(player.GetTransform().Position(), engine::Vec3(1, 2, 3));
     EXPECT_TRUE(log.Contains("DummyPlayer holds 1 markers and Camera 0")) << log.Text();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The gameplay scene of tests/level/fixture with a fresh store: what the level-start tests play.
 // Store values are written before the scene loads, as the menus would have left them.
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
+#include "support/TempStore.h"
 
 #include "ui/UIManagerObject.h"
 
@@ -16,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace game::test {
 
@@ -35,18 +36,7 @@ protected:
     }
 
     explicit LevelStartFixture(const engine::EngineOptions& options = engine::kBareWorld)
-        : SceneFixture(options),
-          dir_(std::filesystem::temp_directory_path() /
-               ("washtown-level-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_))),
-          store_((std::filesystem::create_directories(dir_), dir_ / "prefs.sqlite")) {
-        engine::Store::SetCurrent(&store_);
-        engine::Log::SetStderr(false);
-    }
-    ~LevelStartFixture() override {
-        engine::Log::SetStderr(true);
-        engine::Store::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+        : SceneFixture(options) {}
 
     engine::Store& Prefs() { return store_; }
     engine::GameObject* Template(const std::string& path) const { return content_->FindTemplate(path); }
@@ -84,9 +74,9 @@ protected:
 
 private:
     static inline engine::content::Content* content_ = nullptr;
-    static inline int serial_ = 0;
-    std::filesystem::path dir_;
-    engine::Store store_;
+    engine::test::QuietStderr quiet;
+    engine::test::TempStore prefs_;
+    engine::Store& store_ = prefs_.Get();
     double startTime_ = 0;
 };
 

@@ -15,6 +15,7 @@
 
 #include "level/LevelStartFixture.h"
 #include "platform/tween/ScaleTween.h"
+#include "support/TempStore.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Animator.h"
@@ -479,13 +480,9 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 class GuardedStepTest : public LevelTasksTouchTest {
 protected:
-    GuardedStepTest() : analytics(std::filesystem::temp_directory_path() / ("washtown-guarded-" + std::to_string(::getpid()) + ".jsonl")) {
-        engine::AnalyticsLog::SetCurrent(&analytics);
-    }
-    ~GuardedStepTest() override {
-        engine::AnalyticsLog::SetCurrent(nullptr);
-        std::filesystem::remove(analytics.File());
-    }
+    GuardedStepTest() : analytics(folder / "analytics.jsonl") { engine::AnalyticsLog::SetCurrent(&analytics); }
+    ~GuardedStepTest() override { engine::AnalyticsLog::SetCurrent(nullptr); }
+    engine::test::TempFolder folder;
     engine::AnalyticsLog analytics;
 };
 

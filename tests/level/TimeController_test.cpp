@@ -7,7 +7,10 @@
 #include "level/LevelObjectives.h"
 #include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
+#include "support/SoundService.h"
+#include "support/TempStore.h"
 #include "ui/UIManagerObject.h"
 
 #include "platform/anim/Animator.h"
@@ -22,7 +25,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace game {
@@ -39,28 +41,12 @@ constexpr std::size_t kIndex = 29;
 
 class TimeControllerTest : public engine::test::SceneFixture {
 protected:
-    TimeControllerTest()
-        : SceneFixture(engine::test::kAudioOnly),
-          dir(std::filesystem::temp_directory_path() /
-              ("washtown-timer-" + std::to_string(::getpid()) + "-" + std::to_string(++serial))),
-          store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
+    TimeControllerTest() : SceneFixture(engine::test::kAudioOnly) {
         // A power of two: whole frames add up to whole seconds exactly, so "plus one frame" is one.
         dt = 1.0 / 64;
-        engine::Store::SetCurrent(&store);
-        engine::Log::SetStderr(false);
         Stored(PrefsManager::kChallengeMode, kLevel, 1);
-        for (const char* name : {"music", "timer", "fail"}) {
-            auto clip = std::make_unique<engine::AudioClip>(name);
-            clip->samples.assign(44100, 100);
-            clips.push_back(std::move(clip));
-        }
     }
-    ~TimeControllerTest() override {
-        engine::AudioListener::volume = 1;
-        engine::Log::SetStderr(true);
-        engine::Store::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    ~TimeControllerTest() override { engine::AudioListener::volume = 1; }
 
     void Stored(std::string_view mode, int level, int levelMode) {
         store.SetString("Mode", mode);
@@ -79,15 +65,10 @@ protected:
     // driver's object with the timer, woken together as a scene load wakes them.
     TimeController& Build(std::vector<int> limits, int freeSeconds = 300) {
         engine::World::Build build(world);
-        GameObject& service = world.CreateObject("Sound");
-        service.AddComponent<engine::AudioSource>().playOnAwake = false;
-        GameObject& effects = world.CreateObject("Effects", &service.GetTransform());
-        effects.AddComponent<engine::AudioSource>().playOnAwake = false;
-        sound = &service.AddComponent<SoundManager>();
-        sound->resource = effects;
-        sound->BgSound = *clips[0];
-        sound->timer = *clips[1];
-        sound->levelFail = *clips[2];
+        sound = &test::AddSoundService(world);
+        sound->BgSound = clips["music"];
+        sound->timer = clips["timer"];
+        sound->levelFail = clips["fail"];
 
         GameObject& driver = world.CreateObject("LevelDriver");
         timer = &driver.AddComponent<TimeController>();
@@ -139,11 +120,11 @@ protected:
     bool Red() const { return timer->timecounterText->color == engine::Color{1, 0, 0, 1}; }
     bool White() const { return timer->timecounterText->color == engine::Color{1, 1, 1, 1}; }
 
-    static inline int serial = 0;
-    std::filesystem::path dir;
-    engine::Store store;
+    engine::test::QuietStderr quiet;
+    engine::test::TempStore prefs;
+    engine::Store& store = prefs.Get();
     engine::AudioSystem& audio = *engine.Audio();
-    std::vector<std::unique_ptr<engine::AudioClip>> clips;
+    test::SoundClips clips{"music", "timer", "fail"};
     engine::LogCapture log;
     TimeController* timer = nullptr;
     UIManagerObject* ui = nullptr;

@@ -3,6 +3,7 @@
 
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
+#include "support/TempStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,30 +11,25 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 namespace game {
 namespace {
 
 class DataTest : public ::testing::Test {
 protected:
-    DataTest() : file(std::filesystem::temp_directory_path() / ("washtown-analytics-" + std::to_string(::getpid())) /
-                      "analytics.jsonl") {
-        std::filesystem::remove_all(file.parent_path());
+    DataTest() {
         log = std::make_unique<engine::AnalyticsLog>(file);
         engine::AnalyticsLog::SetCurrent(log.get());
     }
-    ~DataTest() override {
-        log.reset();
-        std::filesystem::remove_all(file.parent_path());
-    }
+    ~DataTest() override { log.reset(); }
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> lines;
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
-    std::filesystem::path file;
+    engine::test::TempFolder folder;
+    std::filesystem::path file = folder / "analytics.jsonl";
     std::unique_ptr<engine::AnalyticsLog> log;
 };
 

@@ -2,29 +2,19 @@
 #include "progress/PrefsManager.h"
 
 #include "platform/store/Store.h"
+#include "support/TempStore.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 namespace game {
 namespace {
 
 class PrefsManagerTest : public ::testing::Test {
 protected:
-    PrefsManagerTest()
-        : dir(std::filesystem::temp_directory_path() / ("washtown-prefs-" + std::to_string(::getpid()))),
-          store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
-        engine::Store::SetCurrent(&store);
-    }
-    ~PrefsManagerTest() override {
-        engine::Store::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    engine::Store store;
+    engine::test::TempStore prefs;
+    engine::Store& store = prefs.Get();
 };
 
 struct IntSetting {

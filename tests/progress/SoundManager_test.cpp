@@ -2,6 +2,8 @@
 #include "progress/SoundManager.h"
 
 #include "support/SceneFixture.h"
+#include "support/SoundService.h"
+#include "support/TempStore.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -11,9 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace game {
 namespace {
@@ -23,46 +23,27 @@ using engine::GameObject;
 
 class SoundManagerTest : public engine::test::SceneFixture {
 protected:
-    SoundManagerTest()
-        : SceneFixture(engine::test::kAudioOnly),
-          dir(std::filesystem::temp_directory_path() / ("washtown-sound-" + std::to_string(::getpid()))),
-          store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
-        engine::Store::SetCurrent(&store);
-        for (const char* name : {"menu", "game", "ring", "fail", "timer"}) {
-            auto clip = std::make_unique<engine::AudioClip>(name);
-            clip->samples.assign(44100 * 3, 100);  // three seconds
-            clips.push_back(std::move(clip));
-        }
+    SoundManagerTest() : SceneFixture(engine::test::kAudioOnly) {
         world.RegisterScene("Menu", [this](engine::World& w) { Service(w, "First", false); });
         world.RegisterScene("Gameplay", [this](engine::World& w) {
             Service(w, "Second", true);
             w.CreateObject("Gameplay");
         });
     }
-    ~SoundManagerTest() override {
-        engine::Store::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-
     void Service(engine::World& w, const char* name, bool deletesPrefs) {
-        GameObject& root = w.CreateObject(name);
-        root.AddComponent<AudioSource>().playOnAwake = false;
-        GameObject& effects = w.CreateObject("Effects", &root.GetTransform());
-        effects.AddComponent<AudioSource>().playOnAwake = false;
-        auto& sound = root.AddComponent<SoundManager>();
-        sound.resource = effects;
-        sound.menuSound = *clips[deletesPrefs ? 1 : 0];
-        sound.phoneRingClip = *clips[2];
-        sound.levelFail = *clips[3];
-        sound.timer = *clips[4];
+        SoundManager& sound = test::AddSoundService(w, name);
+        sound.menuSound = clips[deletesPrefs ? "game" : "menu"];
+        sound.phoneRingClip = clips["ring"];
+        sound.levelFail = clips["fail"];
+        sound.timer = clips["timer"];
         sound.isDeletePrefs = deletesPrefs;
     }
     const AudioSource& Music() const { return *SoundManager::Instance->GetGameObject().GetComponent<AudioSource>(); }
 
-    std::filesystem::path dir;
-    engine::Store store;
+    engine::test::TempStore prefs;
+    engine::Store& store = prefs.Get();
     engine::AudioSystem& audio = *engine.Audio();
-    std::vector<std::unique_ptr<engine::AudioClip>> clips;
+    test::SoundClips clips{{"menu", "game", "ring", "fail", "timer"}, 3};
 };
 
 TEST_F(SoundManagerTest, TheFirstServiceStaysAcrossScenesWithItsMusic) {
@@ -93,7 +74,7 @@ TEST_F(SoundManagerTest, EffectsPlayOnTheChildSourceAndMusicOnItsOwn) {
     EXPECT_EQ(effects.clip->Name(), "ring");
     EXPECT_TRUE(effects.IsPlaying());
     EXPECT_EQ(Music().clip->Name(), "menu");
-    sound.PlayAudio(*clips[1]);
+    sound.PlayAudio(clips["game"]);
     Frame();
     EXPECT_EQ(Music().clip->Name(), "game");
     EXPECT_TRUE(Music().IsPlaying());
@@ -103,7 +84,7 @@ TEST_F(SoundManagerTest, EveryButtonClicksThroughTheServiceUnlessTheEffectsAreOf
     world.LoadScene("Menu");
     Frame(2);
     SoundManager& sound = *SoundManager::Instance;
-    sound.click = *clips[2];
+    sound.click = clips["ring"];
     auto& button = world.CreateObject("Play").AddComponent<engine::Button>();
     AudioSource& effects = *sound.resource->GetComponent<AudioSource>();
     ASSERT_TRUE(button.Click());
@@ -175,7 +156,7 @@ TEST_F(SoundManagerTest, AServiceWithoutItsSourcesSaysSoAndPlaysNothing) {
     engine::LogCapture log;
     sound.PlayTimmerSound();
     sound.OffPlayTimmerSound();
-    sound.PlayOneShotSoundsFail(*clips[3]);
+    sound.PlayOneShotSoundsFail(clips["fail"]);
     EXPECT_TRUE(log.Contains("SoundManager on 'Bare': its resource has no AudioSource for the sound effects (PlayTimmerSound)"))
         << log.Text();
     EXPECT_TRUE(log.Contains("SoundManager on 'Bare' has no AudioSource for the music (PlayOneShotSoundsFail)")) << log.Text();

@@ -4,12 +4,10 @@
 # continue button only where it belongs. Exits 77 (skipped) when xvfb-run is not installed.
 set -u
 bin="$1"; shot="$2"; check="$3"; content="$4"; here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "render.gamefail: xvfb-run is not installed; skipped"
-    exit 77
-fi
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+# shellcheck source=SCRIPTDIR/window_test_lib.sh
+. "$here/window_test_lib.sh"
+require_xvfb render.gamefail
+make_scratch_dir
 failures=0
 for run in "continue|0.2 1 Time up!" "nocontinue|0.2 4 Drowned!!! Beware of sea Water."; do
     name=${run%%|*}; request=${run#*|}
@@ -19,14 +17,11 @@ for run in "continue|0.2 1 Time up!" "nocontinue|0.2 4 Drowned!!! Beware of sea 
         # shellcheck disable=SC2086
         "$bin" prefs set $pref --data-dir "$dir/$name" >/dev/null || { echo "FAIL prefs set $pref"; exit 1; }
     done
-    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n 180 -s "-screen 0 1280x720x24" \
+    run_in_window 180 1280x720 \
         "$shot" "$content" "$dir/$name" "$dir/$name.png" "$request" >"$dir/$name.out" 2>&1 || {
         echo "FAIL $name: the screenshot run failed"; cat "$dir/$name.out"; failures=$((failures + 1)); continue
     }
-    "$check" "$dir/$name.png" "$here/gamefail-$name.expect" || {
-        keep="${TMPDIR:-/tmp}/washtown-gamefail-$name.png"
-        cp "$dir/$name.png" "$keep" && echo "the screenshot is kept in $keep"
+    check_shot "$check" "$dir/$name.png" "$here/gamefail-$name.expect" "washtown-gamefail-$name.png" ||
         failures=$((failures + 1))
-    }
 done
 [ "$failures" -eq 0 ]

@@ -6,12 +6,10 @@
 # settings list the gameplay scene first. Exits 77 (skipped) when xvfb-run is not installed.
 set -u
 bin="$1"; check="$2"; content="$3"; here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "render.gameui: xvfb-run is not installed; skipped"
-    exit 77
-fi
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+# shellcheck source=SCRIPTDIR/window_test_lib.sh
+. "$here/window_test_lib.sh"
+require_xvfb render.gameui
+make_scratch_dir
 mkdir -p "$dir/content" "$dir/data"
 for part in assets scenes templates; do ln -s "$content/$part" "$dir/content/$part"; done
 sed 's/"buildList": *\[[^]]*\]/"buildList": ["GameplayFinal"]/' "$content/project.json" >"$dir/content/project.json"
@@ -22,8 +20,7 @@ for pref in "Mode string challange" "LEVEL int 40" "selectMode int 2"; do
     # shellcheck disable=SC2086
     "$bin" prefs set $pref --data-dir "$dir/data" >/dev/null || { echo "FAIL prefs set $pref"; exit 1; }
 done
-# Its own range of display numbers, so that it does not race the other window tests for one.
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n 170 -s "-screen 0 1280x720x24" \
+run_in_window 170 1280x720 \
     "$bin" play --screenshot "$dir/hud.png" --frames 40 --content "$dir/content" --data-dir "$dir/data" \
     >"$dir/out" 2>&1
 status=$?
@@ -31,8 +28,4 @@ if [ "$status" -ne 0 ]; then
     echo "FAIL the screenshot run exited $status"; cat "$dir/out"
     exit 1
 fi
-"$check" "$dir/hud.png" "$here/gameui.expect" || {
-    keep="${TMPDIR:-/tmp}/washtown-gameui-failed.png"
-    cp "$dir/hud.png" "$keep" && echo "the screenshot is kept in $keep"
-    exit 1
-}
+check_shot "$check" "$dir/hud.png" "$here/gameui.expect" washtown-gameui-failed.png || exit 1

@@ -4,13 +4,11 @@
 # Exits 77 (skipped) when xvfb-run is not installed.
 set -u
 bin="$1"; check="$2"; here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "render.screenshot: xvfb-run is not installed; skipped"
-    exit 77
-fi
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
+# shellcheck source=SCRIPTDIR/window_test_lib.sh
+. "$here/window_test_lib.sh"
+require_xvfb render.screenshot
+make_scratch_dir
+run_in_window 99 1280x720 \
     "$bin" play --screenshot "$dir/town.png" --frames 20 --content "$here/fixture" --data-dir "$dir/data" \
     >"$dir/out" 2>&1
 status=$?
@@ -18,8 +16,4 @@ if [ "$status" -ne 0 ]; then
     echo "FAIL the screenshot run exited $status"; cat "$dir/out"
     exit 1
 fi
-"$check" "$dir/town.png" "$here/screenshot.expect" || {
-    keep="${TMPDIR:-/tmp}/washtown-render-failed.png"
-    cp "$dir/town.png" "$keep" && echo "the screenshot is kept in $keep"
-    exit 1
-}
+check_shot "$check" "$dir/town.png" "$here/screenshot.expect" washtown-render-failed.png || exit 1

@@ -1,16 +1,16 @@
 // A paint set-up puts the operation's materials on the body and configures the coverage tracker.
 #include "tools/PaintProperties.h"
 
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
+#include "support/TempStore.h"
 
 #include "platform/core/Core.h"
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace game {
 namespace {
@@ -21,10 +21,7 @@ using engine::Ref;
 
 class PaintPropertiesTest : public engine::test::SceneFixture {
 protected:
-    PaintPropertiesTest()
-        : dir(std::filesystem::temp_directory_path() / ("washtown-paint-" + std::to_string(::getpid()))),
-          store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")) {
-        engine::Store::SetCurrent(&store);
+    PaintPropertiesTest() {
         store.SetInt("selectMode", 2);  // the stored default is the mobile car wash
         for (const char* name : {"body", "dirt", "soap", "paint", "stripped", "base", "upper"}) {
             materials.push_back(std::make_unique<Material>(name));
@@ -55,17 +52,12 @@ protected:
         }
         paint->progressDisplay = *tracker;
     }
-    ~PaintPropertiesTest() override {
-        engine::Store::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-
     const Material* Slot(std::size_t renderer, std::size_t slot) const {
         return paint->bodyRenderer.at(renderer)->materials.at(slot).Get();
     }
 
-    std::filesystem::path dir;
-    engine::Store store;
+    engine::test::TempStore prefs;
+    engine::Store& store = prefs.Get();
     std::vector<std::unique_ptr<Material>> materials;  // body, dirt, soap, paint, stripped, base, upper
     PaintProperties* paint = nullptr;
     PaintableProgressDisplay* tracker = nullptr;
@@ -146,10 +138,9 @@ TEST_F(PaintPropertiesTest, AVehicleWithOneCounterIsNotPruned) {
 
 TEST_F(PaintPropertiesTest, WithoutATrackerTheBodyIsStillSetUp) {
     engine::LogCapture log;
-    engine::Log::SetStderr(false);
+    engine::test::QuietStderr quiet;
     paint->progressDisplay = nullptr;
     paint->SetBodyColorNow(PaintType::SoapRemove);
-    engine::Log::SetStderr(true);
     EXPECT_EQ(Slot(0, 1), materials[2].get());
     EXPECT_TRUE(log.Contains("no progressDisplay")) << log.Text();
 }

@@ -6,6 +6,7 @@
 #include "support/SceneFixture.h"
 
 #include "platform/core/Core.h"
+#include "support/QuietStderr.h"
 
 #include <gtest/gtest.h>
 
@@ -106,11 +107,10 @@ TEST_F(ToolsManagerTest, SwitchingByKindEndsOnTheLastMatchingSlot) {
 
 TEST_F(ToolsManagerTest, WithoutATouchRouterTheToolIsStillInHand) {
     engine::LogCapture log;
-    engine::Log::SetStderr(false);
+    engine::test::QuietStderr quiet;
     world.Destroy(router->GetGameObject());
     Frame();
     tools->SwitchTo(4);
-    engine::Log::SetStderr(true);
     EXPECT_EQ(Out(), "00001");
     EXPECT_TRUE(log.Contains("no ToolPositioner in the scene to hand tool 4 to")) << log.Text();
 }

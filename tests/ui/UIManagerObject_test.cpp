@@ -6,7 +6,10 @@
 #include "level/LevelStartFixture.h"
 #include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
+#include "support/SoundService.h"
+#include "support/TempStore.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Animator.h"
@@ -19,11 +22,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace game {
@@ -36,27 +37,13 @@ bool Active(const engine::Ref<GameObject>& object) { return object && object->Ac
 class UIManagerObjectTest : public engine::test::SceneFixture {
 protected:
     UIManagerObjectTest()
-        : SceneFixture(engine::test::kAudioOnly),
-          dir(std::filesystem::temp_directory_path() /
-              ("washtown-ui-" + std::to_string(::getpid()) + "-" + std::to_string(++serial))),
-          store((std::filesystem::create_directories(dir), dir / "prefs.sqlite")),
-          analytics(dir / "analytics.jsonl") {
-        engine::Store::SetCurrent(&store);
+        : SceneFixture(engine::test::kAudioOnly), analytics(prefs.Folder() / "analytics.jsonl") {
         engine::AnalyticsLog::SetCurrent(&analytics);
-        engine::Log::SetStderr(false);
         Stored(PrefsManager::kChallengeMode, 30, 1);
-        for (const char* name : {"music", "click", "timer", "fail", "complete", "typing"}) {
-            auto clip = std::make_unique<engine::AudioClip>(name);
-            clip->samples.assign(44100, 100);
-            clips.push_back(std::move(clip));
-        }
     }
     ~UIManagerObjectTest() override {
-        engine::Log::SetStderr(true);
         engine::AnalyticsLog::SetCurrent(nullptr);
-        engine::Store::SetCurrent(nullptr);
         engine::AudioListener::volume = 1;
-        std::filesystem::remove_all(dir);
     }
 
     void Stored(std::string_view mode, int level, int levelMode) {
@@ -69,18 +56,13 @@ protected:
     // as a scene load would wake them.
     UIManagerObject& Build() {
         engine::World::Build build(world);
-        GameObject& service = world.CreateObject("Sound");
-        service.AddComponent<engine::AudioSource>().playOnAwake = false;
-        GameObject& effects = world.CreateObject("Effects", &service.GetTransform());
-        effects.AddComponent<engine::AudioSource>().playOnAwake = false;
-        sound = &service.AddComponent<SoundManager>();
-        sound->resource = effects;
-        sound->BgSound = *clips[0];
-        sound->click = *clips[1];
-        sound->timer = *clips[2];
-        sound->levelFail = *clips[3];
-        sound->LevelComplete = *clips[4];
-        sound->typingClip = *clips[5];
+        sound = &test::AddSoundService(world);
+        sound->BgSound = clips["music"];
+        sound->click = clips["click"];
+        sound->timer = clips["timer"];
+        sound->levelFail = clips["fail"];
+        sound->LevelComplete = clips["complete"];
+        sound->typingClip = clips["typing"];
 
         GameObject& canvas = world.CreateObject("Canvas");
         ui = &canvas.AddComponent<UIManagerObject>();
@@ -153,12 +135,12 @@ protected:
         return counter->GetGameObject().GetComponent<engine::ScaleTween>()->Enabled();
     }
 
-    static inline int serial = 0;
-    std::filesystem::path dir;
-    engine::Store store;
+    engine::test::QuietStderr quiet;
+    engine::test::TempStore prefs;
+    engine::Store& store = prefs.Get();
     engine::AnalyticsLog analytics;
     engine::AudioSystem& audio = *engine.Audio();
-    std::vector<std::unique_ptr<engine::AudioClip>> clips;
+    test::SoundClips clips{"music", "click", "timer", "fail", "complete", "typing"};
     engine::LogCapture log;
     UIManagerObject* ui = nullptr;
     SoundManager* sound = nullptr;

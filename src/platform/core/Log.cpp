@@ -79,6 +79,8 @@ void Log::CloseFile() { State().file.close(); }
 
 void Log::SetStderr(bool on) { State().toStderr = on; }
 
+bool Log::StderrOn() { return State().toStderr; }
+
 std::uint64_t Log::AddSink(Sink sink) {
     LogState& state = State();
     const std::uint64_t id = state.nextId++;

@@ -31,6 +31,7 @@ public:
 
     // stderr output can be silenced (tests that provoke errors on purpose, benchmarks).
     static void SetStderr(bool on);
+    static bool StderrOn();
 
     // Returns an id for RemoveSink.
     static std::uint64_t AddSink(Sink sink);

@@ -1,6 +1,7 @@
 // Every file of the broken corpus (hand-written hard cases and inputs the fuzzer found) must be
 // refused with at least one problem, each on one line, read as a scene and as a template alike.
 #include "platform/content/fixtures/fuzz/FuzzContent.h"
+#include "support/QuietStderr.h"
 
 #include <gmock/gmock.h>
 
@@ -23,7 +24,7 @@ std::vector<std::filesystem::path> BrokenFiles() {
 TEST(ContentCorpusTest, EveryBrokenFileIsRefusedWithItsProblemsOneALine) {
     const auto files = BrokenFiles();
     ASSERT_FALSE(files.empty()) << kBroken;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     for (const auto& path : files) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
@@ -39,7 +40,6 @@ TEST(ContentCorpusTest, EveryBrokenFileIsRefusedWithItsProblemsOneALine) {
             }
         }
     }
-    Log::SetStderr(true);
 }
 
 // The surroundings the corpus is read in must load by themselves, or every file above would be
@@ -47,10 +47,10 @@ TEST(ContentCorpusTest, EveryBrokenFileIsRefusedWithItsProblemsOneALine) {
 TEST(ContentCorpusTest, TheSurroundingsLoadAndAGoodFileInThemToo) {
     std::vector<std::string> errors;
     const auto refused = fuzz::LoadOne(R"({ "objects": [ { "template": "fuzz/quad", "id": "q" },
-        { "components": [ { "type": "ContentFuzzHolder", "part": "#q/ContentFuzzHolder" } ] } ] })", true, errors);
+        { "components": [ { "type": "ContentTestHolder", "part": "#q/ContentTestHolder" } ] } ] })", true, errors);
     EXPECT_EQ(refused, nullptr);
-    EXPECT_THAT(errors, ::testing::ElementsAre("content/scenes/Fuzz.json: /objects/1/components/0/part: \"#q/ContentFuzzHolder\" "
-                                               "is a ContentFuzzHolder component; this field takes a ContentFuzzPart component"));
+    EXPECT_THAT(errors, ::testing::ElementsAre("content/scenes/Fuzz.json: /objects/1/components/0/part: \"#q/ContentTestHolder\" "
+                                               "is a ContentTestHolder component; this field takes a ContentTestPart component"));
     errors.clear();
     EXPECT_NE(fuzz::LoadOne(R"({ "objects": [ { "template": "fuzz/quad" } ] })", true, errors), nullptr);
     EXPECT_NE(fuzz::LoadOne(R"({ "children": [ { "template": "fuzz/quad" } ] })", false, errors), nullptr);

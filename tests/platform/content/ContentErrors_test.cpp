@@ -1,6 +1,7 @@
 // Broken content, one fault per case, and the exact lines the loader must give for it.
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
+#include "support/QuietStderr.h"
 
 #include <gmock/gmock.h>
 
@@ -294,9 +295,8 @@ TEST_P(ContentErrorsTest, RefusesWithTheseExactLines) {
     ContentFiles files = Base();
     for (const auto& [path, text] : GetParam().files) files.texts[path] = text;
     std::vector<std::string> errors;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     const auto content = Content::LoadFiles(files, errors);
-    Log::SetStderr(true);
     EXPECT_EQ(content, nullptr);
     EXPECT_THAT(errors, ::testing::ElementsAreArray(GetParam().expected));
 }
@@ -319,9 +319,8 @@ TEST(ContentErrorsBaseTest, ABrokenTemplateIsReportedOnlyWhereItIsWritten) {
         "components": [ { "type": "ContentErrTestHolder", "object": "#c", "marker": "template:props/cone" } ] })";
     files.texts["scenes/X.json"] = R"({ "objects": [ { "template": "props/cone", "tag": "Nope" } ] })";
     std::vector<std::string> errors;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     EXPECT_EQ(Content::LoadFiles(files, errors), nullptr);
-    Log::SetStderr(true);
     ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
     EXPECT_THAT(errors[0], ::testing::StartsWith("content/scenes/X.json: /objects/0/tag: unknown tag \"Nope\""));
     EXPECT_THAT(errors[1], ::testing::StartsWith("content/templates/props/cone.json:1:11: malformed JSON: "));
@@ -333,9 +332,8 @@ TEST(ContentErrorsBaseTest, AComponentThatThrowsWhenMadeIsAProblemOfItsFile) {
     files.texts["templates/t.json"] = R"({ "components": [ { "type": "ContentErrTestThrower" } ] })";
     std::vector<std::string> errors;
     ContentErrTestThrower::armed = true;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     EXPECT_EQ(Content::LoadFiles(files, errors), nullptr);
-    Log::SetStderr(true);
     ContentErrTestThrower::armed = false;
     EXPECT_THAT(errors, ::testing::ElementsAre("content/scenes/X.json: could not be built: no wheels today",
                                                "content/templates/t.json: could not be built: no wheels today"));

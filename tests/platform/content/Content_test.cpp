@@ -1,10 +1,10 @@
 #include "platform/content/Content.h"
 
+#include "support/ContentTypes.h"
 #include "support/SceneFixture.h"
+#include "support/TempStore.h"
 
 #include <gmock/gmock.h>
-
-#include <unistd.h>
 
 #include <fstream>
 
@@ -13,92 +13,11 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
+using test::ContentTestHolder;
+using test::ContentTestKind;
+using test::ContentTestPart;
 
 test::Journal journal;
-
-ENGINE_ENUM(ContentTestKind, Park = 0, Wash, Repair, Paint = 10)
-
-struct ContentTestStep {
-    std::string text;
-    ContentTestKind kind = ContentTestKind::Park;
-    Ref<Transform> marker;
-    static void Describe(Schema<ContentTestStep>& s) {
-        s.Field("text", &ContentTestStep::text).Field("kind", &ContentTestStep::kind).Field("marker", &ContentTestStep::marker);
-    }
-};
-
-class ContentTestPart : public Behaviour {
-public:
-    int n = 0;
-    static void Describe(Schema<ContentTestPart>& s) { s.Field("n", &ContentTestPart::n); }
-};
-
-class ContentTestHolder : public Behaviour {
-public:
-    bool flag = false;
-    int count = 0;
-    float ratio = 0;
-    std::string label;
-    Vec2 offset{0, 0};
-    Vec3 at{0, 0, 0};
-    Quat turn = glm::identity<Quat>();
-    Color tint;
-    ContentTestKind kind = ContentTestKind::Park;
-    Ref<GameObject> inside;
-    Ref<GameObject> outside;
-    Ref<Transform> marker;
-    Ref<ContentTestPart> part;
-    Ref<ContentTestHolder> leader;
-    Ref<Material> paint;
-    Ref<Mesh> shape;
-    Ref<Font> font;
-    Ref<AudioClip> sound;
-    std::vector<Ref<Transform>> markers;
-    std::vector<ContentTestStep> steps;
-    std::vector<MethodCall> onClick;
-    int clicks = 0;
-    std::vector<std::string> said;
-
-    void Click() { ++clicks; }
-    void Scale(float f) { ratio *= f; }
-    void Say(std::string text) { said.push_back(std::move(text)); }
-
-    static void Describe(Schema<ContentTestHolder>& s) {
-        s.Field("flag", &ContentTestHolder::flag)
-            .Field("count", &ContentTestHolder::count)
-            .Field("ratio", &ContentTestHolder::ratio)
-            .Field("label", &ContentTestHolder::label)
-            .Field("offset", &ContentTestHolder::offset)
-            .Field("at", &ContentTestHolder::at)
-            .Field("turn", &ContentTestHolder::turn)
-            .Field("tint", &ContentTestHolder::tint)
-            .Field("kind", &ContentTestHolder::kind)
-            .Field("inside", &ContentTestHolder::inside)
-            .Field("outside", &ContentTestHolder::outside)
-            .Field("marker", &ContentTestHolder::marker)
-            .Field("part", &ContentTestHolder::part)
-            .Field("leader", &ContentTestHolder::leader)
-            .Field("paint", &ContentTestHolder::paint)
-            .Field("shape", &ContentTestHolder::shape)
-            .Field("font", &ContentTestHolder::font)
-            .Field("sound", &ContentTestHolder::sound)
-            .Field("markers", &ContentTestHolder::markers)
-            .Field("steps", &ContentTestHolder::steps)
-            .Field("onClick", &ContentTestHolder::onClick)
-            .Method("Click", &ContentTestHolder::Click)
-            .Method("Scale", &ContentTestHolder::Scale)
-            .Method("Say", &ContentTestHolder::Say);
-    }
-    // What a scene's objects see when they wake: the whole file built and every field set.
-    void Awake() override {
-        journal.Note(GetGameObject().Name() + " wakes; inside " + (inside ? inside->Name() : std::string("none")) +
-                     ", part " + (part ? part->GetGameObject().Name() : std::string("none")));
-    }
-};
-
-ENGINE_REGISTER(ContentTestPart)
-ENGINE_REGISTER(ContentTestHolder)
 
 ContentFiles BaseFiles() {
     ContentFiles files;
@@ -250,6 +169,7 @@ TEST(ContentTest, ObjectsWakeOnlyOnceTheWholeSceneIsBuiltAndEachLoadBuildsAfresh
     ] })";
     const auto content = LoadOrFail(files);
     ASSERT_NE(content, nullptr);
+    ContentTestHolder::wakes = &journal.entries;
     journal.Take();
     World world;
     content->Install(world);
@@ -411,8 +331,6 @@ TEST_F(ContentTemplateTest, AScenePlacesInstancesAndRefersToThemAndToTemplates) 
 class ContentAssetFolderTest : public ::testing::Test {
 protected:
     ContentAssetFolderTest() {
-        dir = std::filesystem::temp_directory_path() / ("washtown-content-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
         for (const char* sub : {"scenes", "templates/deep/er", "assets/audio", "assets/meshes", "assets/fonts"}) {
             std::filesystem::create_directories(dir / sub);
         }
@@ -441,9 +359,9 @@ protected:
         for (std::int16_t s : {0, 1000, -1000, 0}) add16(static_cast<std::uint16_t>(s));
         Write("assets/audio/beep.wav", wav);
     }
-    ~ContentAssetFolderTest() override { std::filesystem::remove_all(dir); }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel, std::ios::binary) << text; }
-    std::filesystem::path dir;
+    void Write(const std::string& rel, const std::string& text) { folder.Write(rel, text); }
+    test::TempFolder folder;
+    const std::filesystem::path& dir = folder.Path();
 };
 
 TEST_F(ContentAssetFolderTest, LoadsSoundsMeshesFontsAndTemplatesAtAnyDepth) {

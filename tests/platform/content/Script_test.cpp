@@ -4,9 +4,9 @@
 #include "platform/scene/Assets.h"
 #include "platform/store/Store.h"
 #include "support/SceneFixture.h"
+#include "support/TempStore.h"
 
 #include <gmock/gmock.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -198,13 +198,6 @@ ScriptTestButton& AddButton(GameObject& object, GameObject& level) {
 class ScriptTest : public test::SceneFixture {
 protected:
     ScriptTest() {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '-');
-        folder_ = fs::temp_directory_path() / ("washtown-script-test-" + std::to_string(::getpid()) + "-" + test);
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        store_ = std::make_unique<Store>(folder_ / "prefs.sqlite");
-        Store::SetCurrent(store_.get());
         dirt_.SetColor("_Color", Color{0.5f, 0.4f, 0.3f, 0.75f});
         world.RegisterScene("ScriptTestMain", [this](World& w) { BuildMain(w); });
         world.RegisterScene("ScriptTestOther", [](World& w) {
@@ -213,12 +206,6 @@ protected:
         world.SetBuildList({"ScriptTestMain", "ScriptTestOther"});
         InputQueue::Scripted().TakeKeys();
         InputQueue::Scripted().TakeTouches();
-    }
-    ~ScriptTest() override {
-        Store::SetCurrent(nullptr);
-        store_.reset();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     void BuildMain(World& w) {
@@ -273,8 +260,8 @@ protected:
         return *found;
     }
 
-    fs::path folder_;
-    std::unique_ptr<Store> store_;
+    test::TempStore prefs_;
+    Store& store_ = prefs_.Get();
     Material dirt_{"CarDirt"};
     std::ostringstream out_;
 };
@@ -283,9 +270,9 @@ TEST_F(ScriptTest, AScriptUsingEveryCommandPasses) {
     const int result = Run(ReadFile(Fixtures() / "every_command.script"), "every_command.script");
     EXPECT_EQ(result, 0) << Output();
     EXPECT_EQ(Output(), "");
-    EXPECT_EQ(store_->GetInt("COINS"), 300);
-    EXPECT_FLOAT_EQ(store_->GetFloat("volume"), 0.5f);
-    EXPECT_EQ(store_->GetString("playerName"), "Sam \"the\" Washer");
+    EXPECT_EQ(store_.GetInt("COINS"), 300);
+    EXPECT_FLOAT_EQ(store_.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(store_.GetString("playerName"), "Sam \"the\" Washer");
 
     // Nothing consumes scripted input yet: everything pushed is still queued, in order.
     const std::vector<KeyEvent> keys = InputQueue::Scripted().TakeKeys();

@@ -1,5 +1,6 @@
 #include "platform/core/DelayedCalls.h"
 
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>
@@ -126,10 +127,9 @@ TEST_F(DelayedCallsTest, CancelAndPending) {
 
 TEST_F(DelayedCallsTest, BadNamesAreReportedAtTheCall) {
     LogCapture log;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     caller.Invoke("Rnig", 1);
     caller.Invoke("Take", 1);
-    Log::SetStderr(true);
     EXPECT_TRUE(log.Contains("Caller has no method \"Rnig\"")) << log.Text();
     EXPECT_TRUE(log.Contains("method takes an argument: \"Take\"")) << log.Text();
     EXPECT_EQ(world.Calls().Count(), 0u);

@@ -1,5 +1,6 @@
 #include "platform/core/Routine.h"
 
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>
@@ -136,9 +137,8 @@ TEST_F(RoutineTest, DeactivationStopsButDisablingDoesNot) {
 TEST_F(RoutineTest, StartOnAnInactiveObjectIsRefused) {
     host.GetGameObject().SetActive(false);
     LogCapture log;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     const RoutineHandle handle = host.StartRoutine(Ticker(host));
-    Log::SetStderr(true);
     EXPECT_FALSE(handle.Running());
     EXPECT_TRUE(log.Contains("routine not started"));
 }
@@ -195,10 +195,9 @@ Routine Throws(Host& h) {
 
 TEST_F(RoutineTest, AThrowingRoutineIsLoggedAndEnds) {
     LogCapture log;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     const RoutineHandle handle = host.StartRoutine(Throws(host));
     Frame(2);
-    Log::SetStderr(true);
     EXPECT_FALSE(handle.Running());
     EXPECT_TRUE(log.Contains("on 'host' threw in a routine: hose burst")) << log.Text();
 }

@@ -1,5 +1,6 @@
 #include "platform/core/Schema.h"
 
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>
@@ -131,9 +132,8 @@ TEST_F(CloneTest, AClickListReportsCallsItCannotMake) {
     std::vector<MethodCall> list = {{Ref<GameObject>(button), "SchemaTestHolder", "Click", {}},
                                     {Ref<GameObject>(), "SchemaTestHolder", "Click", {}}};
     LogCapture log;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     InvokeAll(list);
-    Log::SetStderr(true);
     EXPECT_TRUE(log.Contains("cannot call SchemaTestHolder.Click: no SchemaTestHolder on 'button'")) << log.Text();
     EXPECT_TRUE(log.Contains("cannot call SchemaTestHolder.Click: its object is gone")) << log.Text();
 }
@@ -152,9 +152,8 @@ TEST_F(SceneLoadTest, ByBuildIndex) {
     Frame();
     EXPECT_EQ(world.ActiveScene(), "MenuScene");
     LogCapture log;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     EXPECT_FALSE(world.LoadScene(2));
-    Log::SetStderr(true);
     EXPECT_TRUE(log.Contains("no scene at build index 2"));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
 
 namespace engine {
@@ -79,9 +80,8 @@ TEST_F(TransformTest, ACycleIsRefused) {
     Transform& a = world.CreateObject("a").GetTransform();
     Transform& b = world.CreateObject("b", &a).GetTransform();
     LogCapture log;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     a.SetParent(&b);
-    Log::SetStderr(true);
     EXPECT_EQ(a.Parent(), nullptr);
     EXPECT_TRUE(log.Contains("cannot become a child"));
 }

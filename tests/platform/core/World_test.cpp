@@ -1,5 +1,6 @@
 #include "platform/core/World.h"
 
+#include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>
@@ -164,9 +165,8 @@ TEST_F(WorldTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
     Make("r");
     journal.Take();
     LogCapture log;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     Frame();
-    Log::SetStderr(true);
     EXPECT_TRUE(log.Contains("[scene] engine::(anonymous namespace)::Thrower on 'bad' threw in Update: boom"))
         << log.Text();
     EXPECT_THAT(journal.Take(), ElementsAre("r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"));
@@ -177,7 +177,7 @@ TEST_F(WorldTest, AHookThatThrowsEveryFrameIsToldOnceASecondWithItsCount) {
     Thrower& thrower = world.CreateObject("bad").AddComponent<Thrower>();
     world.CreateObject("worse").AddComponent<Thrower>();
     LogCapture log;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     Frame(60);  // the first second: every frame throws, twice
     EXPECT_EQ(log.Count("threw in Update"), 2) << log.Text();
     EXPECT_EQ(log.Count("on 'bad' threw in Update: boom"), 1) << "each thrower on its own line";
@@ -198,7 +198,6 @@ TEST_F(WorldTest, AHookThatThrowsEveryFrameIsToldOnceASecondWithItsCount) {
     thrower.SetEnabled(true);
     Frame(1);
     EXPECT_TRUE(log.Contains("on 'bad' threw in Update: boom")) << log.Text();
-    Log::SetStderr(true);
 }
 
 TEST_F(WorldTest, FixedStepsFollowScaledTime) {
@@ -260,9 +259,8 @@ TEST_F(WorldTest, SceneLoadKeepsOnlySurvivingObjects) {
     EXPECT_EQ(world.ActiveScene(), "Town");
 
     LogCapture log;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     EXPECT_FALSE(world.LoadScene("Nowhere"));
-    Log::SetStderr(true);
     EXPECT_TRUE(log.Contains("no scene named 'Nowhere'"));
 }
 

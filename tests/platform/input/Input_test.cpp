@@ -4,14 +4,12 @@
 #include "platform/input/InputButton.h"
 #include "platform/store/Store.h"
 #include "support/SceneFixture.h"
+#include "support/TempStore.h"
 
 #include <gmock/gmock.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -351,22 +349,11 @@ TEST_F(InputButtonTest, ButtonIsPressedAndReleasedByClickLists) {
     EXPECT_FALSE(InputButton::IsPressed(world, "Left"));
 }
 
+// The store is not the current one: the tests say when it is.
 class InputControlSchemeTest : public ::testing::Test {
 protected:
-    InputControlSchemeTest() {
-        std::random_device entropy;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("washtown-input-test-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
-        std::filesystem::create_directories(dir_);
-        store_.emplace(dir_ / "prefs.sqlite");
-    }
-    ~InputControlSchemeTest() override {
-        store_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    std::filesystem::path dir_;
-    std::optional<Store> store_;
+    test::TempStore prefs_{test::TempStore::Use::Own};
+    Store& store_ = prefs_.Get();
 };
 
 struct SchemeCase {
@@ -386,9 +373,9 @@ TEST_F(InputControlSchemeTest, ControlSchemeFromTheStoredChoice) {
         {"huge", 1 << 30, ControlMode::ArrowButtons},
     };
     for (const SchemeCase& c : cases) {
-        store_->Clear();
-        if (c.stored) store_->SetInt("Controls", *c.stored);
-        const ControlScheme scheme = ControlScheme::Load(&*store_);
+        store_.Clear();
+        if (c.stored) store_.SetInt("Controls", *c.stored);
+        const ControlScheme scheme = ControlScheme::Load(&store_);
         EXPECT_EQ(scheme.Mode(), c.mode) << c.what;
         EXPECT_EQ(scheme.ShowsArrowButtons(), c.mode == ControlMode::ArrowButtons) << c.what;
         EXPECT_EQ(scheme.ShowsSteeringWheel(), c.mode == ControlMode::SteeringWheel) << c.what;
@@ -397,12 +384,12 @@ TEST_F(InputControlSchemeTest, ControlSchemeFromTheStoredChoice) {
 }
 
 TEST_F(InputControlSchemeTest, ControlSchemeOddStoresFallBackToArrows) {
-    store_->SetString("Controls", "1");
-    EXPECT_EQ(ControlScheme::Load(&*store_).Mode(), ControlMode::ArrowButtons);
+    store_.SetString("Controls", "1");
+    EXPECT_EQ(ControlScheme::Load(&store_).Mode(), ControlMode::ArrowButtons);
     EXPECT_EQ(ControlScheme::Load(nullptr).Mode(), ControlMode::ArrowButtons);
 
-    ControlScheme::Save(*store_, ControlMode::Tilt);
-    Store::SetCurrent(&*store_);
+    ControlScheme::Save(store_, ControlMode::Tilt);
+    Store::SetCurrent(&store_);
     EXPECT_EQ(ControlScheme::Load().Mode(), ControlMode::Tilt);
     Store::SetCurrent(nullptr);
 }

@@ -1,12 +1,11 @@
 #include "platform/render/Screen.h"
 
 #include "platform/store/Store.h"
+#include "support/TempStore.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 namespace engine {
@@ -79,23 +78,19 @@ TEST(Screen, QualityIsOneThreeOrSix) {
 }
 
 TEST(Screen, ReadsQualityFromTheStoreAndDefaultsToSix) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("screen-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    {
-        Store store(dir / "prefs.sqlite");
-        Screen screen;
-        screen.ReadQuality(&store);
-        EXPECT_EQ(screen.quality, 6);
-        store.SetInt("Quality", 1);
-        screen.ReadQuality(&store);
-        EXPECT_EQ(screen.quality, 1);
-        store.SetString("Quality", "low");  // another type reads as missing
-        screen.ReadQuality(&store);
-        EXPECT_EQ(screen.quality, 6);
-        screen.ReadQuality(nullptr);
-        EXPECT_EQ(screen.quality, 6);
-    }
-    std::filesystem::remove_all(dir);
+    test::TempStore prefs(test::TempStore::Use::Own);
+    Store& store = prefs.Get();
+    Screen screen;
+    screen.ReadQuality(&store);
+    EXPECT_EQ(screen.quality, 6);
+    store.SetInt("Quality", 1);
+    screen.ReadQuality(&store);
+    EXPECT_EQ(screen.quality, 1);
+    store.SetString("Quality", "low");  // another type reads as missing
+    screen.ReadQuality(&store);
+    EXPECT_EQ(screen.quality, 6);
+    screen.ReadQuality(nullptr);
+    EXPECT_EQ(screen.quality, 6);
 }
 
 TEST(Screen, HeadlessDefaultsAndTheSafeAreaFollowsTheSize) {

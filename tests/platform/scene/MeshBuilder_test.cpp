@@ -1,8 +1,9 @@
 #include "platform/scene/MeshBuilder.h"
 
+#include "support/TempStore.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -232,25 +233,10 @@ TEST(MeshBuilderTest, BuildingAgainReplacesTheOldMesh) {
 
 class ObjTest : public ::testing::Test {
 protected:
-    ObjTest() {
-        std::random_device entropy;
-        dir_ = fs::temp_directory_path() /
-               ("washtown-obj-test-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
-        fs::create_directories(dir_);
-    }
-    ~ObjTest() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    fs::path Write(const std::string& name, std::string_view text) const { return folder_.Write(name, text); }
 
-    fs::path Write(const std::string& name, std::string_view text) const {
-        const fs::path path = dir_ / name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return path;
-    }
-
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
 };
 
 // A unit cube, one quad per face, every corner with its own texture coordinate and face normal.

@@ -5,6 +5,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/ui/Widgets.h"
+#include "support/QuietStderr.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,8 @@ TEST_F(SceneLoaderTest, ArrivesWhileTheGameIsPaused) {
 
 TEST_F(SceneLoaderTest, AnUnknownSceneIsSaidAndNothingMoves) {
     LogCapture log;
-    Log::SetStderr(false);
+    test::QuietStderr quiet;
     EXPECT_FALSE(loader->LoadScene("Nowhere"));
-    Log::SetStderr(true);
     EXPECT_TRUE(log.Contains("SceneLoader on 'Loader': no scene named 'Nowhere'")) << log.Text();
     EXPECT_FALSE(screen->ActiveSelf());
     EXPECT_EQ(loader->sceneName, "Nowhere");

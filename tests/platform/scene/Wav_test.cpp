@@ -1,8 +1,9 @@
 #include "platform/scene/Wav.h"
 
+#include "support/TempStore.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -56,25 +57,10 @@ std::string Pcm16(std::initializer_list<std::int16_t> samples) {
 
 class WavTest : public ::testing::Test {
 protected:
-    WavTest() {
-        std::random_device entropy;
-        dir_ = fs::temp_directory_path() /
-               ("washtown-wav-test-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
-        fs::create_directories(dir_);
-    }
-    ~WavTest() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
+    fs::path Write(const std::string& name, std::string_view bytes) const { return folder_.Write(name, bytes); }
 
-    fs::path Write(const std::string& name, std::string_view bytes) const {
-        const fs::path path = dir_ / name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
 };
 
 const std::string kStereoSamples = Pcm16({-32768, 32767, -1, 1, 0, 1234});

@@ -1,6 +1,8 @@
 #include "platform/store/Store.h"
 
 #include "platform/core/Log.h"
+#include "support/QuietStderr.h"
+#include "support/TempStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -22,6 +24,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using test::QuietStderr;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -95,27 +98,13 @@ private:
     std::vector<std::string> lines_;
 };
 
-class QuietStderr {
-public:
-    QuietStderr() { Log::SetStderr(false); }
-    ~QuietStderr() { Log::SetStderr(true); }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-};
-
 class StoreTest : public ::testing::Test {
 protected:
-    StoreTest() {
-        std::random_device entropy;
-        dir_ = fs::temp_directory_path() /
-               ("washtown-store-test-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
-        fs::create_directories(dir_);
-        file_ = dir_ / "prefs.sqlite";
-    }
+    StoreTest() : file_(dir_ / "prefs.sqlite") {}
+    // Some tests take the folder's write bit away; it must come back for the folder to go.
     ~StoreTest() override {
         std::error_code ignored;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
     }
 
     std::vector<fs::path> BrokenCopies() const {
@@ -128,7 +117,8 @@ protected:
         return found;
     }
 
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
     fs::path file_;
 };
 

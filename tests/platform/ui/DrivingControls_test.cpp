@@ -2,13 +2,11 @@
 
 #include "UiFixture.h"
 #include "platform/store/Store.h"
+#include "support/TempStore.h"
 
 #include <gmock/gmock.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <optional>
-#include <random>
 
 namespace engine {
 namespace {
@@ -17,22 +15,8 @@ namespace {
 // arrow hold buttons, a steering wheel and a tilt hint. The run's store is a fresh one.
 class DrivingControlsTest : public test::UiFixture {
 protected:
-    DrivingControlsTest() {
-        std::random_device entropy;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("washtown-ui-test-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
-        std::filesystem::create_directories(dir_);
-        store_.emplace(dir_ / "prefs.sqlite");
-        Store::SetCurrent(&*store_);
-        Input::SetCurrent(&input);
-    }
-    ~DrivingControlsTest() override {
-        Input::SetCurrent(nullptr);
-        Store::SetCurrent(nullptr);
-        store_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    DrivingControlsTest() { Input::SetCurrent(&input); }
+    ~DrivingControlsTest() override { Input::SetCurrent(nullptr); }
 
     InputButton& Flag(GameObject& parent, const std::string& name) {
         auto& button = world.CreateObject(name, &parent.GetTransform()).AddComponent<InputButton>();
@@ -81,8 +65,8 @@ protected:
         controls->rightButton = right;
     }
 
-    std::filesystem::path dir_;
-    std::optional<Store> store_;
+    test::TempStore prefs_;
+    Store& store_ = prefs_.Get();
     InputButton* race = nullptr;
     InputButton* left = nullptr;
     InputButton* right = nullptr;
@@ -106,7 +90,7 @@ class DrivingControlsSchemeTest : public DrivingControlsTest, public testing::Wi
 
 TEST_P(DrivingControlsSchemeTest, ShowsOnlyTheStoredSchemesControls) {
     const SchemeCase& c = GetParam();
-    if (c.stored) store_->SetInt("Controls", *c.stored);
+    if (c.stored) store_.SetInt("Controls", *c.stored);
     Build();
     EXPECT_EQ(arrows->ActiveSelf(), c.arrows);
     EXPECT_EQ(wheelObject->ActiveSelf(), c.wheel);
@@ -124,12 +108,12 @@ INSTANTIATE_TEST_SUITE_P(Stored, DrivingControlsSchemeTest,
 
 TEST_F(DrivingControlsTest, ShowsTheNewSchemeWhenAskedAndOnEnable) {
     Build();
-    store_->SetInt("Controls", 1);
+    store_.SetInt("Controls", 1);
     EXPECT_TRUE(arrows->ActiveSelf()) << "nothing changes until asked";
     controls->ShowScheme();
     EXPECT_TRUE(wheelObject->ActiveSelf());
     EXPECT_FALSE(arrows->ActiveSelf());
-    store_->SetInt("Controls", 2);
+    store_.SetInt("Controls", 2);
     controls->GetGameObject().SetActive(false);
     controls->GetGameObject().SetActive(true);
     EXPECT_TRUE(tilt->ActiveSelf());
@@ -195,7 +179,7 @@ TEST_F(DrivingControlsTest, HiddenWhileHeldLetsGo) {
     Down(1180, 100);
     Frame();
     EXPECT_TRUE(race->pressed);
-    store_->SetInt("Controls", 1);
+    store_.SetInt("Controls", 1);
     controls->ShowScheme();
     Frame();
     EXPECT_FALSE(race->pressed);
@@ -205,7 +189,7 @@ TEST_F(DrivingControlsTest, HiddenWhileHeldLetsGo) {
 }
 
 TEST_F(DrivingControlsTest, TheWheelTurnsWithTheDragAndSpringsBack) {
-    store_->SetInt("Controls", 1);
+    store_.SetInt("Controls", 1);
     Build();
     const Vec2 centre(640, 360);
     Down(centre.x, centre.y + 80);  // grabbed at the top
@@ -250,7 +234,7 @@ TEST_F(DrivingControlsTest, TheWheelTurnsWithTheDragAndSpringsBack) {
 }
 
 TEST_F(DrivingControlsTest, TiltSteersFromTheArrowKeysEveryFrame) {
-    store_->SetInt("Controls", 2);
+    store_.SetInt("Controls", 2);
     Build();
     queue.Push(KeyEvent{"Right", true});
     Frame();
@@ -265,7 +249,7 @@ TEST_F(DrivingControlsTest, TiltSteersFromTheArrowKeysEveryFrame) {
     EXPECT_FALSE(right->pressed);
     EXPECT_TRUE(left->pressed);
 
-    store_->SetInt("Controls", 0);
+    store_.SetInt("Controls", 0);
     controls->ShowScheme();
     EXPECT_FALSE(left->pressed) << "leaving tilt lets go";
     left->pressed = true;
