@@ -1,5 +1,6 @@
 // The cost of the frame loop and of cloning object trees.
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 
 #include <benchmark/benchmark.h>
 

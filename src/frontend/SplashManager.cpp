@@ -1,6 +1,7 @@
 #include "frontend/SplashManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 #include "progress/PrefsManager.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // progress first (for testers).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/core/World.h"
 #include "platform/ui/Widgets.h"
 

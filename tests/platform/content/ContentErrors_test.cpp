@@ -1,6 +1,7 @@
 // Broken content, one fault per case, and the exact lines the loader must give for it.
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,6 @@
 #include "platform/content/Content.h"
 
+#include "platform/core/Schema.h"
 #include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,6 @@
 #include "platform/core/DelayedCalls.h"
 
+#include "platform/core/Schema.h"
 #include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>
