@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
+#include "platform/core/World.h"
+#include "platform/ui/Widgets.h"
 #include "progress/PrefsManager.h"
 
 #include <cmath>

@@ -5,10 +5,10 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SchemaFwd.h"
-#include "platform/core/World.h"
-#include "platform/ui/Widgets.h"
 
-#include <memory>
+namespace engine {
+class Text;
+}  // namespace engine
 
 namespace game {
 

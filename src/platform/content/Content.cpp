@@ -1,8 +1,10 @@
 #include "platform/content/Content.h"
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
+#include "platform/core/World.h"
 #include "platform/scene/MeshBuilder.h"
 #include "platform/scene/Wav.h"
 
