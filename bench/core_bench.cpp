@@ -1,6 +1,7 @@
 // The cost of the frame loop and of cloning object trees.
 #include "platform/engine/Engine.h"
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,9 @@
 #include "frontend/SplashManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
+#include "platform/core/World.h"
+#include "platform/ui/Widgets.h"
 #include "progress/PrefsManager.h"
 
 #include <cmath>

@@ -4,11 +4,11 @@
 // progress first (for testers).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Schema.h"
-#include "platform/core/World.h"
-#include "platform/ui/Widgets.h"
+#include "platform/core/SchemaFwd.h"
 
-#include <memory>
+namespace engine {
+class Text;
+}  // namespace engine
 
 namespace game {
 

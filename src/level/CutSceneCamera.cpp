@@ -1,5 +1,7 @@
 #include "level/CutSceneCamera.h"
 
+#include "platform/core/Schema.h"
+
 namespace game {
 
 void CutSceneCamera::Describe(engine::Schema<CutSceneCamera>& s) {

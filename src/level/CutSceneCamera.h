@@ -3,7 +3,7 @@
 // every frame. The level start enables it for the call and disables it when driving begins.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/core/Transform.h"
 
 namespace game {

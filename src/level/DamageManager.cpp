@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 #include "platform/vehicle/Vehicle.h"
 

@@ -6,9 +6,10 @@
 // it, and the player's vehicle fails the run (reason 2). In free mode hits still cost points, but
 // the HUD counter does not move.
 #include "platform/core/Behaviour.h"
+#include "platform/core/Enum.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/scene/Assets.h"
 #include "platform/ui/Widgets.h"
 

@@ -1,5 +1,7 @@
 #include "level/EnableEffect.h"
 
+#include "platform/core/Schema.h"
+
 namespace game {
 
 void EnableEffect::Describe(engine::Schema<EnableEffect>& s) {

@@ -1,7 +1,7 @@
 #pragma once
 // The enumerations level content is authored in. Their values are fixed: content files may write
 // a member by its value, so renumbering one changes what existing levels mean.
-#include "platform/core/Schema.h"
+#include "platform/core/Enum.h"
 
 namespace game {
 

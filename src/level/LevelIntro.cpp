@@ -1,5 +1,6 @@
 #include "level/LevelIntro.h"
 
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 
 namespace game {

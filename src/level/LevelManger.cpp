@@ -10,6 +10,7 @@
 #include "world/CreateAI.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/Vehicle.h"

@@ -19,7 +19,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/Assets.h"
 #include "platform/traffic/TrafficController.h"

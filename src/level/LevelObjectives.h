@@ -2,6 +2,7 @@
 // Sits on the root of every task-level template and carries the level's tasks.
 #include "level/TaskHandler.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/SchemaFwd.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "level/Objective.h"
 
+#include "platform/core/Schema.h"
+
 namespace game {
 
 void AssociatedObject::Describe(engine::Schema<AssociatedObject>& s) {

@@ -4,6 +4,7 @@
 #include "level/LevelEnums.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include "progress/StaticObjects.h"
 
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The spawn points of one scenario level: one copy of the chosen vehicle is cloned at each, in order.
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/core/Transform.h"
 
 #include <vector>
@@ -11,7 +11,7 @@ namespace game {
 struct PlayerPositionsAll {
     std::vector<engine::Ref<engine::Transform>> AllPosition;
 
-    static void Describe(engine::Schema<PlayerPositionsAll>& s) { s.Field("AllPosition", &PlayerPositionsAll::AllPosition); }
+    static void Describe(engine::Schema<PlayerPositionsAll>& s);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "level/SetRandomPosition.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 
 #include <random>
 

@@ -3,7 +3,7 @@
 // camera move to the markers of one index, drawn at random, so both stay framed together.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/core/Transform.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // The lengths of one garage vehicle's specification bars, one value a bar.
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@ namespace game {
 struct Specification {
     std::vector<int> Values;
 
-    static void Describe(engine::Schema<Specification>& s) { s.Field("Values", &Specification::Values); }
+    static void Describe(engine::Schema<Specification>& s);
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "level/Task.h"
 
+#include "platform/core/Schema.h"
+
 namespace game {
 
 void Task::Describe(engine::Schema<Task>& s) {

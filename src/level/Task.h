@@ -14,6 +14,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/core/Transform.h"
 
 #include <string>

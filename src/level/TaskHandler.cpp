@@ -1,5 +1,7 @@
 #include "level/TaskHandler.h"
 
+#include "platform/core/Schema.h"
+
 namespace game {
 
 void TaskHandler::Describe(engine::Schema<TaskHandler>& s) {

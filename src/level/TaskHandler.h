@@ -3,6 +3,7 @@
 // Each run clones the level's template, so a write to a task at run time touches only that run.
 #include "level/LevelEnums.h"
 #include "level/Task.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <string>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 
 #include <cmath>
 #include <string>

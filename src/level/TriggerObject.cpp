@@ -11,6 +11,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"

@@ -1,6 +1,8 @@
 #include "level/VehicleStop.h"
 
 #include "level/LevelManger.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/vehicle/Vehicle.h"
 
 namespace game::VehicleStop {

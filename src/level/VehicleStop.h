@@ -3,8 +3,10 @@
 // scenario vehicles (TriggerObject) and the task vehicles (CarController) stop the same way: its
 // controller goes quiet and stops driving at once, the follow camera lets go a second later, the
 // vehicle leaves the scene a second after that.
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
 
 namespace game::VehicleStop {
 

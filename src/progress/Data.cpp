@@ -3,6 +3,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 // Parameter names are the analytics services' own and are written exactly as they stand, spaces
 // included: "Mode  1" (two spaces) for a completed level, "Mode 1" (one) for a failed one.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <string>
 #include <string_view>

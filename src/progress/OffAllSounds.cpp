@@ -1,6 +1,7 @@
 #include "progress/OffAllSounds.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Schema.h"
 
 namespace game {
 

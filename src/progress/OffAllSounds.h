@@ -3,7 +3,7 @@
 // source on its object and below it is turned down to nothing.
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <vector>
 

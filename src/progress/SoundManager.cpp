@@ -1,5 +1,6 @@
 #include "progress/SoundManager.h"
 
+#include "platform/core/Schema.h"
 #include "platform/ui/Widgets.h"
 
 #include "progress/PrefsManager.h"

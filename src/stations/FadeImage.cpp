@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Schema.h"
 
 namespace game {
 

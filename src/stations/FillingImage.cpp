@@ -3,6 +3,7 @@
 #include "ui/UIManagerObject.h"
 
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 namespace game {
 

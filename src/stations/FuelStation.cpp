@@ -6,6 +6,8 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
+#include "platform/vehicle/Vehicle.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "stations/PolishVehicleInfo.h"
 
+#include "platform/core/Schema.h"
+
 namespace game {
 
 void PolishVehicleInfo::Describe(engine::Schema<PolishVehicleInfo>& s) {

@@ -1,6 +1,7 @@
 #include "stations/SplineMover.h"
 
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <cstddef>
 #include <vector>

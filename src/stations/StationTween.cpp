@@ -1,6 +1,7 @@
 #include "stations/StationTween.h"
 
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // PositionTween moves the local position, RotationTween the local Euler angles.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "stations/ShopStation.h"
 
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 
 namespace game {
 

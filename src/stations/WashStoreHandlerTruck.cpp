@@ -1,6 +1,7 @@
 #include "stations/WashStoreHandlerTruck.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 
 namespace game {
 

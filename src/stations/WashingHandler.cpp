@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Schema.h"
 
 namespace game {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "ui/UIManagerObject.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 #include "platform/core/Transform.h"
 
 namespace game {

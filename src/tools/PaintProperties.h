@@ -10,7 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Assets.h"
 

@@ -4,6 +4,7 @@
 #include "tools/PaintProperties.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 
 namespace game {
 

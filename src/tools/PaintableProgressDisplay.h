@@ -8,9 +8,10 @@
 #include "tools/TreatmentTypes.h"
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Enum.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <vector>
 

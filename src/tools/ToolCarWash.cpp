@@ -1,6 +1,7 @@
 #include "tools/ToolCarWash.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 
 namespace game {

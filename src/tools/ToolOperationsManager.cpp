@@ -1,5 +1,7 @@
 #include "tools/ToolOperationsManager.h"
 
+#include "platform/core/Schema.h"
+
 namespace game {
 
 void ToolOperationsManager::Describe(engine::Schema<ToolOperationsManager>& s) {

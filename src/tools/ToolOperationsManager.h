@@ -3,7 +3,8 @@
 // router, which plays the tool while a finger is down. Its lists are wired to the tool's own
 // start and stop operations; playing and stopping arrive with the hand tools.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Schema.h"
+#include "platform/core/MethodCall.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "tools/ToolOperationsManager.h"
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 namespace game {
 

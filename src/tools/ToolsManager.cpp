@@ -3,6 +3,7 @@
 #include "tools/ToolPositioner.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 
 #include <optional>

@@ -8,7 +8,7 @@
 #include "tools/TreatmentTypes.h"
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The kind of a hand tool. The coverage tracker reuses it to pick the paint channel it measures
 // (Foam red, Water alpha, RePainter green). The values are authored in content, so they are fixed.
-#include "platform/core/Schema.h"
+#include "platform/core/Enum.h"
 
 namespace game {
 

@@ -10,6 +10,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/tween/ScaleTween.h"

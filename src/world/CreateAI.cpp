@@ -1,3 +1,5 @@
 #include "world/CreateAI.h"
 
+#include "platform/core/Schema.h"
+
 ENGINE_REGISTER(game::CreateAI)

@@ -3,7 +3,7 @@
 // flag when a run has traffic; spawning the cars around the camera is the traffic work's, so this
 // behaviour is deliberately empty until then.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 namespace game {
 

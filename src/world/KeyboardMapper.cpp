@@ -1,5 +1,6 @@
 #include "world/KeyboardMapper.h"
 
+#include "platform/core/Schema.h"
 #include "platform/input/Input.h"
 
 #include <string_view>

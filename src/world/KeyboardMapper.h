@@ -3,7 +3,7 @@
 // down sets its button's pressed flag, and otherwise a key of the pair going up clears it. The
 // vehicle only ever reads the buttons, so touch and keyboard driving are the same to it.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/input/InputButton.h"
 
 namespace game {

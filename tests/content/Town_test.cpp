@@ -1,6 +1,8 @@
 // The town template holds what levels and game code find by name and coordinate (docs/town.md), and
 // its ground carries a vehicle on the roads while the sea lets it sink.
 #include "platform/content/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"

@@ -7,6 +7,7 @@
 
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 
 #include <gtest/gtest.h>
 

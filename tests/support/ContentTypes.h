@@ -3,6 +3,7 @@
 // fuzzer that load content files: one set, so that a file means the same to each of them. They
 // are registered once, by ContentTypes.cpp, which every binary using them compiles in.
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 #include "platform/scene/Assets.h"
 
 #include <string>

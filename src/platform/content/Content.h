@@ -12,8 +12,6 @@
 //     from the parsed files each time they load.
 // A Content must outlive every World it is installed in: scene builders read its parsed files, and
 // built objects hold references to its templates and assets.
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
 #include "platform/scene/Assets.h"
 
 #include <array>
@@ -24,6 +22,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
 
 namespace engine::content {
 

@@ -4,6 +4,7 @@
 // JSON values, the parsed files a load holds, and the steps LoadFiles runs in order.
 #include "platform/content/Content.h"
 #include "platform/core/Schema.h"
+#include "platform/core/World.h"
 
 #include <nlohmann/json.hpp>
 

@@ -16,10 +16,17 @@
 // Ref<asset type>, MethodCall, std::vector of any of these, and records (structs with their own
 // Describe). A callable method takes no argument or one int, float, bool, string or scene object;
 // what it returns is dropped.
+//
+// Only the .cpp files that describe or register types, and the engine parts that walk fields,
+// include this; a header declaring Describe needs SchemaFwd.h, one declaring an enumeration
+// Enum.h, one holding click lists MethodCall.h.
 #include "platform/core/Behaviour.h"
+#include "platform/core/Enum.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/MethodCall.h"
 #include "platform/core/Object.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <cstddef>
 #include <functional>
@@ -38,22 +45,6 @@ namespace engine {
 
 class GameObject;
 class Transform;
-
-using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Ref<GameObject>>;
-enum class ArgKind { None, Int, Float, Bool, String, Object };
-const char* ToString(ArgKind kind);
-ArgKind KindOf(const MethodArg& arg);
-
-// One entry of a click or change list: call METHOD of the TYPE component on TARGET with ARG (a
-// change list passes the new value instead when ARG is empty).
-struct MethodCall {
-    Ref<GameObject> target;
-    std::string type;
-    std::string method;
-    MethodArg arg;
-};
-// Runs every call of LIST in order; a call that cannot be made is logged and skipped.
-void InvokeAll(const std::vector<MethodCall>& list, const MethodArg& value = {});
 
 enum class ValueKind { Bool, Int, Float, String, Vec2, Vec3, Rotation, Color, Enum, Ref, Call, List, Record };
 
@@ -343,13 +334,6 @@ bool TypeRegistry::Register(std::string_view qualifiedName) {
 }
 
 }  // namespace engine
-
-// Declares an enumeration content can name: ENGINE_ENUM(TaskType, Park = 0, Wash, Repair).
-// Members are written and read by name (or by value) in files and scripts.
-#define ENGINE_ENUM(Name, ...)                                                         \
-    enum class Name { __VA_ARGS__ };                                                   \
-    [[maybe_unused]] inline constexpr const char* EnumMemberText(Name) { return #__VA_ARGS__; } \
-    [[maybe_unused]] inline constexpr const char* EnumTypeName(Name) { return #Name; }
 
 #define ENGINE_REGISTER_CONCAT2(a, b) a##b
 #define ENGINE_REGISTER_CONCAT(a, b) ENGINE_REGISTER_CONCAT2(a, b)

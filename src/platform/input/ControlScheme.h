@@ -2,7 +2,7 @@
 // Which steering the player chose in the settings (the stored "Controls" int) and so which
 // on-screen controls the driving screen shows. Tilt shows no steering control: the steer comes from
 // the device's tilt, which on a desktop is the arrow keys (and A/D).
-#include "platform/core/Schema.h"
+#include "platform/core/Enum.h"
 
 #include <string_view>
 

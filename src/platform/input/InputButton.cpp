@@ -1,5 +1,6 @@
 #include "platform/input/InputButton.h"
 
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 // set and clear it, the keyboard mapper sets and clears `pressed`, and the vehicle reads it, so
 // none of them needs to know about the others.
 #include "platform/core/Component.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <string>
 #include <string_view>

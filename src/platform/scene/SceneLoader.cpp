@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Schema.h"
 #include "platform/ui/Widgets.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 //  - a second LoadScene replaces the first (the world keeps one background load).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/core/World.h"
 
 #include <memory>

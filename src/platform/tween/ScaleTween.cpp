@@ -1,5 +1,6 @@
 #include "platform/tween/ScaleTween.h"
 
+#include "platform/core/Schema.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 

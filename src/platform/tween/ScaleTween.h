@@ -13,7 +13,7 @@
 // test reads, not yet something drawn.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Schema.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Layout.h"
 

@@ -17,7 +17,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/input/ControlScheme.h"
 #include "platform/input/InputButton.h"
 

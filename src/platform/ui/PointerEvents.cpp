@@ -1,5 +1,7 @@
 #include "platform/ui/PointerEvents.h"
 
+#include "platform/core/Schema.h"
+
 namespace engine {
 
 void PointerEvents::Describe(Schema<PointerEvents>& s) {

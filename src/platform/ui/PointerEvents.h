@@ -21,7 +21,8 @@
 //    press of a Button inside it, as any drag does.
 // The calls read where the pointer is through engine::Input (touches and the mouse).
 #include "platform/core/Behaviour.h"
-#include "platform/core/Schema.h"
+#include "platform/core/MethodCall.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <vector>
 

@@ -6,8 +6,9 @@
 // scenario scripts reach them as `ScrollList.entries[1]` and tap them like any button.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/MethodCall.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <string>
 #include <vector>

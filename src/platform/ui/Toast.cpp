@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"

@@ -8,7 +8,7 @@
 // to the message, with the text on it.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 #include <string>
 

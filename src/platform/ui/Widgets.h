@@ -20,10 +20,12 @@
 // or of the image. Slider::value is kept within its bounds the same way through Value().
 #include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
+#include "platform/core/Enum.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/core/MethodCall.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 #include "platform/scene/Assets.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/content/Content.h"
 #include "platform/content/Script.h"
+#include "platform/core/Schema.h"
 
 #include "support/SceneFixture.h"
 

@@ -2,6 +2,7 @@
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
 #include "support/QuietStderr.h"
+#include "platform/core/Schema.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,7 @@
 #include "platform/content/Content.h"
 
 #include "support/ContentTypes.h"
+#include "platform/core/Schema.h"
 #include "support/SceneFixture.h"
 #include "support/TempStore.h"
 

@@ -1,5 +1,6 @@
 #include "platform/content/Script.h"
 
+#include "platform/core/Schema.h"
 #include "platform/input/InputEvents.h"
 #include "platform/scene/Assets.h"
 #include "platform/store/Store.h"

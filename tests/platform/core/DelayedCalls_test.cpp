@@ -1,6 +1,7 @@
 #include "platform/core/DelayedCalls.h"
 
 #include "support/QuietStderr.h"
+#include "platform/core/Schema.h"
 #include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,7 @@
 // The engine assembly: what it plugs where, what options leave out, and the frame's stages in
 // the order the contract gives them, seen through a recording package in every slot.
 #include "platform/engine/Engine.h"
+#include "platform/core/Schema.h"
 
 #include "platform/physics/ZoneProbe.h"
 #include "platform/render/Window.h"

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/Schema.h"
 #include "platform/input/ControlScheme.h"
 #include "platform/input/InputButton.h"
 #include "platform/store/Store.h"

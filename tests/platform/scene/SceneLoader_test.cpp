@@ -4,6 +4,7 @@
 #include "support/SceneFixture.h"
 
 #include "platform/core/Core.h"
+#include "platform/core/Schema.h"
 #include "platform/ui/Widgets.h"
 #include "support/QuietStderr.h"
 

@@ -3,6 +3,7 @@
 #include "platform/ui/PointerEvents.h"
 
 #include "UiFixture.h"
+#include "platform/core/Schema.h"
 
 #include <gmock/gmock.h>
 

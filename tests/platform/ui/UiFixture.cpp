@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "platform/core/Schema.h"
+
 #include <stdexcept>
 
 namespace engine::test {
