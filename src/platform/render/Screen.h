@@ -6,6 +6,8 @@
 //  - Screen::Current() always holds something sensible: headless it reads 1280x720 at 160 dpi
 //    (dpi is a plain field a test or tool may set), in a window the window keeps it up to date;
 //  - the safe area is the whole screen on a desktop;
+//  - keepAwake (true unless game code says otherwise) keeps the display from sleeping or starting
+//    its screen saver while the game runs; a window applies it, headless runs keep the flag only;
 //  - quality is 1, 3 or 6, taken from the stored "Quality" (anything else reads 6); at 1 the
 //    renderer skips fog and draws fewer particles;
 //  - the letterbox keeps the reference's aspect: the reference is scaled as large as it fits and
@@ -28,8 +30,11 @@ struct Screen {
     float dpi = 160;
     PixelRect safeArea{0, 0, 1280, 720};
     int quality = 6;
+    bool keepAwake = true;
 
     static Screen& Current();
+    // Whether the display may sleep while the game runs; the window applies it at its next events.
+    void KeepAwake(bool awake) { keepAwake = awake; }
     // A new size: the safe area follows, as it does on a desktop.
     void Resize(int newWidth, int newHeight);
     // Reads the stored "Quality" into quality (6 without a store).

@@ -23,6 +23,16 @@ struct Window::Impl {
     std::string about;
     BackgroundState background;
     std::function<void(bool)> onPause;
+    std::optional<bool> keptAwake;  // what the display was last told; none: not yet
+
+    // The display sleeps on the player's idle time, and driving or watching a wash programme
+    // can leave the keys alone for minutes.
+    void ApplyKeepAwake() {
+        const bool awake = Screen::Current().keepAwake;
+        if (keptAwake == awake) return;
+        awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        keptAwake = awake;
+    }
 
     void Tell(BackgroundState::Change change) {
         if (const std::optional<bool> paused = background.Apply(change); paused && onPause) onPause(*paused);
@@ -92,6 +102,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", SDL video driver " + driver +
                   (vsync ? ", vsync" : ", no vsync");
     impl->UpdateScreen();
+    impl->ApplyKeepAwake();
     std::unique_ptr<Window> window(new Window(std::move(impl)));
     Screen::Current().dpi = window->Dpi();
     return window;
@@ -102,6 +113,7 @@ Window::~Window() = default;
 
 bool Window::PumpEvents(InputQueue& queue) {
     bool open = true;
+    impl_->ApplyKeepAwake();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

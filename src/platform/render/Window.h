@@ -13,6 +13,8 @@
 //  - positions are reference pixels (1280x720, origin bottom-left) through the UI's letterbox.
 // Losing the focus or being minimised sends the game to the background, and getting both back
 // brings it out again (BackgroundState); each move is told once to the pause listener.
+// It keeps the display awake or lets it sleep as Screen::Current().keepAwake says, from its opening
+// and then at every PumpEvents.
 #include "platform/core/Math.h"
 #include "platform/input/InputEvents.h"
 #include "platform/render/Screen.h"
