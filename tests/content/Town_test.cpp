@@ -213,6 +213,20 @@ TEST_F(TownTest, WhatLevelsFindByNameStandsWhereTheLayoutSays) {
     }
 }
 
+// A task-level vehicle loses a hit on anything solid but another vehicle or the Harmless layer:
+// the ground it rolls on, and what is drawn on it, are on that layer.
+TEST_F(TownTest, TheGroundDoesNotDamageATaskVehicle) {
+    const auto ground = Named(all, "Ground");
+    ASSERT_EQ(ground.size(), 1u);
+    EXPECT_NE(ground.front()->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_EQ(ground.front()->Layer(), Layer("Harmless"));
+    EXPECT_EQ(Layer("Harmless"), 20);
+    for (const GameObject* o : all) EXPECT_NE(o->Layer(), Layer("Ground")) << o->Path() << " is on the old ground layer";
+    for (const char* drawn : {"Grass", "AvenueX0", "StreetZ0", "Kerbs", "Pavements", "RoadLines", "Paving"}) {
+        for (const GameObject* o : Named(all, drawn)) EXPECT_EQ(o->Layer(), Layer("Harmless")) << o->Path();
+    }
+}
+
 // The stations show the garage vehicles for show: each display copy has its vehicle's look and
 // nothing else (nothing that drives, collides or touches the shared dirt), and without a body to
 // settle it is placed where its drawn wheels stand on the ground.
