@@ -133,7 +133,11 @@ void CarController::OnTriggerExit(engine::Collider& other) {
 
 void CarController::OnCollisionEnter(const engine::Collision& collision) {
     const bool harmless = collision.otherLayer == kVehicleLayer || collision.otherLayer == kHarmlessLayer;
-    if (!harmless && !PrefsManager::IsFreeMode() && makehit) {
+    // A vehicle held at a pose (parked at its end pose, the car-wash truck standing by) is not
+    // being driven: what runs into it costs the player nothing.
+    const auto* body = GetGameObject().GetComponent<engine::Rigidbody>();
+    const bool held = body && body->isKinematic;
+    if (!harmless && !held && !PrefsManager::IsFreeMode() && makehit) {
         if (auto* damage = GetGameObject().GetComponent<DamageManager>()) {
             damage->ApplyDamage(TriggerObject::kDamagePerHit);
             makehit = false;

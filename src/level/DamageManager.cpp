@@ -53,14 +53,18 @@ void DamageManager::Describe(engine::Schema<DamageManager>& s) {
 }
 
 void DamageManager::Start() {
-    HP = 100;
-    hp = HP;
-    // Integer division: a full bar at full health.
-    if (HealthBar) HealthBar->SetFillAmount(static_cast<float>(hp / HP));
+    if (!hitBeforeStart_) FillAllowance();
+    hitBeforeStart_ = false;
+    // A full bar at full health; after a hit before the start, what is left.
+    if (HealthBar) HealthBar->SetFillAmount(static_cast<float>(hp) / static_cast<float>(HP));
     ShowHitsLeft();
 }
 
 void DamageManager::ApplyDamage(int damage) {
+    if (!Started() && !hitBeforeStart_) {
+        FillAllowance();
+        hitBeforeStart_ = true;
+    }
     if (!HitSound.empty()) {
         std::uniform_int_distribution<std::size_t> pick(0, HitSound.size() - 1);
         if (const engine::Ref<engine::AudioClip>& clip = HitSound[pick(HitSoundPicker())]) {
@@ -96,6 +100,11 @@ void DamageManager::Dead() {
     }
     if (SoundManager* sound = SoundManager::Instance) sound->OffPlayTimmerSound();
     if (object.CompareTag("Player")) engine::Log::Info("Dead");
+}
+
+void DamageManager::FillAllowance() {
+    HP = 100;
+    hp = HP;
 }
 
 void DamageManager::UpdateHealthBar() {

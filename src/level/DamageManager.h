@@ -37,14 +37,18 @@ public:
 
     void Start() override;
     // One hit of DAMAGE points. Once they are below 1 every further hit dies again; the UI takes
-    // only the first fail request.
+    // only the first fail request. A hit before the start (a vehicle that touches something in
+    // the physics steps between its making and its start) counts against the full allowance.
     void ApplyDamage(int damage);
     // A further full allowance on top of what is left; nothing caps it.
     void UpdateHealthBar();
     void Dead();
 
 private:
+    void FillAllowance();
     void ShowHitsLeft();
+
+    bool hitBeforeStart_ = false;  // the allowance was filled early, for that hit
 };
 
 }  // namespace game

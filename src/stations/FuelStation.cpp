@@ -24,10 +24,6 @@ void FuelStation::Describe(engine::Schema<FuelStation>& s) {
         .Method("StartFueling", &FuelStation::StartFueling);
 }
 
-void FuelStation::Start() {
-    shop::SwitchOffControl(Dummies);
-}
-
 void FuelStation::OnEnable() { TriggerObject::OnCarParkForFuel.Subscribe(this, &FuelStation::StartFueling); }
 
 void FuelStation::OnDisable() { TriggerObject::OnCarParkForFuel.Unsubscribe(this, &FuelStation::StartFueling); }

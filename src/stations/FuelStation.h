@@ -28,7 +28,6 @@ public:
     engine::Ref<engine::GameObject> playerPosition;  // where the vehicle is handed back
     bool fillingComplete = false;  // kept for the content that sets it; nothing reads it
 
-    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

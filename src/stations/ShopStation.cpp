@@ -4,7 +4,6 @@
 #include "progress/PrefsManager.h"
 
 #include "platform/core/Core.h"
-#include "platform/vehicle/Vehicle.h"
 
 #include <cstddef>
 
@@ -16,13 +15,6 @@ bool ParkedHere(const engine::Component& station) {
     const engine::GameObject* vehicle = driver->selectPlayer[static_cast<std::size_t>(driver->CurrentPlayer)].Get();
     if (!vehicle) return true;
     return glm::distance(vehicle->GetTransform().Position(), station.GetTransform().Position()) <= kOwnStationReach;
-}
-
-void SwitchOffControl(const std::vector<engine::Ref<engine::GameObject>>& copies) {
-    for (const auto& copy : copies) {
-        if (!copy) continue;
-        for (auto* vehicle : copy->GetComponentsInChildren<engine::VehicleController>(true)) vehicle->canControl = false;
-    }
 }
 
 engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& copies, int index) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the town's stations share (the wash bays, the fuel station, the tyre shop, the workshop):
 // every station of a kind hears the same parking event, so one answers only the vehicle parked at it; the
-// display copies are garage vehicles that must not drive; and a finished job hands the player's
-// vehicle back through the level driver.
+// display copies are the garage vehicles for show (content places them "forShow": their meshes only,
+// so showing one never touches the player's vehicle, its dirt or the HUD); and a finished job hands
+// the player's vehicle back through the level driver.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -17,9 +18,6 @@ inline constexpr float kOwnStationReach = 40;
 // False when the level driver knows the vehicle that has just parked and it stands farther than
 // kOwnStationReach from STATION's root.
 bool ParkedHere(const engine::Component& station);
-
-// Brakes the copies and makes them deaf to the driving buttons, so none rolls off on show.
-void SwitchOffControl(const std::vector<engine::Ref<engine::GameObject>>& copies);
 
 // The copy at INDEX (the selected vehicle), or nullptr when there is none there.
 engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& copies, int index);

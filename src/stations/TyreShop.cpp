@@ -18,8 +18,6 @@ void TyreShop::Describe(engine::Schema<TyreShop>& s) {
         .Method("StartTyreProcess", &TyreShop::StartTyreProcess);
 }
 
-void TyreShop::Start() { shop::SwitchOffControl(DummyCars); }
-
 void TyreShop::OnEnable() { TriggerObject::OnTypeShopPark.Subscribe(this, &TyreShop::StartTyreProcess); }
 
 void TyreShop::OnDisable() { TriggerObject::OnTypeShopPark.Unsubscribe(this, &TyreShop::StartTyreProcess); }

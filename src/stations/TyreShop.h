@@ -32,7 +32,6 @@ public:
     // Where the vehicle is handed back, on the road in front; without it, where it stood.
     engine::Ref<engine::GameObject> playerPosition;
 
-    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

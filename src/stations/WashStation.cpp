@@ -38,7 +38,6 @@ engine::GameObject* ObjectOf(const std::vector<engine::Ref<engine::Behaviour>>& 
 
 void WashStation::Start() {
     engine::SetActive(ObjectOf(DynamicRotation, 0), true);
-    shop::SwitchOffControl(DummiesCars);
 }
 
 void WashStation::OnEnable() {

@@ -22,8 +22,6 @@ void WorkShopScript::Describe(engine::Schema<WorkShopScript>& s) {
         .Method("ReadyForWorkShop", &WorkShopScript::ReadyForWorkShop);
 }
 
-void WorkShopScript::Start() { shop::SwitchOffControl(Dummies); }
-
 void WorkShopScript::OnEnable() { TriggerObject::OnWorkShopPark.Subscribe(this, &WorkShopScript::ReadyForWorkShop); }
 
 void WorkShopScript::OnDisable() { TriggerObject::OnWorkShopPark.Unsubscribe(this, &WorkShopScript::ReadyForWorkShop); }

@@ -3,6 +3,8 @@
 
 #include "frontend/SplashManager.h"
 
+#include "level/CarController.h"
+#include "level/DamageManager.h"
 #include "level/LevelManger.h"
 #include "ui/UIManagerObject.h"
 
@@ -81,6 +83,21 @@ TEST(GameContentTest, EveryVehicleTemplateCarriesItsTuning) {
         EXPECT_EQ(root->Tag(), "Vehicle");
         EXPECT_EQ(root->Layer(), 8);
     }
+}
+
+// Every vehicle a task level drives (the ones with CarController) has its hit allowance.
+TEST(GameContentTest, EveryTaskVehicleHasAHitAllowance) {
+    std::vector<std::string> errors;
+    const auto content = Content::Load(kContent, errors);
+    ASSERT_NE(content, nullptr);
+    int taskVehicles = 0;
+    for (const std::string& path : content->TemplatePaths()) {
+        const GameObject* root = content->FindTemplate(path);
+        if (!root->GetComponent<game::CarController>()) continue;
+        ++taskVehicles;
+        EXPECT_NE(root->GetComponent<game::DamageManager>(), nullptr) << path;
+    }
+    EXPECT_EQ(taskVehicles, 5) << "quad, car, van, truck, the car-wash truck";
 }
 
 }  // namespace

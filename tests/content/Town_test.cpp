@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -210,6 +211,65 @@ TEST_F(TownTest, WhatLevelsFindByNameStandsWhereTheLayoutSays) {
         if (const MeshRenderer* r = o->GetComponent<MeshRenderer>()) {
             EXPECT_TRUE(r->mesh) << o->Path();
             EXPECT_FALSE(r->materials.empty()) << o->Path();
+        }
+    }
+}
+
+// A task-level vehicle loses a hit on anything solid but another vehicle or the Harmless layer:
+// the ground it rolls on, and what is drawn on it, are on that layer.
+TEST_F(TownTest, TheGroundDoesNotDamageATaskVehicle) {
+    const auto ground = Named(all, "Ground");
+    ASSERT_EQ(ground.size(), 1u);
+    EXPECT_NE(ground.front()->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_EQ(ground.front()->Layer(), Layer("Harmless"));
+    EXPECT_EQ(Layer("Harmless"), 20);
+    for (const GameObject* o : all) EXPECT_NE(o->Layer(), Layer("Ground")) << o->Path() << " is on the old ground layer";
+    for (const char* drawn : {"Grass", "AvenueX0", "StreetZ0", "Kerbs", "Pavements", "RoadLines", "Paving"}) {
+        for (const GameObject* o : Named(all, drawn)) EXPECT_EQ(o->Layer(), Layer("Harmless")) << o->Path();
+    }
+}
+
+// The stations show the garage vehicles for show: each display copy has its vehicle's look and
+// nothing else (nothing that drives, collides or touches the shared dirt), and without a body to
+// settle it is placed where its drawn wheels stand on the ground.
+TEST_F(TownTest, DisplayCopiesAreTheGarageVehiclesLookStandingOnTheGround) {
+    const auto rows = Named(all, "DisplayCopies");
+    ASSERT_EQ(rows.size(), 5u) << "car wash, truck wash, fuel station, tyre shop, workshop";
+    for (GameObject* row : rows) {
+        ASSERT_EQ(row->GetTransform().ChildCount(), 13) << row->Path() << ": one copy per garage vehicle";
+        for (int i = 0; i < 13; ++i) {
+            GameObject& copy = row->GetTransform().GetChild(i).GetGameObject();
+            char garage[32];
+            std::snprintf(garage, sizeof garage, "vehicles/garage/Vehicle%02d", i);
+            SCOPED_TRACE(copy.Path() + " of " + garage);
+            const GameObject& vehicle = *content->FindTemplate(garage);
+            EXPECT_FALSE(copy.ActiveSelf()) << "shown only while the vehicle is served";
+            std::vector<const MeshRenderer*> drawn, look;
+            for (GameObject* part : Tree(copy)) {
+                EXPECT_EQ(part->Tag(), "Untagged") << part->Path();
+                for (const auto& component : part->Components()) {
+                    EXPECT_NE(dynamic_cast<MeshRenderer*>(component.get()), nullptr)
+                        << part->Path() << " carries a " << component->TypeName();
+                }
+                if (const MeshRenderer* r = part->GetComponent<MeshRenderer>()) drawn.push_back(r);
+            }
+            for (GameObject* part : Tree(const_cast<GameObject&>(vehicle))) {
+                if (const MeshRenderer* r = part->GetComponent<MeshRenderer>()) look.push_back(r);
+            }
+            ASSERT_EQ(drawn.size(), look.size());
+            for (std::size_t k = 0; k < drawn.size(); ++k) {
+                EXPECT_EQ(drawn[k]->mesh.Get(), look[k]->mesh.Get());
+                EXPECT_EQ(drawn[k]->materials, look[k]->materials) << "the copy wears the vehicle's own materials";
+            }
+            const float radius = vehicle.GetComponent<VehicleController>()->wheelRadius;
+            int wheels = 0;
+            for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+                for (GameObject* w : Named(Tree(copy), wheel)) {
+                    EXPECT_NEAR(w->GetTransform().Position().y - radius, 0.0f, 0.01f) << w->Path();
+                    ++wheels;
+                }
+            }
+            EXPECT_EQ(wheels, 4);
         }
     }
 }

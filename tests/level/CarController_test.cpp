@@ -1,6 +1,6 @@
 // The task-level vehicle's side of the zones, with real physics in the zone scene: parking by
 // driving into the level's zone, the mud and soap fades, its start, and which collisions cost it
-// hit points.
+// hit points, before its start too.
 #include "level/CarController.h"
 
 #include "level/DamageManager.h"
@@ -146,6 +146,69 @@ INSTANTIATE_TEST_SUITE_P(Layers, CarHitTest,
                                          LayerCase{"FreeMode", "free", 0, "Untagged", 100, false},
                                          LayerCase{"SolidSeaOnTheHarmlessLayer", PrefsManager::kChallengeMode, 20, "Failed", 100, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct WallCase {
+    const char* name;
+    bool held;  // kinematic, as at its end pose
+    int hpAfter;
+    const char* hitsShown;
+};
+
+class VanWallTest : public CarControllerTest, public testing::WithParamInterface<WallCase> {};
+
+// The level's own van: dropped onto the ground it loses nothing, and a wall in its way costs one
+// hit, shown on the HUD, unless the van is held at a pose.
+TEST_P(VanWallTest, AWallCostsTheDrivenVanOneHitAndTheGroundNone) {
+    const WallCase& c = GetParam();
+    PlayZones(PrefsManager::kChallengeMode, 38, 2);
+    Step(1);
+    GameObject& van = Vehicle();
+    const DamageManager& damage = *van.GetComponent<DamageManager>();
+    ASSERT_EQ(damage.hp, 100) << "dropped onto the ground";
+    ASSERT_EQ(Ui().hittext->text, "5");
+    GameObject& wall = world.CreateObject("Wall");
+    wall.SetLayer(kObstacleLayer);
+    wall.GetTransform().SetPositionAndRotation(Ahead(van, 6), van.GetTransform().Rotation());
+    wall.AddComponent<engine::BoxCollider>().size = {4, 2, 0.5f};
+    HitProbe& probe = wall.AddComponent<HitProbe>();
+    if (c.held) {
+        van.GetComponent<engine::Rigidbody>()->isKinematic = true;
+        Frame();
+        wall.GetTransform().SetPosition(Ahead(van, 0.8f));  // pushed into it: nothing moves a held van
+    } else {
+        Controller(van).throttle = 1;
+    }
+    ASSERT_GT(Until([&] { return probe.hits > 0; }, 4), 0) << "the wall touched the van";
+    Controller(van).throttle = 0;
+    Step(0.5);
+    EXPECT_EQ(damage.hp, c.hpAfter);
+    EXPECT_EQ(Ui().hittext->text, c.hitsShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vans, VanWallTest,
+                         testing::Values(WallCase{"Driven", false, 80, "4"}, WallCase{"HeldAtAPose", true, 100, "5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Between its making and its start a vehicle can already touch something (made during the physics
+// steps of a frame): that hit counts against the full allowance, and the start keeps it.
+TEST_F(CarControllerTest, AHitBeforeTheStartCountsAgainstTheFullAllowance) {
+    PlayZones(PrefsManager::kChallengeMode, 38, 2);
+    Step(1);
+    GameObject& van = Clone("vehicles/van", {20, 0.6f, 300});
+    DamageManager& damage = *van.GetComponent<DamageManager>();
+    ASSERT_FALSE(damage.Started());
+    damage.ApplyDamage(DamageManager::kHitPoints);
+    EXPECT_EQ(damage.hp, 80);
+    EXPECT_FALSE(Ui().isAnyPanel) << "not a vehicle with its hits used up";
+    Frame();
+    ASSERT_TRUE(damage.Started());
+    EXPECT_EQ(damage.hp, 80) << "the start keeps the early hit";
+    EXPECT_EQ(Ui().hittext->text, "4");
+    damage.ApplyDamage(DamageManager::kHitPoints);
+    EXPECT_EQ(damage.hp, 60);
+    Step(2.5);
+    EXPECT_FALSE(Ui().isAnyPanel);
+}
 
 }  // namespace
 }  // namespace game

@@ -10,6 +10,7 @@ two marker comments of a template is replaced, so running this again is safe.
 """
 import json
 import pathlib
+import re
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BEGIN = "    // wash machinery (tools/stations/make_wash_bays.py)\n"
@@ -18,6 +19,29 @@ END = "    // end of wash machinery\n"
 WATER = [0.75, 0.88, 1, 0.7]
 STEAM = [0.95, 0.95, 0.95, 0.45]
 SOAP = [1, 1, 1, 0.85]
+
+
+def garage_vehicle(i):
+    text = (ROOT / ("content/templates/vehicles/garage/Vehicle%02d.json" % i)).read_text()
+    return json.loads(re.sub(r"^\s*//.*$", "", text, flags=re.M))
+
+
+def rest_height(i):
+    """Height of garage vehicle I's root when its drawn wheels stand on the ground."""
+    v = garage_vehicle(i)
+    radius = next(c for c in v["components"] if c["type"] == "VehicleController")["wheelRadius"]
+    wheel = next(o for o in v["children"] if o.get("name") == "WheelFL")
+    return round(radius - wheel["position"][1], 3)
+
+
+def display_copies(prefix, position):
+    """A look-alike of every garage vehicle (by SELECTEDPlayer, as LevelManger.Players lists the
+    garage): its meshes only, so showing it changes nothing of the player's vehicle. Without a body
+    it does not settle, so each stands at the height its wheels rest on the ground."""
+    return {"id": prefix + "Copies", "name": "DisplayCopies", "position": position,
+            "children": [{"template": "vehicles/garage/Vehicle%02d" % i, "forShow": True, "id": prefix + "Copy%02d" % i,
+                          "name": "DisplayVehicle%02d" % i, "active": False, "position": [0, rest_height(i), 0]}
+                         for i in range(13)]}
 
 
 def comp(kind, **fields):
@@ -46,10 +70,7 @@ def machinery(c):
     p, w, h, z = c["prefix"], c["half"], c["height"], c["copyZ"]
     objs = [{"id": p + "Camera", "name": "WashCamera", "active": False, "position": c["cam"], "rotation": c["camRot"],
              "components": [comp("Camera", fieldOfView=60, nearClip=0.3, farClip=300, depth=5)]}]
-    # By SELECTEDPlayer, as LevelManger.Players lists the garage.
-    objs.append({"id": p + "Copies", "name": "DisplayCopies", "position": [0, 0.6, z],
-                 "children": [{"template": "vehicles/garage/Vehicle%02d" % i, "id": p + "Copy%02d" % i,
-                               "name": "DisplayVehicle%02d" % i, "active": False} for i in range(13)]})
+    objs.append(display_copies(p, [0, 0, z]))
     objs.append({"id": p + "Upper", "name": "WaterUpper", "position": [0, h - 0.8, z],
                  "components": [comp("Animator", enabled=False)],
                  "children": [mesh("SprayBar", [0, 0, 0], [2 * w - 1.2, 0.15, 0.3], "MetalDark"),

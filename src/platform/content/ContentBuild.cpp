@@ -3,6 +3,7 @@
 #include "platform/content/ContentParts.h"
 
 #include "platform/core/Behaviour.h"
+#include "platform/render/Render.h"
 
 #include <algorithm>
 
@@ -11,8 +12,29 @@ namespace {
 
 const std::vector<std::string> kObjectKeys = {"id",       "name",     "tag",          "layer",      "active",  "position",
                                               "rotation", "scale",    "surviveLoads", "components", "children"};
-const std::vector<std::string> kInstanceKeys = {"template", "id",       "name",  "tag",         "layer",
-                                                "active",   "position", "rotation", "scale", "surviveLoads"};
+const std::vector<std::string> kInstanceKeys = {"template", "id",       "name",     "tag",   "layer",       "active",
+                                                "position", "rotation", "scale",    "surviveLoads", "forShow"};
+
+// ORIGINAL's look under PARENT: its objects with their names, layers, active flags and poses, and
+// their mesh renderers. Tags and every other component stay behind, so the copy drives, collides,
+// sounds and reacts to nothing, and whoever looks for the original by tag never finds the copy.
+GameObject& LookAlike(World& world, const GameObject& original, Transform* parent) {
+    GameObject& copy = world.CreateObject(original.Name(), parent);
+    copy.SetLayer(original.Layer());
+    copy.SetActive(original.ActiveSelf());
+    const Transform& from = original.GetTransform();
+    Transform& to = copy.GetTransform();
+    to.SetLocalPosition(from.LocalPosition());
+    to.SetLocalRotation(from.LocalRotation());
+    to.SetLocalScale(from.LocalScale());
+    for (const auto& component : original.Components()) {
+        if (!component->Destroyed() && dynamic_cast<const MeshRenderer*>(component.get()) && component->Ops().clone) {
+            copy.Attach(component->Ops().clone(*component));
+        }
+    }
+    for (const Transform* child : from.Children()) LookAlike(world, child->GetGameObject(), &to);
+    return copy;
+}
 
 }  // namespace
 
@@ -155,9 +177,11 @@ GameObject* FileBuild::Instance(const Json& v, const std::string& pointer, Trans
                              " (" + std::to_string(original->depth) + " levels) placed here");
         return nullptr;
     }
+    bool forShow = false;
+    if (const auto show = v.find("forShow"); show != v.end()) ReadBool(*show, At(pointer, "forShow"), report_, forShow);
     GameObject* object = nullptr;
     if (original && original->root) {
-        object = &world_.Instantiate(*original->root, parent);
+        object = forShow ? &LookAlike(world_, *original->root, parent) : &world_.Instantiate(*original->root, parent);
         object->SetName(original->root->Name());
         deepest_ = std::max(deepest_, depth + original->depth - 1);
     } else {

@@ -207,7 +207,9 @@ std::vector<BrokenCase> Cases() {
           "rotation, scale, surviveLoads, components or children; did you mean \"position\"?)"}},
         {"ComponentsOnATemplateInstance", {Scene(R"({ "template": "vehicles/quad", "components": [] })")},
          {"content/scenes/X.json: /objects/0/components: unknown key \"components\" (a template instance takes only template, id, "
-          "name, tag, layer, active, position, rotation, scale or surviveLoads)"}},
+          "name, tag, layer, active, position, rotation, scale, surviveLoads or forShow)"}},
+        {"ForShowNotABool", {Scene(R"({ "template": "vehicles/quad", "forShow": "yes" })")},
+         {"content/scenes/X.json: /objects/0/forShow: expected true or false, found a string"}},
         {"SurvivingChild", {Scene(R"({ "children": [ { "surviveLoads": true } ] })")},
          {"content/scenes/X.json: /objects/0/children/0/surviveLoads: only a root object of a scene can survive loads"}},
         {"EnabledOnAComponentThatIsNoBehaviour", {Scene(R"({ "components": [ { "type": "ContentErrTestPlain", "enabled": false } ] })")},

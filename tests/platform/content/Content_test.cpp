@@ -1,4 +1,5 @@
 #include "platform/content/Content.h"
+#include "platform/render/Render.h"
 
 #include "support/ContentTypes.h"
 #include "platform/core/Schema.h"
@@ -326,6 +327,66 @@ TEST_F(ContentTemplateTest, AScenePlacesInstancesAndRefersToThemAndToTemplates) 
     EXPECT_EQ(garage.outside.Get(), content->FindTemplate("vehicles/convoy"));
     EXPECT_THAT(content->TemplatePaths(),
                 ElementsAre("props/cone", "vehicles/convoy", "vehicles/quad", "vehicles/quad/ContentTestPart"));
+}
+
+// A template placed for show is its look only: the objects and their mesh renderers, sharing the
+// materials, with nothing that wakes, collides or is found as the original.
+TEST(ContentTest, AnInstanceForShowKeepsTheLookAndNothingElse) {
+    ContentFiles files = BaseFiles();
+    files.texts["templates/vehicles/van.json"] = R"({
+        "id": "van", "tag": "Vehicle", "layer": "Vehicle",
+        "components": [ { "type": "Rigidbody" }, { "type": "BoxCollider" }, { "type": "ContentTestHolder", "inside": "#body" } ],
+        "children": [
+            { "id": "body", "name": "Body", "position": [0, -0.3, 0], "rotation": [0, 0, 90], "scale": [1.5, 0.6, 4],
+              "components": [ { "type": "MeshRenderer", "mesh": "mesh:box", "materials": ["material:CarDirt"] },
+                              { "type": "ContentTestPart" } ] },
+            { "name": "Lamp", "tag": "Player", "layer": "Traffic", "active": false,
+              "components": [ { "type": "MeshRenderer", "mesh": "mesh:box" } ] } ]
+    })";
+    files.texts["scenes/Bay.json"] = R"({ "objects": [
+        { "template": "vehicles/van", "forShow": true, "id": "copy", "name": "Copy", "position": [2, 1.3, 0] },
+        { "name": "Bay", "components": [ { "type": "ContentTestHolder", "inside": "#copy" } ] }
+    ] })";
+    const auto content = LoadOrFail(files);
+    ASSERT_NE(content, nullptr);
+    Engine engine(kBareWorld);
+    World& world = engine.GetWorld();
+    content->Install(world);
+    journal.Take();
+    world.LoadScene("Bay");
+    world.RunFrame(1.0 / 60);
+
+    GameObject* copy = world.Find("Copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(world.Find("Bay")->GetComponent<ContentTestHolder>()->inside.Get(), copy) << "the instance's id still names it";
+    EXPECT_THAT(journal.Take(), ElementsAre("Bay wakes; inside Copy, part none")) << "nothing of the van wakes";
+    EXPECT_TRUE(copy->Components().empty());
+    EXPECT_EQ(copy->Tag(), "Untagged");
+    EXPECT_EQ(copy->Layer(), 8);
+    EXPECT_EQ(copy->GetTransform().Position(), Vec3(2, 1.3f, 0));
+    EXPECT_EQ(world.FindWithTag("Vehicle"), nullptr);
+    EXPECT_EQ(world.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<ContentTestPart>(true), nullptr);
+
+    const GameObject* van = content->FindTemplate("vehicles/van");
+    ASSERT_EQ(copy->GetTransform().ChildCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const GameObject& shown = Child(*copy, i);
+        const GameObject& original = Child(const_cast<GameObject&>(*van), i);
+        EXPECT_EQ(shown.Name(), original.Name());
+        EXPECT_EQ(shown.Layer(), original.Layer());
+        EXPECT_EQ(shown.ActiveSelf(), original.ActiveSelf());
+        EXPECT_EQ(shown.GetTransform().LocalPosition(), original.GetTransform().LocalPosition());
+        EXPECT_EQ(shown.GetTransform().LocalRotation(), original.GetTransform().LocalRotation());
+        EXPECT_EQ(shown.GetTransform().LocalScale(), original.GetTransform().LocalScale());
+        ASSERT_EQ(shown.Components().size(), 1u) << shown.Name();
+        const auto* drawn = shown.GetComponent<MeshRenderer>();
+        const auto* source = original.GetComponent<MeshRenderer>();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->mesh.Get(), source->mesh.Get());
+        EXPECT_EQ(drawn->materials, source->materials) << "the look-alike shows the same materials";
+    }
+    EXPECT_EQ(Child(*copy, 0).GetComponent<MeshRenderer>()->materials[0].Get(), content->Assets().Find<Material>("CarDirt"));
 }
 
 // A content folder on disk with asset files of every kind.
