@@ -352,6 +352,7 @@ TEST(ContentTest, AnInstanceForShowKeepsTheLookAndNothingElse) {
     Engine engine(kBareWorld);
     World& world = engine.GetWorld();
     content->Install(world);
+    ContentTestHolder::wakes = &journal.entries;
     journal.Take();
     world.LoadScene("Bay");
     world.RunFrame(1.0 / 60);
