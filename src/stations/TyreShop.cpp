@@ -66,7 +66,7 @@ void TyreShop::ToolsIn() {
     }
     for (const auto& tool : InnerPartsPoition) {
         if (!tool) continue;
-        if (auto* spin = tool->GetGameObject().GetComponent<RotationTween>()) {
+        if (auto* spin = tool->GetGameObject().GetComponent<engine::RotationTween>()) {
             spin->SetEnabled(true);
             spin->PlayForward();
         }
@@ -83,7 +83,7 @@ void TyreShop::ToolsOut(bool fitted) {
     }
     for (const auto& tool : InnerPartsPoition) {
         if (!tool) continue;
-        if (auto* spin = tool->GetGameObject().GetComponent<RotationTween>()) spin->SetEnabled(false);
+        if (auto* spin = tool->GetGameObject().GetComponent<engine::RotationTween>()) spin->SetEnabled(false);
     }
 }
 
