@@ -3,6 +3,7 @@
 // asked for, counted from the vehicle's arrival. The stored mode and vehicle pick the run.
 // Usage: render_station_shot CONTENT DATADIR wash|paint SECONDS OUT.png [SECONDS OUT.png ...]
 #include "level/LevelManger.h"
+#include "stations/PaintShopScripit.h"
 #include "stations/WashStoreHandler.h"
 
 #include "platform/analytics/Analytics.h"
@@ -23,6 +24,7 @@ namespace {
 
 const engine::Component* FindStation(engine::World& world, const std::string& kind) {
     if (kind == "wash") return world.FindObjectOfType<game::WashStoreHandler>();
+    if (kind == "paint") return world.FindObjectOfType<game::PaintShopScripit>();
     return nullptr;
 }
 
