@@ -1,5 +1,7 @@
 #include "frontend/FilledLoading.h"
 
+#include "platform/core/Schema.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"

@@ -4,7 +4,7 @@
 // paused screens (a time-up dialog's Home) and the next scene must not start frozen.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 namespace engine {
 class Image;

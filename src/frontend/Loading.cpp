@@ -1,5 +1,7 @@
 #include "frontend/Loading.h"
 
+#include "platform/core/Schema.h"
+
 #include "platform/ui/Widgets.h"
 
 namespace game {

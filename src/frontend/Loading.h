@@ -3,7 +3,7 @@
 // text it writes its caption into.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 namespace engine {
 class Text;

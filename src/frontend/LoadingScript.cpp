@@ -1,5 +1,7 @@
 #include "frontend/LoadingScript.h"
 
+#include "platform/core/Schema.h"
+
 #include "platform/core/GameObject.h"
 
 namespace game {

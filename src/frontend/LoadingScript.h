@@ -1,7 +1,7 @@
 #pragma once
 // A timed overlay: it covers what is under it for a while after it first shows, then hides itself.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "frontend/SceneSwitch_Vq.h"
 
+#include "platform/core/Schema.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

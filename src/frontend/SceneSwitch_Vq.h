@@ -3,7 +3,7 @@
 // from then on the screen is kept awake, since nobody touches it while a vehicle drives itself
 // through a wash programme. Switch is the quick way out for a button, with no progress shown.
 #include "platform/core/Behaviour.h"
-#include "platform/core/Schema.h"
+#include "platform/core/SchemaFwd.h"
 
 namespace game {
 

@@ -65,7 +65,7 @@ void TyreShop::ToolsIn() {
     }
     for (const auto& tool : InnerPartsPoition) {
         if (!tool) continue;
-        if (auto* spin = tool->GetGameObject().GetComponent<RotationTween>()) {
+        if (auto* spin = tool->GetGameObject().GetComponent<engine::RotationTween>()) {
             spin->SetEnabled(true);
             spin->PlayForward();
         }
@@ -82,7 +82,7 @@ void TyreShop::ToolsOut(bool fitted) {
     }
     for (const auto& tool : InnerPartsPoition) {
         if (!tool) continue;
-        if (auto* spin = tool->GetGameObject().GetComponent<RotationTween>()) spin->SetEnabled(false);
+        if (auto* spin = tool->GetGameObject().GetComponent<engine::RotationTween>()) spin->SetEnabled(false);
     }
 }
 

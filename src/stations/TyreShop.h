@@ -6,13 +6,13 @@
 // filling over the same time; then the vehicle is handed back. The shop stays open: it answers
 // every later parking at it.
 #include "stations/ShopStation.h"
-#include "stations/StationTween.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SchemaFwd.h"
+#include "platform/tween/PoseTween.h"
 
 #include <vector>
 
@@ -25,10 +25,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> DummyCars;  // by the selected vehicle index
     engine::Ref<engine::GameObject> DummyCamera;
     // The upper gear: forward brings it to the car, reverse takes it away.
-    std::vector<engine::Ref<PositionTween>> UpperPartPos;
+    std::vector<engine::Ref<engine::PositionTween>> UpperPartPos;
     // The wheel tools. Each one's object also has a RotationTween, and its child 0 is the part it
     // fits, shown after the first pass and taken off after the second.
-    std::vector<engine::Ref<PositionTween>> InnerPartsPoition;
+    std::vector<engine::Ref<engine::PositionTween>> InnerPartsPoition;
     // Where the vehicle is handed back, on the road in front; without it, where it stood.
     engine::Ref<engine::GameObject> playerPosition;
 

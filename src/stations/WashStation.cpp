@@ -80,9 +80,12 @@ void WashStation::StartWash(int typeofcar) {
 
 engine::Routine WashStation::WashingProcess() {
     auto* audio = GetGameObject().GetComponent<engine::AudioSource>();
+    // Each sound lasts until the next one replaces it or the source goes off at the end, and the
+    // steam and brush stages outlast their clips: they loop.
     const auto play = [audio](const engine::Ref<engine::AudioClip>& clip) {
         if (!audio) return;
         audio->clip = clip;
+        audio->loop = true;
         audio->Play();
     };
 

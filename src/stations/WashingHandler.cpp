@@ -47,7 +47,9 @@ engine::Routine WashingHandler::WashingProcess() {
         if (!children.empty()) children[0]->GetGameObject().SetActive(true);
     }
     if (audio) {
+        // The spray runs longer than the water clip, until the sound is stopped below.
         audio->clip = waterfall;
+        audio->loop = true;
         audio->Play();
     }
     co_await engine::WaitSeconds{6.5f};

@@ -3,11 +3,11 @@
 #include "level/TriggerObject.h"
 #include "stations/FillingImage.h"
 #include "stations/ShopStation.h"
-#include "stations/SplineMover.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Core.h"
 #include "platform/core/Schema.h"
+#include "platform/tween/SplineMover.h"
 
 namespace game {
 
@@ -81,7 +81,7 @@ void WorkShopScript::SetWorkerBool(const char* name, bool value) const {
 
 void WorkShopScript::SetWalking(bool walking) const {
     if (!worker1) return;
-    if (auto* mover = worker1->GetComponent<SplineMover>()) {
+    if (auto* mover = worker1->GetComponent<engine::SplineMover>()) {
         if (walking) {
             mover->Resume();
         } else {

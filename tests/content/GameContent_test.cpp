@@ -97,7 +97,7 @@ TEST(GameContentTest, EveryTaskVehicleHasAHitAllowance) {
         ++taskVehicles;
         EXPECT_NE(root->GetComponent<game::DamageManager>(), nullptr) << path;
     }
-    EXPECT_EQ(taskVehicles, 5) << "quad, car, van, truck, the car-wash truck";
+    EXPECT_EQ(taskVehicles, 6) << "quad, car, van, truck, the car-wash truck, the Polish tasks' car";
 }
 
 }  // namespace

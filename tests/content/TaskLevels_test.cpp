@@ -2,6 +2,7 @@
 // names what its tasks need, keeps it inside the template on one of the town's lots, and orders its
 // tasks so that the level can be finished.
 #include "level/LevelObjectives.h"
+#include "stations/PolishVehicleInfo.h"
 
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
@@ -99,7 +100,7 @@ protected:
     }
     // "car", "van", "quad" or "truck" for one of the vehicle templates; empty for anything else.
     static std::string VehicleKind(const engine::Ref<GameObject>& vehicle) {
-        for (const char* kind : {"car", "van", "quad", "truck"}) {
+        for (const char* kind : {"car", "van", "quad", "truck", "polishcar"}) {
             if (vehicle && vehicle.Get() == content_->FindTemplate(std::string("vehicles/") + kind)) return kind;
         }
         return "";
@@ -186,11 +187,15 @@ TEST_F(TaskLevelsTest, EveryTaskHasWhatItsTypeNeeds) {
                     EXPECT_TRUE(task.cameraPos);
                     EXPECT_TRUE(task.driverAnimator);
                     break;
-                case TaskType::Polish:
-                    EXPECT_FALSE(VehicleKind(task.vehicleToDrive).empty());
+                case TaskType::Polish: {
+                    EXPECT_EQ(VehicleKind(task.vehicleToDrive), "polishcar");
+                    // The polish bar works through the marker's body material and ends on its camera.
+                    const auto* info = task.vehicleToDrive ? task.vehicleToDrive->GetComponent<game::PolishVehicleInfo>() : nullptr;
+                    EXPECT_TRUE(info && info->bodyMat && info->camObject);
                     EXPECT_TRUE(task.startPos);
                     EXPECT_TRUE(task.cameraPos);
                     break;
+                }
                 case TaskType::InstantiateQuad:
                 case TaskType::InstantiateVan:
                 case TaskType::InstantiateTruck:

@@ -234,7 +234,7 @@ TEST_F(TownTest, TheGroundDoesNotDamageATaskVehicle) {
 // settle it is placed where its drawn wheels stand on the ground.
 TEST_F(TownTest, DisplayCopiesAreTheGarageVehiclesLookStandingOnTheGround) {
     const auto rows = Named(all, "DisplayCopies");
-    ASSERT_EQ(rows.size(), 5u) << "car wash, truck wash, fuel station, tyre shop, workshop";
+    ASSERT_EQ(rows.size(), 6u) << "car wash, truck wash, fuel station, tyre shop, workshop, paint shop";
     for (GameObject* row : rows) {
         ASSERT_EQ(row->GetTransform().ChildCount(), 13) << row->Path() << ": one copy per garage vehicle";
         for (int i = 0; i < 13; ++i) {

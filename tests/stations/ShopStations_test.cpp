@@ -1,8 +1,6 @@
 // The tyre shop and the workshop against the gameplay fixture in free mode: each shop built here
 // from plain objects, its parking event raised as the zone would, and its programme checked
 // against the clock as a table of what is on and off at each moment.
-#include "stations/SplineMover.h"
-#include "stations/StationTween.h"
 #include "stations/TyreShop.h"
 #include "stations/WorkShopScript.h"
 
@@ -13,6 +11,8 @@
 #include "level/LevelStartFixture.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/tween/PoseTween.h"
+#include "platform/tween/SplineMover.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,9 @@ namespace game {
 namespace {
 
 using engine::GameObject;
+using engine::PositionTween;
+using engine::RotationTween;
+using engine::SplineMover;
 
 bool Active(const GameObject* object) { return object && object->ActiveInHierarchy(); }
 bool Active(const engine::Ref<GameObject>& object) { return Active(object.Get()); }

@@ -81,15 +81,20 @@ def machinery(c):
                      "children": [particles("Spray", [0, 0.4, 0], SOAP, 90, 0.3, 3, rot=[0, 0, -90 if x < 0 else 90]),
                                   particles("Steam", [0, 1.6, 0], STEAM, 10, 0.5, 0.6, active=True, life=1.5),
                                   mesh("Nozzles", [0, 0, 0], [0.3, 2.6, 0.3], "WashBlue")]})
-    objs.append({"id": p + "Gantry", "name": "BrushGantry", "position": [0, h - 1.6, z + 2.5],
-                 "components": [comp("ScaleTween", enabled=False, **{"from": [1, 1, 1], "to": [1, 0.85, 1], "seconds": 0.6})],
+    # The gantry sweeps along the car and back while the brushes run; switched off, it stays put.
+    gantry = [0, h - 1.6, z + 2.5]
+    objs.append({"id": p + "Gantry", "name": "BrushGantry", "position": gantry,
+                 "components": [comp("PositionTween", enabled=False, pingPong=True, playOnEnable=True,
+                                     **{"from": gantry, "to": [0, h - 1.6, z - 2.5], "seconds": 2.5})],
                  "children": [mesh("Beam", [0, 0, 0], [2 * w - 1.2, 0.3, 0.4], "MetalDark"),
                               mesh("TopBrush", [0, -0.5, 0], [0.8, 2 * w - 2, 0.8], "BrushBlue", "cylinder", rot=[0, 0, 90])]})
-    # One set per body kind the zone reports: 0 car, 1 pick-up, 2 jeep.
+    # One set per body kind the zone reports: 0 car, 1 pick-up, 2 jeep. A set swings its pair of
+    # side brushes to and fro along the car's flanks about the bay's centre line.
     for k, (bx, bh) in enumerate(c["sets"]):
         objs.append({"id": p + "Brushes%d" % k, "name": "BrushSet%d" % k, "active": False, "position": [0, 0, z - 0.5],
                      "components": [comp("Animator", enabled=False),
-                                    comp("ScaleTween", enabled=False, **{"from": [1, 1, 1], "to": [1.06, 1, 1.06], "seconds": 0.25})],
+                                    comp("RotationTween", enabled=False, pingPong=True, playOnEnable=True,
+                                         **{"from": [0, 0, 0], "to": [0, 15, 0], "seconds": 1.2})],
                      "children": [mesh("Brush", [-bx, bh / 2 + 0.1, 0], [0.9, bh, 0.9], "BrushBlue", "cylinder"),
                                   mesh("Brush", [bx, bh / 2 + 0.1, 0], [0.9, bh, 0.9], "BrushBlue", "cylinder")]})
     # On the street in front (z = centre - 50), in the eastbound lane, nose east.
@@ -100,10 +105,10 @@ def machinery(c):
                    WaterUpper="#%sUpper" % p, waterobject="#%sSide1" % p, waterObject2="#%sSide2" % p,
                    playerPosition="#%sExit" % p,
                    dirtMaterial="material:CarDirt", scopMaterial="material:CarSoap",
-                   AllPosition=["#%sGantry/ScaleTween" % p],
-                   AllRotation=["#%sBrushes0/ScaleTween" % p],
+                   AllPosition=["#%sGantry/PositionTween" % p],
+                   AllRotation=["#%sBrushes0/RotationTween" % p],
                    waterfall="clip:water", steam="clip:steam", bursh="clip:brush",
-                   DynamicRotation=["#%sBrushes%d/ScaleTween" % (p, k) for k in range(3)])
+                   DynamicRotation=["#%sBrushes%d/RotationTween" % (p, k) for k in range(3)])
     return [comp("AudioSource", playOnAwake=False, volume=0.8), handler], objs
 
 
@@ -119,23 +124,28 @@ def line(obj):
     return "    " + json.dumps(obj, separators=(", ", ": "))
 
 
-for c in STATIONS:
-    path = ROOT / "content/templates/town/stations" / (c["file"] + ".json")
-    text = path.read_text()
-    components, objs = machinery(c)
-    if BEGIN in text:
-        text = text[:text.index(BEGIN)] + text[text.index(END) + len(END):]
-        text = text.replace("\n  ] }\n", "\n  ] }\n")
-    head = '{ "id": "%s",\n' % c["file"]
-    start = text.index(head) + len(head)
-    rest = text[start:]
-    if rest.startswith('  "components"'):
-        rest = rest[rest.index("\n") + 1:]
-    text = text[:start] + '  "components": ' + json.dumps(components, separators=(", ", ": ")) + ",\n" + rest
-    tail = text.rindex("\n  ] }")
-    body = text[:tail].rstrip()
-    if body.endswith(","):
-        body = body[:-1]
-    text = body + ",\n" + BEGIN + ",\n".join(line(o) for o in objs) + "\n" + END + "  ] }\n"
-    path.write_text(text)
-    print("wrote", path.relative_to(ROOT))
+def main():
+    for c in STATIONS:
+        path = ROOT / "content/templates/town/stations" / (c["file"] + ".json")
+        text = path.read_text()
+        components, objs = machinery(c)
+        if BEGIN in text:
+            text = text[:text.index(BEGIN)] + text[text.index(END) + len(END):]
+            text = text.replace("\n  ] }\n", "\n  ] }\n")
+        head = '{ "id": "%s",\n' % c["file"]
+        start = text.index(head) + len(head)
+        rest = text[start:]
+        if rest.startswith('  "components"'):
+            rest = rest[rest.index("\n") + 1:]
+        text = text[:start] + '  "components": ' + json.dumps(components, separators=(", ", ": ")) + ",\n" + rest
+        tail = text.rindex("\n  ] }")
+        body = text[:tail].rstrip()
+        if body.endswith(","):
+            body = body[:-1]
+        text = body + ",\n" + BEGIN + ",\n".join(line(o) for o in objs) + "\n" + END + "  ] }\n"
+        path.write_text(text)
+        print("wrote", path.relative_to(ROOT))
+
+
+if __name__ == "__main__":
+    main()

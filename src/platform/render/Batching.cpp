@@ -1,10 +1,12 @@
 #include "platform/render/Batching.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Assets.h"
+#include "platform/tween/Tween.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +24,15 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
 
 std::uint64_t Word(ObjectId id) { return (std::uint64_t(id.generation) << 32) | id.index; }
 
+// Whatever a tween, an animation or a path follower may carry, and the effects that go with
+// machinery, are drawn where they are each frame. A disabled mover counts too: switching it on
+// must not need a merge to notice.
+bool MayMove(const GameObject& object) {
+    return object.GetComponent<Tween>() || object.GetComponent<Animator>() || object.GetComponent<ParticleSystem>();
+}
+
 void Gather(const GameObject& object, BatchGather& out) {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.ActiveInHierarchy() || MayMove(object)) return;
     for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) {
         const Mesh* mesh = renderer->mesh.Get();
         if (!renderer->enabled || !mesh || mesh->indices.empty() || renderer->materials.size() > 1) continue;

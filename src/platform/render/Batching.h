@@ -3,13 +3,15 @@
 // test can run without a window). A StaticBatch root (Render.h) says that the renderers below it
 // never move; the renderer then
 //   1. gathers the single-slot renderers of the root's active tree and a signature of that set
-//      (which renderers, their meshes and materials), cheap enough to take every frame;
+//      (which renderers, their meshes and materials), cheap enough to take every frame. A subtree
+//      whose object has a tween (a path follower is one), an Animator or a ParticleSystem, enabled
+//      or not, is left out: those are the parts that move, and they are drawn one by one;
 //   2. when the signature differs from the one it merged, merges their meshes into world-space
 //      vertex buffers, one per material, each split into square cells of the ground grid so that
 //      a cell out of view can be skipped;
 //   3. culls cells and single renderers by their world bounds against the view frustum, far clip
 //      included.
-// Moving a renderer under a StaticBatch does not move what is drawn: the signature leaves
+// Moving any other renderer under a StaticBatch does not move what is drawn: the signature leaves
 // transforms out on purpose, so scenery pays nothing for being still. Colours and textures are not
 // merged either: each buffer keeps its material and reads it at draw time.
 #include "platform/core/Math.h"
@@ -65,7 +67,8 @@ GridCell CellOf(const Vec3& point, float cellMetres);
 // What a StaticBatch root covers in this frame.
 struct BatchGather {
     // Enabled renderers of the active tree with a mesh and at most one material slot, in tree
-    // order. Renderers with more slots are left to be drawn one by one.
+    // order, outside the subtrees that may move. Renderers with more slots are left to be drawn
+    // one by one.
     std::vector<const MeshRenderer*> renderers;
     // Changes when a renderer joins or leaves that set, or changes its mesh or material.
     std::uint64_t signature = 0;

@@ -1,9 +1,7 @@
 #pragma once
-// Tweens: small behaviours that animate their own object while they are enabled. So far one, a
-// pulse of the object's scale (a counter that throbs when it is about to run out).
-//
-// Rules it keeps:
-//  - a tween plays in unscaled time, so it goes on while the game is paused;
+// A pulse of the object's scale (a counter that throbs when it is about to run out); the tween
+// package's rules are in Tween.h.
+//  - the pulse plays in unscaled time, so it goes on while the game is paused;
 //  - it plays while it runs (enabled, object active); enabling starts it from `from`, and
 //    stopping it (disabled, deactivated, destroyed) puts back the scale the object had when it
 //    started, so a tween switched on and off leaves no trace;
@@ -11,13 +9,13 @@
 //    `seconds` of 0 or less holds `to`.
 // The UI layout does not read transform scale, so on a widget a pulse is data that a script or
 // test reads, not yet something drawn.
-#include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/SchemaFwd.h"
+#include "platform/tween/Tween.h"
 
 namespace engine {
 
-class ScaleTween final : public Behaviour {
+class ScaleTween final : public Tween {
 public:
     static void Describe(Schema<ScaleTween>& s);
 

@@ -1,8 +1,12 @@
 #include "platform/render/Batching.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/render/Render.h"
 #include "platform/scene/Assets.h"
+#include "platform/tween/PoseTween.h"
+#include "platform/tween/ScaleTween.h"
+#include "platform/tween/SplineMover.h"
 #include "support/SceneFixture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -119,6 +123,46 @@ TEST_F(StaticBatchTest, LeavesOutWhatIsDrawnSlotBySlotOrNotAtAll) {
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches[1].material, nullptr);
 }
+
+// Parts that move are drawn where they are: the subtree of an object with any of these stays out
+// of the merge, switched on or not, while the rest of the street is merged as before.
+struct MoverCase {
+    const char* name;
+    std::function<void(GameObject&)> add;
+};
+
+class StaticBatchMoverTest : public StaticBatchTest, public testing::WithParamInterface<MoverCase> {};
+
+TEST_P(StaticBatchMoverTest, LeavesTheMovingSubtreeOut) {
+    Render(house, {&brick});
+    Render(door, {&glass});
+    Render(lamp, {&brick});
+    const std::uint64_t before = GatherStaticBatch(root).signature;
+    GetParam().add(house);
+
+    const BatchGather gather = GatherStaticBatch(root);
+    EXPECT_EQ(gather.renderers, (std::vector<const MeshRenderer*>{lamp.GetComponent<MeshRenderer>()}))
+        << "the house and the door on it are drawn one by one";
+    EXPECT_NE(gather.signature, before) << "adding a mover remerges";
+    const std::vector<MaterialBatch> batches = MergeStaticBatch(gather.renderers, 100.0f);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].vertices.size(), 3u * MaterialBatch::kFloatsPerVertex);
+}
+
+template <typename T>
+MoverCase Disabled(const char* name) {
+    return {name, [](GameObject& o) { o.AddComponent<T>().SetEnabled(false); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, StaticBatchMoverTest,
+                         testing::Values(Disabled<PositionTween>("PositionTween"), Disabled<RotationTween>("RotationTween"),
+                                         Disabled<ScaleTween>("ScaleTween"), Disabled<SplineMover>("PathFollower"),
+                                         Disabled<Animator>("Animator"),
+                                         MoverCase{"ParticleSystem", [](GameObject& o) { o.AddComponent<ParticleSystem>(); }},
+                                         MoverCase{"RunningRotationTween", [](GameObject& o) {
+                                                       o.AddComponent<RotationTween>().PlayForward();
+                                                   }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What a StaticBatch notices between two frames, and what it leaves alone on purpose.
 struct ChangeCase {

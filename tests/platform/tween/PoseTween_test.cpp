@@ -1,17 +1,17 @@
-// The shops' moving parts on a bare world: tweens played either way and the mechanic's walk.
-#include "stations/SplineMover.h"
-#include "stations/StationTween.h"
+// Machinery tweens on a bare world: poses played either way, and the path follower's walk.
+#include "platform/tween/PoseTween.h"
+#include "platform/tween/SplineMover.h"
 
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace game {
+namespace engine {
 namespace {
 
-class StationTweenTest : public engine::test::SceneFixture {};
+class PoseTweenTest : public test::SceneFixture {};
 
-TEST_F(StationTweenTest, APlayRunsItsSecondsAndStopsAtTheEnd) {
+TEST_F(PoseTweenTest, APlayRunsItsSecondsAndStopsAtTheEnd) {
     engine::GameObject& part = world.CreateObject("Part");
     auto& tween = part.AddComponent<PositionTween>();
     tween.from = {0, 0, 0};
@@ -25,7 +25,7 @@ TEST_F(StationTweenTest, APlayRunsItsSecondsAndStopsAtTheEnd) {
     EXPECT_EQ(tween.Direction(), 0);
 }
 
-TEST_F(StationTweenTest, PlayingBackFromHalfwayTakesHalfTheTime) {
+TEST_F(PoseTweenTest, PlayingBackFromHalfwayTakesHalfTheTime) {
     engine::GameObject& part = world.CreateObject("Part");
     auto& tween = part.AddComponent<PositionTween>();
     tween.to = {0, 4, 0};
@@ -39,7 +39,7 @@ TEST_F(StationTweenTest, PlayingBackFromHalfwayTakesHalfTheTime) {
     EXPECT_FLOAT_EQ(part.GetTransform().LocalPosition().y, 0);
 }
 
-TEST_F(StationTweenTest, ADisabledOrPausedTweenHoldsItsPart) {
+TEST_F(PoseTweenTest, ADisabledOrPausedTweenHoldsItsPart) {
     engine::GameObject& part = world.CreateObject("Part");
     auto& tween = part.AddComponent<RotationTween>();
     tween.to = {0, 90, 0};
@@ -59,7 +59,7 @@ TEST_F(StationTweenTest, ADisabledOrPausedTweenHoldsItsPart) {
     EXPECT_NEAR(part.GetTransform().LocalEulerAngles().y, 45, 2);
 }
 
-TEST_F(StationTweenTest, ALoopingTweenGoesOn) {
+TEST_F(PoseTweenTest, ALoopingTweenGoesOn) {
     engine::GameObject& part = world.CreateObject("Tool");
     auto& tween = part.AddComponent<RotationTween>();
     tween.to = {0, 0, 90};
@@ -71,7 +71,31 @@ TEST_F(StationTweenTest, ALoopingTweenGoesOn) {
     EXPECT_LT(tween.Phase(), 0.5f);
 }
 
-TEST_F(StationTweenTest, TheMoverWalksThePathAndStopsWhenPaused) {
+TEST_F(PoseTweenTest, APingPongSweepStartsOnEnableAndTurnsAtBothEnds) {
+    engine::GameObject& part = world.CreateObject("Gantry");
+    auto& tween = part.AddComponent<PositionTween>();
+    tween.SetEnabled(false);
+    tween.from = {0, 0, 4};
+    tween.to = {0, 0, 0};
+    tween.seconds = 1;
+    tween.pingPong = true;
+    tween.playOnEnable = true;
+    Step(0.5);
+    EXPECT_EQ(tween.Direction(), 0) << "switched off, it waits";
+    tween.SetEnabled(true);
+    Step(1.5);
+    EXPECT_EQ(tween.Direction(), -1) << "turned back at the far end";
+    EXPECT_NEAR(part.GetTransform().LocalPosition().z, 2, 0.1);
+    Step(1);
+    EXPECT_EQ(tween.Direction(), 1) << "and again at the near one";
+    tween.SetEnabled(false);
+    const float held = tween.Phase();
+    tween.SetEnabled(true);
+    Frame();
+    EXPECT_NEAR(tween.Phase(), held + 1 / 60.0f, 1e-3) << "a second enable goes on from where it stood";
+}
+
+TEST_F(PoseTweenTest, TheMoverWalksThePathAndStopsWhenPaused) {
     std::vector<engine::Ref<engine::GameObject>> points;
     for (engine::Vec3 p : {engine::Vec3{0, 0, 0}, engine::Vec3{0, 0, 3}, engine::Vec3{4, 0, 3}}) {
         engine::GameObject& point = world.CreateObject("Point");
@@ -102,4 +126,4 @@ TEST_F(StationTweenTest, TheMoverWalksThePathAndStopsWhenPaused) {
 }
 
 }  // namespace
-}  // namespace game
+}  // namespace engine

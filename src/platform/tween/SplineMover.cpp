@@ -1,11 +1,12 @@
-#include "stations/SplineMover.h"
+#include "platform/tween/SplineMover.h"
 
-#include "platform/core/Core.h"
 #include "platform/core/Schema.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 
-namespace game {
+namespace engine {
 
-void SplineMover::Describe(engine::Schema<SplineMover>& s) {
+void SplineMover::Describe(Schema<SplineMover>& s) {
     s.Field("points", &SplineMover::points)
         .Field("speed", &SplineMover::speed)
         .Field("paused", &SplineMover::paused)
@@ -24,15 +25,15 @@ void SplineMover::Start() {
 void SplineMover::Update() {
     if (paused) return;
     float left = speed * GetWorld().Time().Delta();
-    engine::Transform& self = GetTransform();
+    Transform& self = GetTransform();
     while (left > 0 && next_ < points.size()) {
         if (!points[next_]) {
             ++next_;  // a point that went away is skipped, not walked to
             continue;
         }
-        const engine::Vec3 here = self.Position();
-        const engine::Vec3 target = points[next_]->GetTransform().Position();
-        const engine::Vec3 leg = target - here;
+        const Vec3 here = self.Position();
+        const Vec3 target = points[next_]->GetTransform().Position();
+        const Vec3 leg = target - here;
         const float length = glm::length(leg);
         if (length <= left) {
             self.SetPosition(target);
@@ -41,11 +42,11 @@ void SplineMover::Update() {
             continue;
         }
         self.SetPosition(here + leg * (left / length));
-        if (glm::length(engine::Vec3(leg.x, 0, leg.z)) > 1e-4f) self.LookAt(engine::Vec3(target.x, here.y, target.z));
+        if (glm::length(Vec3(leg.x, 0, leg.z)) > 1e-4f) self.LookAt(Vec3(target.x, here.y, target.z));
         left = 0;
     }
 }
 
-}  // namespace game
+}  // namespace engine
 
-ENGINE_REGISTER(game::SplineMover)
+ENGINE_REGISTER(engine::SplineMover)

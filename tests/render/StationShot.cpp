@@ -1,0 +1,103 @@
+// Plays the real gameplay scene in a window, puts the player's vehicle on a station's spot, as a
+// player who drives there would, and saves screenshots of the station's programme at the times
+// asked for, counted from the vehicle's arrival. The stored mode and vehicle pick the run.
+// Usage: render_station_shot CONTENT DATADIR wash|paint SECONDS OUT.png [SECONDS OUT.png ...]
+#include "level/LevelManger.h"
+#include "stations/PaintShopScripit.h"
+#include "stations/WashStoreHandler.h"
+
+#include "platform/analytics/Analytics.h"
+#include "platform/content/Content.h"
+#include "platform/core/Core.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Window.h"
+#include "platform/store/Store.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const engine::Component* FindStation(engine::World& world, const std::string& kind) {
+    if (kind == "wash") return world.FindObjectOfType<game::WashStoreHandler>();
+    if (kind == "paint") return world.FindObjectOfType<game::PaintShopScripit>();
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 6 || argc % 2 != 0) {
+        std::fprintf(stderr, "usage: render_station_shot CONTENT DATADIR wash|paint SECONDS OUT.png [SECONDS OUT.png ...]\n");
+        return 2;
+    }
+    const std::filesystem::path contentFolder = argv[1], dataFolder = argv[2];
+    const std::string kind = argv[3];
+    std::vector<std::pair<int, std::string>> shots;  // frame after arrival, file
+    for (int i = 4; i + 1 < argc; i += 2) shots.emplace_back(int(std::lround(std::atof(argv[i]) * 60)), argv[i + 1]);
+
+    std::vector<std::string> errors;
+    auto content = engine::content::Content::Load(contentFolder, errors);
+    if (!content) {
+        for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    engine::Store store(dataFolder / "prefs.sqlite");
+    engine::Store::SetCurrent(&store);
+    engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
+    engine::AnalyticsLog::SetCurrent(&analytics);
+    std::string error;
+    auto window = engine::Window::Open({"station", 1280, 720, false}, error);
+    if (!window) {
+        std::fprintf(stderr, "render_station_shot: %s\n", error.c_str());
+        return 2;
+    }
+    int status = 0;
+    {
+        engine::Engine engine({.collides = content->GetProject().collides,
+                               .window = window.get(),
+                               .textures = contentFolder / "assets" / "textures"});
+        if (!engine.Error().empty()) {
+            std::fprintf(stderr, "render_station_shot: %s\n", engine.Error().c_str());
+            return 2;
+        }
+        engine::World& world = engine.GetWorld();
+        content->Install(world);
+        if (!world.LoadScene("GameplayFinal")) status = 2;
+        constexpr int kArrival = 10;
+        int last = 0;
+        for (const auto& shot : shots) last = std::max(last, shot.first);
+        for (int frame = 0; status == 0 && frame <= kArrival + last; ++frame) {
+            if (frame == kArrival) {
+                const engine::Component* station = FindStation(world, kind);
+                game::LevelManger* driver = game::LevelManger::instance;
+                if (!station || !driver || driver->selectPlayer.empty() || !driver->selectPlayer[0]) {
+                    std::fprintf(stderr, "render_station_shot: no %s station or no player vehicle in the scene\n", kind.c_str());
+                    status = 1;
+                    break;
+                }
+                engine::Transform& vehicle = driver->selectPlayer[0]->GetTransform();
+                engine::Vec3 spot = station->GetTransform().Position();
+                spot.y = 0.6f;
+                vehicle.SetPosition(spot);
+                vehicle.SetRotation(station->GetTransform().Rotation());
+            }
+            world.RunFrame(1.0 / 60.0);
+            for (const auto& shot : shots) {
+                if (frame != kArrival + shot.first) continue;
+                if (!window->SaveScreenshot(shot.second, error)) {
+                    std::fprintf(stderr, "render_station_shot: %s\n", error.c_str());
+                    status = 1;
+                }
+            }
+            window->Present();
+        }
+    }
+    engine::AnalyticsLog::SetCurrent(nullptr);
+    engine::Store::SetCurrent(nullptr);
+    return status;
+}
