@@ -205,6 +205,7 @@ void LevelManger::StartFreeMode() {
     TrafficOn();
     engine::SetActive(callGirl, false);
     SetIntroCamera(false);
+    if (UIManagerObject* ui = Ui("the clock")) ui->ShowTimer();
 }
 
 engine::Routine LevelManger::CoinRefresh() {
@@ -326,6 +327,7 @@ void LevelManger::StartScenarioLevel() {
     }
     if (!vehicle || !spawns) engine::Log::Error("[level] LevelManger: ", LevelName(currentLevel), " starts without a vehicle");
     TrafficOn();
+    if (UIManagerObject* ui = Ui("the clock")) ui->ShowTimer();
 
     // Levels 7 and 8 begin on foot, beside vehicles that wait parked.
     if (currentLevel != 6 && currentLevel != 7) return;

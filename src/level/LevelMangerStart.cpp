@@ -92,7 +92,10 @@ engine::GameObject* LevelManger::StartCar() { return nullptr; }
 
 void LevelManger::StartOtherVehicle(Task& first) {
     UIManagerObject* ui = Ui("the paint start");
-    if (ui) ui->ShowDialogAfter(first.taskDetail, 0);
+    if (ui) {
+        ui->ShowDialogAfter(first.taskDetail, 0);
+        ui->ShowTimer();
+    }
     OpenPaintView(first, ui);
     if (aiContoller) aiContoller->GetGameObject().SetActive(false);
     engine::SetActive(Env, false);

@@ -109,6 +109,8 @@ void TimeController::Start() {
                            timeToCompleteLevels.size(), " limits) has no limit for level index ", remainder,
                            "; this run is not timed");
         SetEnabled(false);
+        // The level driver may already have shown the clock as play began.
+        if (UIManagerObject* ui = UIManagerObject::instance) ui->HideTimer();
     }
     if (freeMode) {
         timeToCompleteLevel = static_cast<float>(timeForFreeCoin);

@@ -7,6 +7,7 @@
 //
 // Driven by its frame tick and scaled time only: the game's pause and the modal panels set the
 // time scale to 0, which holds the countdown; the level driver disables it when a scenario ends.
+// The level driver shows the clock as play begins; a run this timer cannot time shows none.
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"

@@ -87,6 +87,11 @@ void SoundManager::PlayAudio(const engine::Ref<engine::AudioClip>& clip) {
 void SoundManager::PlayOneShotSounds(const engine::Ref<engine::AudioClip>& clip) {
     engine::AudioSource* effects = Effects("PlayOneShotSounds");
     if (!effects) return;
+    // The time warning leaves the source looping at half volume; a click in the warning must not
+    // inherit that and loop on quietly for the rest of the run. It replaces the warning as it
+    // replaces any sound there.
+    effects->loop = false;
+    effects->volume = 1;
     effects->clip = clip;
     effects->Play();
 }

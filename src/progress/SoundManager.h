@@ -46,7 +46,8 @@ public:
 
     // Replaces what the music source plays with CLIP.
     void PlayAudio(const engine::Ref<engine::AudioClip>& clip);
-    // Replaces what the effect source plays with CLIP.
+    // Replaces what the effect source plays with CLIP, once, at full volume (the time warning
+    // included).
     void PlayOneShotSounds(const engine::Ref<engine::AudioClip>& clip);
     // The failure sound: it plays alone, so the music stops.
     void PlayOneShotSoundsFail(const engine::Ref<engine::AudioClip>& clip);

@@ -2,6 +2,7 @@
 
 #include "level/LevelManger.h"
 #include "level/LevelObjectives.h"
+#include "level/TimeController.h"
 #include "progress/Data.h"
 #include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
@@ -274,7 +275,7 @@ void UIManagerObject::UpdateBarProgress(float progressValue) {
 }
 
 void UIManagerObject::StartMobileWashGame() {
-    if (engine::GameObject* timerArea = engine::ParentOf(timerText.Get())) timerArea->SetActive(true);
+    ShowTimer();
     if (const TaskHandler* level = CurrentLevel()) {
         timeLeft = level->levelTime;
     } else {
@@ -282,6 +283,16 @@ void UIManagerObject::StartMobileWashGame() {
     }
     ShowGamePlay();
     engine::SetActive(conversationPanel, false);
+}
+
+void UIManagerObject::ShowTimer() {
+    const TimeController* clock = GetWorld().FindObjectOfType<TimeController>();
+    if (clock && !clock->Enabled()) return;
+    if (engine::GameObject* timerArea = engine::ParentOf(timerText.Get())) timerArea->SetActive(true);
+}
+
+void UIManagerObject::HideTimer() {
+    if (engine::GameObject* timerArea = engine::ParentOf(timerText.Get())) timerArea->SetActive(false);
 }
 
 // Briefing panel.

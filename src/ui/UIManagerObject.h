@@ -119,7 +119,12 @@ public:
     // The bar's fill, and its stage effects past a third, two thirds and (nearly) full. A value
     // of a third or less leaves the effects as they are: the callers clear effect3 themselves.
     void UpdateBarProgress(float progressValue);
+    // Play begins: the timer area, the task level's time, the HUD; the conversation closes.
     void StartMobileWashGame();
+    // The timer area, shown as play begins in every kind of run. A run the level timer does not
+    // count (it switches itself off at its start) shows no clock, whichever of the two starts first.
+    void ShowTimer();
+    void HideTimer();
 
     // Briefing panel: pauses the game until its close button (DisableObjectivePanel).
     void ShowStatment();

@@ -393,6 +393,31 @@ TEST_F(TimeControllerTest, ALevelWithoutALimitIsNotTimed) {
     EXPECT_FALSE(ui->isAnyPanel);
 }
 
+// The clock shows when play begins only in a run that is timed, whether the level driver shows it
+// before the timer's start-up has run or after.
+TEST_F(TimeControllerTest, OnlyATimedRunShowsTheClock) {
+    struct Case {
+        bool timed;
+        bool driverFirst;
+    };
+    for (const Case& run : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(run.timed ? "timed" : "untimed") + (run.driverFirst ? ", driver first" : ", timer first"));
+        Build(run.timed ? Limits(90) : std::vector<int>(10, 60));
+        GameObject& area = ui->timerText->GetTransform().Parent()->GetGameObject();
+        area.SetActive(false);
+        if (run.driverFirst) ui->StartMobileWashGame();
+        Frame();
+        if (!run.driverFirst) ui->StartMobileWashGame();
+        Frame();
+        EXPECT_EQ(area.ActiveSelf(), run.timed);
+        EXPECT_EQ(timer->Enabled(), run.timed);
+        world.Destroy(timer->GetGameObject());
+        world.Destroy(ui->GetGameObject());
+        world.Destroy(sound->GetGameObject());
+        Frame();
+    }
+}
+
 TEST_F(TimeControllerTest, FreeModeNeedsNoLimitForTheStoredLevel) {
     Stored("free", 47, 2);
     Build(Limits(90), 120);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace game {
@@ -148,6 +149,48 @@ TEST_F(SoundManagerTest, TheTimeWarningLoopsUntilSwitchedOffThenTheEffectSourceI
     sound.PlayOneShotSounds(sound.phoneRingClip);
     Step(3.5);
     EXPECT_FALSE(effects.IsPlaying());
+}
+
+// The warning leaves the effect source looping at half volume. Whatever plays there next, a button's
+// click above all, plays once at full volume and ends by itself; the warning comes back as it was.
+TEST_F(SoundManagerTest, AnEffectAfterTheTimeWarningPlaysOnceAtFullVolume) {
+    world.LoadScene("Menu");
+    Frame(2);
+    SoundManager& sound = *SoundManager::Instance;
+    sound.click = clips["ring"];
+    auto& button = world.CreateObject("Pause").AddComponent<engine::Button>();
+    const AudioSource& effects = *sound.resource->GetComponent<AudioSource>();
+    struct Case {
+        const char* name;
+        std::function<void()> play;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {"a button's click", [&] { ASSERT_TRUE(button.Click()); }, "ring"},
+        {"PlayOneShotSounds", [&] { sound.PlayOneShotSounds(sound.phoneRingClip); }, "ring"},
+        {"PlayOneShotSoundsFail", [&] { sound.PlayOneShotSoundsFail(sound.levelFail); }, "fail"},
+    };
+    for (const Case& next : cases) {
+        SCOPED_TRACE(next.name);
+        sound.PlayTimmerSound();
+        Step(1);
+        ASSERT_TRUE(effects.loop);
+        next.play();
+        EXPECT_EQ(effects.clip->Name(), next.clip);
+        EXPECT_FALSE(effects.loop);
+        EXPECT_FLOAT_EQ(effects.volume, 1.0f);
+        EXPECT_TRUE(effects.IsPlaying());
+        Step(3.5);  // past the clip's three seconds
+        EXPECT_FALSE(effects.IsPlaying()) << "it does not loop on";
+
+        sound.PlayTimmerSound();
+        EXPECT_EQ(effects.clip->Name(), "timer");
+        EXPECT_TRUE(effects.loop);
+        EXPECT_FLOAT_EQ(effects.volume, 0.5f);
+        Step(4);
+        EXPECT_TRUE(effects.IsPlaying()) << "the warning loops as before";
+        sound.OffPlayTimmerSound();
+    }
 }
 
 TEST_F(SoundManagerTest, AServiceWithoutItsSourcesSaysSoAndPlaysNothing) {
