@@ -5,6 +5,7 @@
 #include "level/LevelManger.h"
 #include "stations/PaintShopScripit.h"
 #include "stations/WashStoreHandler.h"
+#include "ui/UIManagerObject.h"
 
 #include "platform/analytics/Analytics.h"
 #include "platform/content/Content.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
                     status = 1;
                     break;
                 }
+                // The briefing is the first thing a run shows; a player reads it and starts.
+                if (game::UIManagerObject::instance) game::UIManagerObject::instance->DisableObjectivePanel();
                 engine::Transform& vehicle = driver->selectPlayer[0]->GetTransform();
                 engine::Vec3 spot = station->GetTransform().Position();
                 spot.y = 0.6f;
