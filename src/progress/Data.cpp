@@ -17,7 +17,10 @@ void Send(std::string_view name, const engine::AnalyticsParams& params) {
 
 int Data::AdType = 0;
 
-void Data::Describe(engine::Schema<Data>&) {}
+// Static, the sends are reached through any Data instance of the scene.
+void Data::Describe(engine::Schema<Data>& s) {
+    s.Method("SendButtonName", &Data::SendButtonName).Method("SendOpenWordEvent", &Data::SendOpenWordEvent);
+}
 
 void Data::Start() { GetWorld().DontDestroyOnLoad(GetGameObject()); }
 
