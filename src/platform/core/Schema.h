@@ -14,7 +14,7 @@
 // Field types: bool, int, float, std::string, Vec2, Vec3, Quat (Euler degrees in files), Color,
 // enumerations declared with ENGINE_ENUM, Ref<GameObject>, Ref<Transform>, Ref<Component type>,
 // Ref<asset type>, MethodCall, std::vector of any of these, and records (structs with their own
-// Describe). A callable method takes any number of ints, floats, bool, strings and scene objects
+// Describe). A callable method takes any number of ints, floats, bools, strings and scene objects
 // (a static function of the type too, called whatever the instance); what it returns is dropped.
 // One name may hold several methods that differ by their number of arguments, never two of one
 // count: a call picks the one its arguments count.
