@@ -125,9 +125,9 @@ void LevelManger::Describe(engine::Schema<LevelManger>& s) {
         .Method("UpdateHits", &LevelManger::UpdateHits)
         .Method("UpdateHumanHits", &LevelManger::UpdateHumanHits)
         .Method("MakeNocZero", &LevelManger::MakeNocZero)
-        // A name holds one method: content and scripts reach the form without a position, the
-        // stations call the other from code.
+        // Both forms under the one name: a call with a position picks the second.
         .Method("FinishCarWash", static_cast<void (LevelManger::*)()>(&LevelManger::FinishCarWash))
+        .Method("FinishCarWash", static_cast<void (LevelManger::*)(engine::GameObject*)>(&LevelManger::FinishCarWash))
         .Singleton(&LevelManger::instance);
 }
 

@@ -17,7 +17,10 @@ void Send(std::string_view name, const engine::AnalyticsParams& params) {
 
 int Data::AdType = 0;
 
-void Data::Describe(engine::Schema<Data>&) {}
+// Scene wiring has these two; being static, they run whichever Data instance a call reaches.
+void Data::Describe(engine::Schema<Data>& s) {
+    s.Method("SendButtonName", &Data::SendButtonName).Method("SendOpenWordEvent", &Data::SendOpenWordEvent);
+}
 
 void Data::Start() { GetWorld().DontDestroyOnLoad(GetGameObject()); }
 

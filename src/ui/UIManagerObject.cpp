@@ -203,6 +203,7 @@ void UIManagerObject::Describe(engine::Schema<UIManagerObject>& s) {
         .Method("ShowLevelCompleteAfter", &UIManagerObject::ShowLevelCompleteAfter)
         .Method("InvokeCompleted", &UIManagerObject::InvokeCompleted)
         .Method("ShowLevelComplete", &UIManagerObject::ShowLevelComplete)
+        .Method("ShowLevelFailAfter", &UIManagerObject::ShowLevelFailAfter)
         .Method("RequestLevelFail", &UIManagerObject::RequestLevelFail)
         .Method("LevelFail", &UIManagerObject::LevelFail)
         .Method("ShowTimeUpAfter", &UIManagerObject::ShowTimeUpAfter)

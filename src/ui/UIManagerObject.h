@@ -156,8 +156,9 @@ public:
     void ShowLevelComplete();
     // FAILREASON as LevelFailReason; reasons below 4 offer the continue video.
     void ShowLevelFailAfter(float time, std::string LevelFailStatment, int failreason);
-    // ShowLevelFailAfter for content and scripts, whose calls carry one argument:
-    // "SECONDS REASON STATEMENT", e.g. "0.2 4 Drowned!!!". Malformed requests are logged and dropped.
+    // ShowLevelFailAfter in one string, "SECONDS REASON STATEMENT" (e.g. "0.2 4 Drowned!!!"), kept
+    // for the content and scripts that call it so; new wiring calls ShowLevelFailAfter with its three
+    // arguments. Malformed requests are logged and dropped.
     void RequestLevelFail(const std::string& request);
     void LevelFail();
     void ShowTimeUpAfter(float time);

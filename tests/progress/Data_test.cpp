@@ -2,7 +2,9 @@
 #include "progress/Data.h"
 
 #include "platform/analytics/Analytics.h"
+#include "platform/core/Core.h"
 #include "platform/core/Log.h"
+#include "support/SceneFixture.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@
 namespace game {
 namespace {
 
-class DataTest : public ::testing::Test {
+class DataTest : public engine::test::SceneFixture {
 protected:
     DataTest() {
         log = std::make_unique<engine::AnalyticsLog>(file);
@@ -61,6 +63,21 @@ TEST_F(DataTest, EventsGoOutWithTheirNamesAndShapes) {
         EXPECT_EQ(lines[i]["params"], nlohmann::json::parse(cases[i].params));
         EXPECT_TRUE(lines[i]["time"].is_string());
     }
+}
+
+// Scenes wire the sends as click lists on the hub's object, the open-world report with its three
+// arguments.
+TEST_F(DataTest, SceneWiringReachesTheSendsThroughTheHub) {
+    engine::GameObject& hub = world.CreateObject("Data");
+    hub.AddComponent<Data>();
+    const engine::Ref<engine::GameObject> target(hub);
+    engine::InvokeAll({{target, "Data", "SendOpenWordEvent", std::string("Taxi"), {std::string("12"), 3}},
+                       {target, "Data", "SendButtonName", std::string("Play")}});
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "OpenWorld");
+    EXPECT_EQ(lines[0]["params"], nlohmann::json::parse(R"({"Mode Taxi 12": {"CustomerPick": 3}})"));
+    EXPECT_EQ(lines[1]["params"], nlohmann::json::parse(R"({"ButtonNames": "Play"})"));
 }
 
 TEST_F(DataTest, AnUnwritableLogIsSaidOnceAndThePlayGoesOn) {

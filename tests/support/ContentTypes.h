@@ -6,6 +6,7 @@
 #include "platform/core/Schema.h"
 #include "platform/scene/Assets.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,13 @@ public:
     void Add(int n) { count += n; }
     void Scale(float f) { ratio *= f; }
     void Say(std::string text) { said.push_back(std::move(text)); }
+    void Say(std::string text, int times) { said.insert(said.end(), static_cast<std::size_t>(std::max(times, 0)), text); }
     void Toggle(bool on) { flag = on; }
     void Pick(GameObject* o) { object = o; }
+    void Pick(GameObject* o, float r) {
+        object = o;
+        ratio = r;
+    }
 
     static void Describe(Schema<ContentTestHolder>& s) {
         s.Field("flag", &ContentTestHolder::flag)
@@ -106,9 +112,11 @@ public:
             .Method("Click", &ContentTestHolder::Click)
             .Method("Add", &ContentTestHolder::Add)
             .Method("Scale", &ContentTestHolder::Scale)
-            .Method("Say", &ContentTestHolder::Say)
+            .Method("Say", static_cast<void (ContentTestHolder::*)(std::string)>(&ContentTestHolder::Say))
+            .Method("Say", static_cast<void (ContentTestHolder::*)(std::string, int)>(&ContentTestHolder::Say))
             .Method("Toggle", &ContentTestHolder::Toggle)
-            .Method("Pick", &ContentTestHolder::Pick);
+            .Method("Pick", static_cast<void (ContentTestHolder::*)(GameObject*)>(&ContentTestHolder::Pick))
+            .Method("Pick", static_cast<void (ContentTestHolder::*)(GameObject*, float)>(&ContentTestHolder::Pick));
     }
     // What a scene's objects see when they wake: the whole file built and every field set.
     void Awake() override {

@@ -14,6 +14,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
+#include "platform/content/Content.h"
 #include "platform/core/Core.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/store/Store.h"
@@ -409,6 +410,42 @@ TEST_F(UIManagerObjectTest, TheFailPanelShowsAfterItsDelayAndFreezesTheGameASeco
     ASSERT_EQ(fails.size(), 1u);
     EXPECT_EQ(fails[0]["params"], nlohmann::json::parse(R"({"Mode 2": {"Level 2": "Time up!"}})"));
     EXPECT_EQ(Named("progression", "start").size(), 2u) << "the fail panel reports a start";
+}
+
+// A scene file wires the failure with its three arguments: a button whose click fails the run.
+TEST_F(UIManagerObjectTest, AButtonWiredInASceneFileShowsTheFailPanelWithItsStatement) {
+    engine::content::ContentFiles files;
+    files.root = "content";
+    files.texts["project.json"] = R"({ "tags": [], "layers": ["Default"], "buildList": ["FailWiring"] })";
+    files.texts["scenes/FailWiring.json"] = R"({ "objects": [
+        { "id": "UI", "name": "Canvas",
+          "components": [ { "type": "UIManagerObject", "levelFailMenu": "#Failed", "LevelfailSetment": "#Statement",
+                            "countinebutton": "#Continue" } ],
+          "children": [
+            { "id": "Failed", "active": false,
+              "children": [ { "id": "Statement", "components": [ { "type": "Text" } ] }, { "id": "Continue" } ] },
+            { "id": "GiveUp", "components": [ { "type": "Button", "onClick": [
+                { "target": "#UI", "call": "UIManagerObject.ShowLevelFailAfter", "arg": [0.5, "Time up!", 1] } ] } ] } ] }
+    ] })";
+    std::vector<std::string> errors;
+    const auto content = engine::content::Content::LoadFiles(files, errors);
+    ASSERT_NE(content, nullptr) << ::testing::PrintToString(errors);
+    content->Install(world);
+    ASSERT_TRUE(world.LoadScene("FailWiring"));
+    Frame();
+    UIManagerObject* wired = UIManagerObject::instance;
+    ASSERT_NE(wired, nullptr);
+    GameObject* button = world.Find("GiveUp");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(wired->isAnyPanel);
+    Step(0.45);
+    EXPECT_FALSE(Active(wired->levelFailMenu));
+    Step(0.1);
+    EXPECT_TRUE(Active(wired->levelFailMenu));
+    EXPECT_EQ(wired->LevelfailSetment->text, "Time up!");
+    EXPECT_EQ(wired->LevelFailReason, 1);
+    EXPECT_TRUE(Active(wired->countinebutton)) << "a time-up may be continued";
 }
 
 struct ReasonCase {

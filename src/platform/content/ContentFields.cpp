@@ -253,6 +253,34 @@ bool FileBuild::SetRef(const ValueType& type, void* address, const Json& v, cons
     return true;
 }
 
+bool FileBuild::ReadArg(const Json& a, const std::string& at, MethodArg& arg, bool inList) {
+    if (a.is_boolean()) {
+        arg = a.get<bool>();
+    } else if (a.is_number_integer()) {
+        int n = 0;
+        if (!ReadInt(a, at, report_, n)) return false;
+        arg = n;
+    } else if (a.is_number_float()) {
+        float f = 0;
+        if (!ReadFloat(a, at, report_, f)) return false;
+        arg = f;
+    } else if (a.is_string()) {
+        arg = a.get<std::string>();
+    } else if (a.is_object() && a.size() == 1 && a.contains("object") && a["object"].is_string() &&
+               a["object"].get_ref<const std::string&>().starts_with("#")) {
+        GameObject* object = FindId(a["object"].get_ref<const std::string&>().substr(1), At(at, "object"));
+        if (!object) return false;
+        arg = Ref<GameObject>(object);
+    } else {
+        return report_.Expected(at,
+                                inList ? "an int, a float, true or false, a string or {\"object\": \"#id\"}"
+                                       : "an int, a float, true or false, a string, {\"object\": \"#id\"} or a list of these for "
+                                         "several arguments",
+                                a);
+    }
+    return true;
+}
+
 bool FileBuild::SetCall(MethodCall& call, const Json& v, const std::string& pointer) {
     if (!v.is_object()) {
         return report_.Expected(pointer, "a call {\"target\": \"#id\", \"call\": \"Type.Method\", \"arg\": ...}", v);
@@ -287,10 +315,8 @@ bool FileBuild::SetCall(MethodCall& call, const Json& v, const std::string& poin
         UnknownType(typeName, At(pointer, "call"));
         return false;
     }
-    const MethodInfo* method = type->FindMethod(methodName);
-    if (!method) {
-        std::vector<std::string> names;
-        for (const MethodInfo& m : type->methods) names.push_back(m.name);
+    if (!type->FindMethod(methodName)) {
+        const std::vector<std::string> names = type->MethodNames();
         report_(At(pointer, "call"), type->name + " has no method " + Quote(methodName) +
                                          (names.empty() ? " (it has no methods)"
                                                         : " (expected " + Join(names) + Suggest(methodName, names) + ")"));
@@ -300,41 +326,39 @@ bool FileBuild::SetCall(MethodCall& call, const Json& v, const std::string& poin
         report_(At(pointer, "target"), Quote(v["target"].get<std::string>()) + " has no " + type->name + " component to call");
         ok = false;
     }
-    MethodArg arg;
+    std::vector<MethodArg> args;
     if (const auto a = v.find("arg"); a != v.end()) {
         const std::string at = At(pointer, "arg");
-        if (a->is_boolean()) {
-            arg = a->get<bool>();
-        } else if (a->is_number_integer()) {
-            int n = 0;
-            if (!ReadInt(*a, at, report_, n)) return false;
-            arg = n;
-        } else if (a->is_number_float()) {
-            float f = 0;
-            if (!ReadFloat(*a, at, report_, f)) return false;
-            arg = f;
-        } else if (a->is_string()) {
-            arg = a->get<std::string>();
-        } else if (a->is_object() && a->size() == 1 && a->contains("object") && (*a)["object"].is_string() &&
-                   (*a)["object"].get_ref<const std::string&>().starts_with("#")) {
-            GameObject* object = FindId((*a)["object"].get_ref<const std::string&>().substr(1), At(at, "object"));
-            if (!object) return false;
-            arg = Ref<GameObject>(object);
+        if (!a->is_array()) {
+            MethodArg arg;
+            if (!ReadArg(*a, at, arg, false)) return false;
+            args.push_back(std::move(arg));
+        } else if (a->empty()) {
+            report_(at, "an empty list of arguments (leave \"arg\" out for a call without one)");
+            return false;
         } else {
-            return report_.Expected(at, "an int, a float, true or false, a string or {\"object\": \"#id\"}", *a);
+            for (std::size_t i = 0; i < a->size(); ++i) {
+                MethodArg arg;
+                if (!ReadArg((*a)[i], At(at, i), arg, true)) return false;
+                args.push_back(std::move(arg));
+            }
         }
-        // An int where a float is taken is what anyone writing content means.
-        if (method->arg == ArgKind::Float && KindOf(arg) == ArgKind::Int) arg = static_cast<float>(std::get<int>(arg));
-        if (KindOf(arg) != method->arg) {
-            report_(at, type->name + "." + method->name + " takes " + ToString(method->arg) + ", given " + ToString(KindOf(arg)));
+        std::string error;
+        if (!type->Match(methodName, args, &error)) {
+            report_(at, error);
             return false;
         }
+    } else if (!type->FindMethod(methodName, 0) && !type->FindMethod(methodName, 1)) {
+        // Neither a click list (no argument) nor a change list (the new value) can make this call.
+        report_(pointer, type->name + "." + methodName + " takes " + type->Takes(methodName) + "; \"arg\" is missing");
+        return false;
     }
     if (!ok) return false;
     call.target = Ref<GameObject>(target);
     call.type = type->name;
-    call.method = method->name;
-    call.arg = std::move(arg);
+    call.method = methodName;
+    call.arg = args.empty() ? MethodArg{} : args.front();
+    call.more.assign(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     return true;
 }
 

@@ -189,6 +189,8 @@ private:
     Object* OnObject(const ValueType& type, GameObject& object, const std::string& typeName, const std::string& shown,
                      const std::string& objectShown, const std::string& pointer);
     bool SetRef(const ValueType& type, void* address, const Json& v, const std::string& pointer);
+    // One argument of a call, on its own or INLIST (an element of "arg": [...]).
+    bool ReadArg(const Json& a, const std::string& at, MethodArg& arg, bool inList);
     bool SetCall(MethodCall& call, const Json& v, const std::string& pointer);
 
     const State& state_;

@@ -111,6 +111,7 @@ struct Command {
     Path path;
     Path other;
     std::optional<Literal> value;
+    std::vector<Literal> args;  // call
     double seconds = 0;  // dt, wait, waitfor's limit
     bool down = false;
     TouchPhase phase = TouchPhase::Began;
@@ -287,12 +288,11 @@ std::string ReadWaitFor(const CommandForm&, Tokens args, const World& world, Com
 }
 
 std::string ReadCall(const CommandForm& form, Tokens args, const World&, Command& c) {
-    const auto count = args.size();
-    if (count != 1 && count != 2) return Usage(form);
+    if (args.empty()) return Usage(form);
     if (std::string why = ReadPath(args[0], c.path); !why.empty()) return why;
     if (c.path.segments.size() < 2) return "call names a method after its type: Type.Method";
     if (!c.path.segments.back().indices.empty()) return "a method name takes no index: " + Quote(c.path.text);
-    if (count == 2) c.value = MakeLiteral(args[1].text, args[1].quoted);
+    for (const Token& arg : args.subspan(1)) c.args.push_back(MakeLiteral(arg.text, arg.quoted));
     return {};
 }
 
@@ -357,7 +357,7 @@ constexpr CommandForm kCommands[] = {
     {"dt", Verb::Dt, "dt SECONDS", ReadDt},
     {"wait", Verb::Wait, "wait SECONDS", ReadWait},
     {"waitfor", Verb::WaitFor, "waitfor EXPECTATION [within SECONDS]", ReadWaitFor},
-    {"call", Verb::Call, "call PATH [ARG]", ReadCall},
+    {"call", Verb::Call, "call PATH [ARG ...]", ReadCall},
     {"tap", Verb::Tap, "tap PATH", ReadTap},
     {"place", Verb::Place, "place PATH at PATH", ReadPlace},
     {"set", Verb::Set, "set PATH VALUE", ReadSet},
@@ -385,21 +385,12 @@ std::string ReadCommand(Tokens tokens, const World& world, Command& c) {
     return "unknown command " + Quote(verb) + " (" + known + ")";
 }
 
-// The argument a method gets; WORLD null checks it against the registry alone.
-Outcome MakeArg(World* world, const TypeInfo& type, const MethodInfo& method, const std::optional<Literal>& given,
+// VALUE as an argument of KIND; REFUSED says it is not one. WORLD null checks against the
+// registry alone.
+Outcome MakeArg(World* world, ArgKind kind, const Literal& value, const std::string& name, const std::string& refused,
                 MethodArg& arg) {
-    const std::string name = type.name + "." + method.name;
-    if (method.arg == ArgKind::None) {
-        if (given) return Outcome::Malformed(name + " takes no argument");
-        arg = std::monostate{};
-        return Outcome::Ok();
-    }
-    if (!given) return Outcome::Malformed(name + " takes " + ToString(method.arg) + "; the argument is missing");
-    const Literal& value = *given;
-    const auto refuse = [&] {
-        return Outcome::Malformed(name + " takes " + ToString(method.arg) + ", not " + Show(value) + " (" + KindName(value) + ")");
-    };
-    switch (method.arg) {
+    const auto refuse = [&] { return Outcome::Malformed(refused + ", not " + Show(value) + " (" + KindName(value) + ")"); };
+    switch (kind) {
         case ArgKind::Int: {
             int whole = 0;
             if (!AsInt(value, whole)) return refuse();
@@ -438,9 +429,38 @@ Outcome MakeArg(World* world, const TypeInfo& type, const MethodInfo& method, co
     return Outcome::Ok();
 }
 
-Outcome FindMethod(const TypeInfo& type, const std::string& name, const MethodInfo*& method) {
-    method = type.FindMethod(name);
-    if (method) return Outcome::Ok();
+// The arguments of the overload of METHOD that GIVEN counts; WORLD null checks them against the
+// registry alone.
+Outcome MakeArgs(World* world, const TypeInfo& type, const std::string& method, const std::vector<Literal>& given,
+                 std::vector<MethodArg>& args) {
+    const std::string name = type.name + "." + method;
+    args.clear();
+    const MethodInfo* overload = type.FindMethod(method, given.size());
+    if (!overload) {
+        const std::string takes = type.Takes(method);
+        if (given.empty()) {
+            return Outcome::Malformed(name + " takes " + takes +
+                                      (type.FindMethod(method, 1) ? "; the argument is missing" : "; the arguments are missing"));
+        }
+        if (takes == ToString(ArgKind::None)) return Outcome::Malformed(name + " takes no argument");
+        std::string shown;
+        for (const Literal& value : given) shown += (shown.empty() ? "" : " ") + Show(value);
+        return Outcome::Malformed(name + " takes " + takes + ", given " + std::to_string(given.size()) +
+                                  (given.size() == 1 ? " argument: " : " arguments: ") + shown);
+    }
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const ArgKind kind = overload->args[i];
+        const std::string refused =
+            name + " takes " + ToString(kind) + (given.size() == 1 ? "" : " as argument " + std::to_string(i + 1));
+        MethodArg arg;
+        if (Outcome made = MakeArg(world, kind, given[i], name, refused, arg); !made.IsOk()) return made;
+        args.push_back(std::move(arg));
+    }
+    return Outcome::Ok();
+}
+
+Outcome FindMethod(const TypeInfo& type, const std::string& name) {
+    if (type.FindMethod(name)) return Outcome::Ok();
     return Outcome::Malformed(type.name + " has no method " + Quote(name) + " (methods: " + MethodList(type) + ")");
 }
 
@@ -464,10 +484,10 @@ Outcome Check(const Command& c) {
             const TypeInfo* type = nullptr;
             if (Outcome found = ComponentOf(place, component, type); !found.IsOk()) return found;
             if (!type) return Outcome::Ok();
-            const MethodInfo* method = nullptr;
-            if (Outcome found = FindMethod(*type, c.path.segments.back().name, method); !found.IsOk()) return found;
-            MethodArg ignored;
-            return MakeArg(nullptr, *type, *method, c.value, ignored);
+            const std::string& method = c.path.segments.back().name;
+            if (Outcome found = FindMethod(*type, method); !found.IsOk()) return found;
+            std::vector<MethodArg> ignored;
+            return MakeArgs(nullptr, *type, method, c.args, ignored);
         }
         case Verb::Tap: return object(c.path, false);
         case Verb::Place:
@@ -692,15 +712,14 @@ private:
         Outcome found = Resolve(c.path, walk, place);
         if (found.IsOk()) found = ComponentOf(place, component, type);
         if (!found.IsOk()) return Unreached(c, found, "something to call " + name + " on");
-        const MethodInfo* method = nullptr;
-        if (Outcome known = FindMethod(*type, name, method); !known.IsOk()) return Malformed(c, known.message);
-        MethodArg arg;
-        if (Outcome made = MakeArg(&world_, *type, *method, c.value, arg); !made.IsOk()) {
+        if (Outcome known = FindMethod(*type, name); !known.IsOk()) return Malformed(c, known.message);
+        std::vector<MethodArg> args;
+        if (Outcome made = MakeArgs(&world_, *type, name, c.args, args); !made.IsOk()) {
             return Unreached(c, made, "the object given to " + name);
         }
         std::string error;
         try {
-            if (!type->Call(*component, name, arg, &error)) return Malformed(c, error);
+            if (!type->CallWith(*component, name, std::move(args), &error)) return Malformed(c, error);
         } catch (const std::exception& e) {
             return ActionFailed(c, type->name + "." + name + " to return", std::string("it threw: ") + e.what());
         }

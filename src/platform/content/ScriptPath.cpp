@@ -953,8 +953,7 @@ std::string FieldList(const ValueType& record) {
 }
 
 std::string MethodList(const TypeInfo& type) {
-    std::vector<std::string> names;
-    for (const MethodInfo& method : type.methods) names.push_back(method.name);
+    const std::vector<std::string> names = type.MethodNames();
     return names.empty() ? "it has none" : Join(names);
 }
 

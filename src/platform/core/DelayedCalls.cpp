@@ -12,10 +12,11 @@ namespace engine {
 
 bool DelayedCalls::Schedule(Behaviour& target, std::string_view method, double due) {
     const TypeInfo* type = TypeRegistry::Find(typeid(target));
-    const MethodInfo* info = type ? type->FindMethod(method) : nullptr;
-    if (!info || info->arg != ArgKind::None) {
+    const MethodInfo* info = type ? type->FindMethod(method, 0) : nullptr;
+    if (!info) {
+        const bool named = type && type->FindMethod(method);
         Log::Error("[scene] Invoke on '", target.GetGameObject().Path(), "': ", target.TypeName(),
-                   !type ? " is not a registered type" : info ? " method takes an argument: " : " has no method ",
+                   !type ? " is not a registered type" : named ? " method takes an argument: " : " has no method ",
                    "\"", method, "\"");
         return false;
     }
@@ -55,7 +56,7 @@ void DelayedCalls::RunDue(World& world, double now) {
         Behaviour* target = running_[i].target.Get();
         if (!target) continue;  // died with its behaviour
         const MethodInfo* method = running_[i].method;
-        world.Guard(*target, method->name.c_str(), [&] { method->call(*target, MethodArg{}); });
+        world.Guard(*target, method->name.c_str(), [&] { method->call(*target, {}); });
     }
     running_.clear();
 }

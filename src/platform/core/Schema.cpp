@@ -46,6 +46,16 @@ const char* ToString(ArgKind kind) {
     return "?";
 }
 
+std::string ToString(std::span<const ArgKind> kinds) {
+    if (kinds.empty()) return ToString(ArgKind::None);
+    std::string text;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == kinds.size() ? " and " : ", ";
+        text += ToString(kinds[i]);
+    }
+    return text;
+}
+
 ArgKind KindOf(const MethodArg& arg) {
     return std::visit(
         [](const auto& v) {
@@ -58,6 +68,17 @@ ArgKind KindOf(const MethodArg& arg) {
             else return ArgKind::Object;
         },
         arg);
+}
+
+void detail::AddMethod(TypeInfo& type, MethodInfo method) {
+    if (type.FindMethod(method.name, method.args.size())) {
+        // Content and scripts pick an overload by how many arguments they give; two of one count
+        // would leave them guessing.
+        Log::Error("[scene] ", type.name, ".", method.name, ": a second method taking ", ToString(method.args),
+                   " is refused (methods of one name differ by their number of arguments)");
+        return;
+    }
+    type.methods.push_back(std::move(method));
 }
 
 std::string_view detail::UnqualifiedName(std::string_view qualified) {
@@ -127,20 +148,71 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
     return nullptr;
 }
 
-bool TypeInfo::Call(Component& target, std::string_view method, const MethodArg& arg, std::string* error) const {
-    const MethodInfo* m = FindMethod(method);
-    if (!m) {
+const MethodInfo* TypeInfo::FindMethod(std::string_view method, std::size_t count) const {
+    for (const MethodInfo& m : methods) {
+        if (m.name == method && m.args.size() == count) return &m;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> TypeInfo::MethodNames() const {
+    std::vector<std::string> names;
+    for (const MethodInfo& m : methods) {
+        if (std::find(names.begin(), names.end(), m.name) == names.end()) names.push_back(m.name);
+    }
+    return names;
+}
+
+std::string TypeInfo::Takes(std::string_view method) const {
+    std::vector<const MethodInfo*> overloads;
+    for (const MethodInfo& m : methods) {
+        if (m.name == method) overloads.push_back(&m);
+    }
+    if (overloads.size() == 1) return ToString(overloads[0]->args);
+    std::string text;
+    for (std::size_t i = 0; i < overloads.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == overloads.size() ? " or " : ", ";
+        // In brackets, the arguments of one overload do not run into the next.
+        const std::string takes = ToString(overloads[i]->args);
+        text += overloads[i]->args.size() > 1 ? "(" + takes + ")" : takes;
+    }
+    return text;
+}
+
+const MethodInfo* TypeInfo::Match(std::string_view method, std::vector<MethodArg>& args, std::string* error) const {
+    if (!FindMethod(method)) {
         if (error) *error = name + " has no method \"" + std::string(method) + "\"";
-        return false;
+        return nullptr;
     }
-    MethodArg given = arg;
-    // An int where a float is expected is what anyone writing content or a script means.
-    if (m->arg == ArgKind::Float && KindOf(given) == ArgKind::Int) given = static_cast<float>(std::get<int>(given));
-    if (KindOf(given) != m->arg) {
-        if (error) *error = name + "." + m->name + " takes " + ToString(m->arg) + ", given " + ToString(KindOf(given));
-        return false;
+    std::vector<ArgKind> given;
+    for (const MethodArg& arg : args) given.push_back(KindOf(arg));
+    if (const MethodInfo* m = FindMethod(method, args.size())) {
+        std::vector<MethodArg> fitted = args;
+        bool fits = true;
+        for (std::size_t i = 0; i < fitted.size() && fits; ++i) {
+            // An int where a float is expected is what anyone writing content or a script means.
+            if (m->args[i] == ArgKind::Float && given[i] == ArgKind::Int) fitted[i] = static_cast<float>(std::get<int>(fitted[i]));
+            fits = KindOf(fitted[i]) == m->args[i];
+        }
+        if (fits) {
+            args = std::move(fitted);
+            return m;
+        }
     }
-    m->call(target, given);
+    if (error) *error = name + "." + std::string(method) + " takes " + Takes(method) + ", given " + ToString(given);
+    return nullptr;
+}
+
+bool TypeInfo::Call(Component& target, std::string_view method, const MethodArg& arg, std::string* error) const {
+    std::vector<MethodArg> args;
+    if (!std::holds_alternative<std::monostate>(arg)) args.push_back(arg);
+    return CallWith(target, method, std::move(args), error);
+}
+
+bool TypeInfo::CallWith(Component& target, std::string_view method, std::vector<MethodArg> args, std::string* error) const {
+    const MethodInfo* m = Match(method, args, error);
+    if (!m) return false;
+    m->call(target, args);
     return true;
 }
 
@@ -155,8 +227,14 @@ void InvokeAll(const std::vector<MethodCall>& list, const MethodArg& value) {
         if (!component) {
             error = !target ? "its object is gone" : !type ? "no type " + call.type : "no " + call.type + " on '" + target->Path() + "'";
         } else {
-            const MethodArg& arg = std::holds_alternative<std::monostate>(call.arg) ? value : call.arg;
-            if (type->Call(*component, call.method, arg, &error)) continue;
+            if (call.more.empty()) {
+                const MethodArg& arg = std::holds_alternative<std::monostate>(call.arg) ? value : call.arg;
+                if (type->Call(*component, call.method, arg, &error)) continue;
+            } else {
+                std::vector<MethodArg> args{call.arg};
+                args.insert(args.end(), call.more.begin(), call.more.end());
+                if (type->CallWith(*component, call.method, std::move(args), &error)) continue;
+            }
         }
         Log::Error("[scene] cannot call ", call.type, ".", call.method, ": ", error);
     }
@@ -170,9 +248,13 @@ void RemapReferences(const ValueType& type, void* value, const CloneMap& clones)
         case ValueKind::Call: {
             auto& call = *static_cast<MethodCall*>(value);
             if (Object* copy = clones.Find(call.target.Id())) call.target = Ref<GameObject>(dynamic_cast<GameObject*>(copy));
-            if (auto* object = std::get_if<Ref<GameObject>>(&call.arg)) {
-                if (Object* copy = clones.Find(object->Id())) *object = Ref<GameObject>(dynamic_cast<GameObject*>(copy));
-            }
+            const auto remap = [&](MethodArg& arg) {
+                if (auto* object = std::get_if<Ref<GameObject>>(&arg)) {
+                    if (Object* copy = clones.Find(object->Id())) *object = Ref<GameObject>(dynamic_cast<GameObject*>(copy));
+                }
+            };
+            remap(call.arg);
+            for (MethodArg& arg : call.more) remap(arg);
             break;
         }
         case ValueKind::List:

@@ -14,8 +14,10 @@
 // Field types: bool, int, float, std::string, Vec2, Vec3, Quat (Euler degrees in files), Color,
 // enumerations declared with ENGINE_ENUM, Ref<GameObject>, Ref<Transform>, Ref<Component type>,
 // Ref<asset type>, MethodCall, std::vector of any of these, and records (structs with their own
-// Describe). A callable method takes no argument or one int, float, bool, string or scene object;
-// what it returns is dropped.
+// Describe). A callable method takes any number of ints, floats, bools, strings and scene objects
+// (a static function of the type too, called whatever the instance); what it returns is dropped.
+// One name may hold several methods that differ by their number of arguments, never two of one
+// count: a call picks the one its arguments count.
 //
 // Only the .cpp files that describe or register types, and the engine parts that walk fields,
 // include this; a header declaring Describe needs SchemaFwd.h, one declaring an enumeration
@@ -61,9 +63,13 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
-    std::function<void(Component&, const MethodArg&)> call;
+    std::vector<ArgKind> args;  // in order; empty for a method without arguments
+    // ARGS are as many as, and of the kinds of, the method's (TypeInfo::Match sees to that).
+    std::function<void(Component&, std::span<const MethodArg> args)> call;
 };
+
+// "no argument", "an int", "a float, a string and an int".
+std::string ToString(std::span<const ArgKind> kinds);
 
 // Describes one C++ value type. One instance per type, made on first use and never freed.
 struct ValueType {
@@ -107,9 +113,21 @@ struct TypeInfo {
     std::string scriptValue;                             // see Schema::ScriptValue
     std::vector<MethodInfo> methods;
 
+    // The first method of that name (any overload), or the one of COUNT arguments.
     const MethodInfo* FindMethod(std::string_view method) const;
-    // Calls METHOD on TARGET with ARG; on failure returns false and says why in ERROR.
+    const MethodInfo* FindMethod(std::string_view method, std::size_t count) const;
+    // Every method name once, in the order they were registered.
+    std::vector<std::string> MethodNames() const;
+    // What the overloads of METHOD take: "an int", "no argument or an object".
+    std::string Takes(std::string_view method) const;
+    // The overload of METHOD that ARGS fit, an int given where a float is taken turned into the
+    // float; null when none fits, with why in ERROR.
+    const MethodInfo* Match(std::string_view method, std::vector<MethodArg>& args, std::string* error = nullptr) const;
+    // Calls METHOD on TARGET with ARG (none when it is empty), or with ARGS; on failure returns
+    // false and says why in ERROR.
     bool Call(Component& target, std::string_view method, const MethodArg& arg, std::string* error = nullptr) const;
+    bool CallWith(Component& target, std::string_view method, std::vector<MethodArg> args,
+                  std::string* error = nullptr) const;
 };
 
 class TypeRegistry {
@@ -158,18 +176,13 @@ public:
         return *this;
     }
 
-    template <typename C, typename R>
+    template <typename C, typename R, typename... A>
         requires std::is_base_of_v<C, T>
-    Schema& Method(std::string name, R (C::*fn)()) {
-        Methods().push_back({std::move(name), ArgKind::None, [fn](Component& c, const MethodArg&) {
-                                 (static_cast<T&>(c).*fn)();
-                             }});
-        return *this;
-    }
+    Schema& Method(std::string name, R (C::*fn)(A...));
 
-    template <typename C, typename R, typename A>
-        requires std::is_base_of_v<C, T>
-    Schema& Method(std::string name, R (C::*fn)(A));
+    // A static function content and scripts reach through any instance of the type.
+    template <typename R, typename... A>
+    Schema& Method(std::string name, R (*fn)(A...));
 
     // The field a scenario script compares when a path ends on this component (a text widget's
     // text, an image's fill amount).
@@ -186,10 +199,7 @@ public:
     }
 
 private:
-    std::vector<MethodInfo>& Methods() {
-        static std::vector<MethodInfo> none;
-        return component_ ? component_->methods : none;
-    }
+    void AddMethod(MethodInfo method);
     ValueType& record_;
     TypeInfo* component_;
 };
@@ -213,6 +223,17 @@ decltype(auto) Unpack(const MethodArg& arg) {
     } else {
         return std::get<Stored>(arg);
     }
+}
+
+// Refuses, with an error, a second method of one name and argument count.
+void AddMethod(TypeInfo& type, MethodInfo method);
+
+// Calls FN with ARGS unpacked as its parameters.
+template <typename... A, typename F>
+void Apply(F&& fn, [[maybe_unused]] std::span<const MethodArg> args) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        fn(Unpack<std::remove_cvref_t<A>>(args[I])...);
+    }(std::index_sequence_for<A...>{});
 }
 
 std::string_view UnqualifiedName(std::string_view qualified);
@@ -239,13 +260,29 @@ concept RecordDescribed = requires(Schema<T>& s) { T::Describe(s); };
 }  // namespace detail
 
 template <typename T>
-template <typename C, typename R, typename A>
+void Schema<T>::AddMethod(MethodInfo method) {
+    if (component_) detail::AddMethod(*component_, std::move(method));
+}
+
+template <typename T>
+template <typename C, typename R, typename... A>
     requires std::is_base_of_v<C, T>
-Schema<T>& Schema<T>::Method(std::string name, R (C::*fn)(A)) {
-    using Arg = std::remove_cvref_t<A>;
-    Methods().push_back({std::move(name), detail::ArgTraits<Arg>::kind, [fn](Component& c, const MethodArg& a) {
-                             (static_cast<T&>(c).*fn)(detail::Unpack<Arg>(a));
-                         }});
+Schema<T>& Schema<T>::Method(std::string name, R (C::*fn)(A...)) {
+    AddMethod({std::move(name), {detail::ArgTraits<std::remove_cvref_t<A>>::kind...},
+               [fn](Component& c, std::span<const MethodArg> args) {
+                   T& self = static_cast<T&>(c);
+                   detail::Apply<A...>([&](auto&&... a) { (self.*fn)(std::forward<decltype(a)>(a)...); }, args);
+               }});
+    return *this;
+}
+
+template <typename T>
+template <typename R, typename... A>
+Schema<T>& Schema<T>::Method(std::string name, R (*fn)(A...)) {
+    AddMethod({std::move(name), {detail::ArgTraits<std::remove_cvref_t<A>>::kind...},
+               [fn](Component&, std::span<const MethodArg> args) {
+                   detail::Apply<A...>([&](auto&&... a) { fn(std::forward<decltype(a)>(a)...); }, args);
+               }});
     return *this;
 }
 

@@ -28,16 +28,17 @@ MethodArg ArgFor(ArgKind wanted, const MethodArg& value) {
     return value;
 }
 
-// A change list passes the new value to the calls whose method takes an argument and whose entry
-// names none; a call to a method without an argument is still made (a "changed" sound, a refresh).
+// A change list passes the new value to the calls whose method takes one argument and whose entry
+// names none (a name with overloads of none and of one gets the value); a call to a method without
+// an argument is still made (a "changed" sound, a refresh).
 void InvokeChanged(const std::vector<MethodCall>& list, const MethodArg& value) {
     if (list.empty()) return;
     std::vector<MethodCall> calls = list;
     for (MethodCall& call : calls) {
         if (!std::holds_alternative<std::monostate>(call.arg)) continue;
         const TypeInfo* type = TypeRegistry::Find(call.type);
-        const MethodInfo* method = type ? type->FindMethod(call.method) : nullptr;
-        if (method && method->arg != ArgKind::None) call.arg = ArgFor(method->arg, value);
+        const MethodInfo* method = type ? type->FindMethod(call.method, 1) : nullptr;
+        if (method) call.arg = ArgFor(method->args[0], value);
     }
     InvokeAll(calls);
 }

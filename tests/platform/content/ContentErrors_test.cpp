@@ -78,6 +78,23 @@ public:
     }
 };
 
+// A name with an overload of none and of one, and a method of three arguments.
+class ContentErrTestWasher : public Behaviour {
+public:
+    std::vector<MethodCall> onClick;
+    void Finish() {}
+    void Finish(GameObject*) {}
+    void Fail(float, std::string, int) {}
+    static void Describe(Schema<ContentErrTestWasher>& s) {
+        using W = ContentErrTestWasher;
+        s.Field("onClick", &W::onClick)
+            .Method("Finish", static_cast<void (W::*)()>(&W::Finish))
+            .Method("Finish", static_cast<void (W::*)(GameObject*)>(&W::Finish))
+            .Method("Fail", &W::Fail);
+    }
+};
+
+ENGINE_REGISTER(ContentErrTestWasher)
 ENGINE_REGISTER(ContentErrTestPart)
 ENGINE_REGISTER(ContentErrTestPlain)
 ENGINE_REGISTER(ContentErrTestThrower)
@@ -269,6 +286,29 @@ std::vector<BrokenCase> Cases() {
                                                             { "target": "#truck", "call": "ContentErrTestHolder.Click", "arg": "x" } ])")},
          {std::string(kAt) + "onClick/0/arg: ContentErrTestHolder.Add takes an int, given a float",
           std::string(kAt) + "onClick/1/arg: ContentErrTestHolder.Click takes no argument, given a string"}},
+        {"CallsWhoseArgumentsFitNoOverload",
+         {Scene(R"({ "id": "w", "components": [ { "type": "ContentErrTestWasher", "onClick": [
+                        { "target": "#w", "call": "ContentErrTestWasher.Finish", "arg": [1, 2] },
+                        { "target": "#w", "call": "ContentErrTestWasher.Finish", "arg": 1 },
+                        { "target": "#w", "call": "ContentErrTestWasher.Fail", "arg": [0.5, 3, 1] },
+                        { "target": "#w", "call": "ContentErrTestWasher.Fail", "arg": [0.5, "Time up!"] },
+                        { "target": "#w", "call": "ContentErrTestWasher.Fail" },
+                        { "target": "#w", "call": "ContentErrTestWasher.Fail", "arg": [] },
+                        { "target": "#w", "call": "ContentErrTestWasher.Fail", "arg": [0.5, ["Time up!"], 1] },
+                        { "target": "#w", "call": "ContentErrTestWasher.Finish", "arg": [{ "object": "#gone" }] },
+                        { "target": "#w", "call": "ContentErrTestWasher.Finish", "arg": {} } ] } ] })")},
+         {std::string(kAt) + "onClick/0/arg: ContentErrTestWasher.Finish takes no argument or an object, given an int and an int",
+          std::string(kAt) + "onClick/1/arg: ContentErrTestWasher.Finish takes no argument or an object, given an int",
+          std::string(kAt) + "onClick/2/arg: ContentErrTestWasher.Fail takes a float, a string and an int, given a float, an int and "
+                             "an int",
+          std::string(kAt) + "onClick/3/arg: ContentErrTestWasher.Fail takes a float, a string and an int, given a float and a string",
+          std::string(kAt) + "onClick/4: ContentErrTestWasher.Fail takes a float, a string and an int; \"arg\" is missing",
+          std::string(kAt) + "onClick/5/arg: an empty list of arguments (leave \"arg\" out for a call without one)",
+          std::string(kAt) + "onClick/6/arg/1: expected an int, a float, true or false, a string or {\"object\": \"#id\"}, found "
+                             "a list",
+          std::string(kAt) + "onClick/7/arg/0/object: no object with id \"gone\" in this file",
+          std::string(kAt) + "onClick/8/arg: expected an int, a float, true or false, a string, {\"object\": \"#id\"} or a list of "
+                             "these for several arguments, found an object"}},
         {"CallToAMissingTarget", {Truck(R"("onClick": [ { "target": "#gone", "call": "ContentErrTestHolder.Click" } ])")},
          {std::string(kAt) + "onClick/0/target: no object with id \"gone\" in this file"}},
         {"MaterialMistakes", {{"assets/materials.json", R"({ "Mud": { "colors": { "_Color": [2, 0, 0] }, "texture": {} } })"}},

@@ -161,6 +161,37 @@ TEST(ContentTest, SetsFieldsOfEveryKind) {
     EXPECT_EQ(h.clicks, 1);
 }
 
+TEST(ContentTest, ACallListsSeveralArgumentsAndPicksTheOverloadOfThatCount) {
+    ContentFiles files = BaseFiles();
+    files.texts["scenes/Yard.json"] = R"({ "objects": [
+        { "id": "truck", "name": "Truck",
+          "components": [ { "type": "ContentTestHolder",
+              "onClick": [ { "target": "#truck", "call": "ContentTestHolder.Say", "arg": ["two words", 2] },
+                           { "target": "#truck", "call": "ContentTestHolder.Say", "arg": "once" },
+                           { "target": "#truck", "call": "ContentTestHolder.Say", "arg": ["alone"] },
+                           { "target": "#truck", "call": "ContentTestHolder.Pick", "arg": [{ "object": "#bay" }, 4] } ] } ] },
+        { "id": "bay" }
+    ] })";
+    const auto content = LoadOrFail(files);
+    ASSERT_NE(content, nullptr);
+    World world;
+    content->Install(world);
+    world.LoadScene("Yard");
+    world.RunFrame(1.0 / 60);
+    const ContentTestHolder& h = *world.Find("Truck")->GetComponent<ContentTestHolder>();
+    ASSERT_EQ(h.onClick.size(), 4u);
+    EXPECT_EQ(h.onClick[0].arg, MethodArg(std::string("two words")));
+    EXPECT_THAT(h.onClick[0].more, ElementsAre(MethodArg(2)));
+    EXPECT_THAT(h.onClick[1].more, IsEmpty()) << "one argument is stored as it always was";
+    EXPECT_THAT(h.onClick[2].more, IsEmpty()) << "a list of one is that one argument";
+    EXPECT_THAT(h.onClick[3].more, ElementsAre(MethodArg(4.0f))) << "an int given where a float is taken is stored as a float";
+    InvokeAll(h.onClick);
+    EXPECT_THAT(h.said, ElementsAre("two words", "two words", "once", "alone"));
+    ASSERT_TRUE(h.object);
+    EXPECT_EQ(h.object->Name(), "bay");
+    EXPECT_FLOAT_EQ(h.ratio, 4);
+}
+
 TEST(ContentTest, ObjectsWakeOnlyOnceTheWholeSceneIsBuiltAndEachLoadBuildsAfresh) {
     ContentFiles files = BaseFiles();
     // The first object refers to the last one, which does not exist yet when the first is made.

@@ -140,8 +140,10 @@ public:
             .Method("StartWashing", &ScriptTestLevel::StartWashing)
             .Method("SetWaterSupply", &ScriptTestLevel::SetWaterSupply)
             .Method("AddWater", &ScriptTestLevel::AddWater)
-            .Method("Greet", &ScriptTestLevel::Greet)
-            .Method("Aim", &ScriptTestLevel::Aim)
+            .Method("Greet", static_cast<void (ScriptTestLevel::*)(std::string)>(&ScriptTestLevel::Greet))
+            .Method("Greet", static_cast<void (ScriptTestLevel::*)(std::string, int)>(&ScriptTestLevel::Greet))
+            .Method("Aim", static_cast<void (ScriptTestLevel::*)(GameObject*)>(&ScriptTestLevel::Aim))
+            .Method("Aim", static_cast<void (ScriptTestLevel::*)(GameObject*, float)>(&ScriptTestLevel::Aim))
             .Method("Explode", &ScriptTestLevel::Explode)
             .Singleton(&ScriptTestLevel::instance);
     }
@@ -155,7 +157,15 @@ public:
     void SetWaterSupply(bool on) { waterSupply = on; }
     void AddWater(float litres) { water += litres; }
     void Greet(std::string greeting) { lastGreeting = std::move(greeting); }
+    void Greet(std::string greeting, int times) {
+        lastGreeting.clear();
+        for (int i = 0; i < times; ++i) lastGreeting += (i ? " " : "") + greeting;
+    }
     void Aim(GameObject* object) { target = object; }
+    void Aim(GameObject* object, float litres) {
+        target = object;
+        water += litres;
+    }
     void Explode() { throw std::runtime_error("boom"); }
 
     void Awake() override {
@@ -366,6 +376,12 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"CallArgMissing", "call ScriptTestLevel.AddWater", "ScriptTestLevel.AddWater takes a float; the argument is missing"},
         MalformedCase{"CallArgKind", "call ScriptTestLevel.SetWaterSupply 1", "takes a bool, not 1 (a number)"},
         MalformedCase{"CallExtraArg", "call ScriptTestLevel.StartNewTask now", "takes no argument"},
+        MalformedCase{"CallArgCountNoOverloadHas", "call ScriptTestLevel.Greet big red truck",
+                      "ScriptTestLevel.Greet takes a string or (a string and an int), given 3 arguments: big red truck"},
+        MalformedCase{"CallArgKindOfSeveral", "call ScriptTestLevel.Greet hi lots",
+                      "ScriptTestLevel.Greet takes an int as argument 2, not lots (a string)"},
+        MalformedCase{"CallObjectArgOfSeveral", "call ScriptTestLevel.Aim 2 ScriptTestCar",
+                      "ScriptTestLevel.Aim takes an object as argument 1, not 2 (a number)"},
         MalformedCase{"CallOnAnObject", "call ScriptTestLevel.truckTransform.Honk", "is not a behaviour"},
         MalformedCase{"SetWrongKind", "set ScriptTestLevel.currentTask lots",
                       "cannot set ScriptTestLevel.currentTask (int) to lots: it takes a whole number"},
@@ -651,6 +667,22 @@ TEST_F(ScriptTest, CallsPassTheirArgumentByTheMethodsKind) {
     EXPECT_EQ(level.lastGreeting, "hello there");
     EXPECT_EQ(level.target.Get(), &Object("Truck"));
     EXPECT_EQ(log.Count("honk from Truck"), 2);
+}
+
+TEST_F(ScriptTest, CallsWithSeveralArgumentsPickTheOverloadOfThatCount) {
+    ASSERT_EQ(Run("call ScriptTestLevel.Greet \"hello there\" 2\n"
+                  "expect ScriptTestLevel.lastGreeting == \"hello there hello there\"\n"
+                  "call ScriptTestLevel.Greet hi\n"
+                  "expect ScriptTestLevel.lastGreeting == hi\n"
+                  "call ScriptTestLevel.Greet 3 3\n"
+                  "expect ScriptTestLevel.lastGreeting == \"3 3 3\"\n"
+                  "call ScriptTestLevel.Aim ScriptTestLevel.car 1.5\n"
+                  "call ScriptTestLevel.Aim none 2\n"),
+              0)
+        << Output();
+    const ScriptTestLevel& level = *ScriptTestLevel::instance;
+    EXPECT_FALSE(level.target) << "none empties the object argument";
+    EXPECT_FLOAT_EQ(level.water, 3.5f) << "an int given to a float argument";
 }
 
 TEST_F(ScriptTest, ReadsWindowsLineEndsCommentsAndHashesInStrings) {

@@ -92,6 +92,162 @@ TEST(SchemaTest, CallsMethodsByNameWithTheirArgument) {
     EXPECT_EQ(info.singleton(), &holder);
 }
 
+// Methods of several arguments, and names that hold an overload for each count.
+class SchemaTestCalls : public Behaviour {
+public:
+    static inline std::vector<std::string>* journal = nullptr;
+    std::vector<std::string> calls;
+
+    void Park() { calls.push_back("Park()"); }
+    void Park(GameObject* at) { calls.push_back("Park(" + (at ? at->Name() : std::string("none")) + ")"); }
+    void Fail(float seconds, std::string statement, int reason) {
+        calls.push_back("Fail(" + std::to_string(seconds) + ", " + statement + ", " + std::to_string(reason) + ")");
+    }
+    void Honk() { calls.push_back("Honk()"); }
+    void Honk(int times) { calls.push_back("Honk(" + std::to_string(times) + ")"); }
+    void Honk(int times, float pitch) { calls.push_back("Honk(" + std::to_string(times) + ", " + std::to_string(pitch) + ")"); }
+    void Mark(const std::string& label, bool on) { calls.push_back("Mark(" + label + ", " + (on ? "on" : "off") + ")"); }
+    static void Report(std::string_view name, int points) {
+        if (journal) journal->push_back("Report(" + std::string(name) + ", " + std::to_string(points) + ")");
+    }
+
+    using Behaviour::Invoke;
+    using Behaviour::IsInvoking;
+
+    static void Describe(Schema<SchemaTestCalls>& s) {
+        using C = SchemaTestCalls;
+        s.Method("Park", static_cast<void (C::*)()>(&C::Park))
+            .Method("Park", static_cast<void (C::*)(GameObject*)>(&C::Park))
+            .Method("Fail", &C::Fail)
+            .Method("Honk", static_cast<void (C::*)()>(&C::Honk))
+            .Method("Honk", static_cast<void (C::*)(int)>(&C::Honk))
+            .Method("Honk", static_cast<void (C::*)(int, float)>(&C::Honk))
+            .Method("Mark", &C::Mark)
+            .Method("Report", &C::Report);
+    }
+};
+ENGINE_REGISTER(SchemaTestCalls)
+
+struct CallCase {
+    const char* name;
+    const char* method;
+    std::vector<MethodArg> args;  // an object argument as the string "#bay" (the test makes the object)
+    const char* made;             // the call it makes, or empty
+    const char* error;            // the refusal, or empty
+};
+
+class SchemaCallTest : public test::SceneFixture, public ::testing::WithParamInterface<CallCase> {};
+
+TEST_P(SchemaCallTest, PicksTheOverloadByCountAndRefusesWhatFitsNone) {
+    const CallCase& c = GetParam();
+    GameObject& bay = world.CreateObject("bay");
+    SchemaTestCalls& calls = world.CreateObject("h").AddComponent<SchemaTestCalls>();
+    std::vector<std::string> reports;
+    SchemaTestCalls::journal = &reports;
+    std::vector<MethodArg> args = c.args;
+    for (MethodArg& arg : args) {
+        if (arg == MethodArg(std::string("#bay"))) arg = Ref<GameObject>(bay);
+    }
+    std::string error;
+    const bool made = TypeRegistry::Find("SchemaTestCalls")->CallWith(calls, c.method, args, &error);
+    SchemaTestCalls::journal = nullptr;
+    EXPECT_EQ(made, *c.made != '\0') << error;
+    EXPECT_EQ(error, c.error);
+    calls.calls.insert(calls.calls.end(), reports.begin(), reports.end());
+    if (made) {
+        EXPECT_THAT(calls.calls, ::testing::ElementsAre(c.made));
+    } else {
+        EXPECT_THAT(calls.calls, ::testing::IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schema, SchemaCallTest,
+    ::testing::Values(
+        CallCase{"NoArgumentsPickTheOverloadOfNone", "Park", {}, "Park()", ""},
+        CallCase{"AnObjectPicksTheOverloadOfOne", "Park", {std::string("#bay")}, "Park(bay)", ""},
+        CallCase{"AnEmptyObjectIsStillAnObject", "Park", {Ref<GameObject>()}, "Park(none)", ""},
+        CallCase{"ThreeArgumentsInOrder", "Fail", {0.5f, std::string("Time up!"), 1}, "Fail(0.500000, Time up!, 1)", ""},
+        CallCase{"AnIntWhereAFloatIsTaken", "Fail", {2, std::string("x"), 4}, "Fail(2.000000, x, 4)", ""},
+        CallCase{"AnIntInTheSecondPlace", "Honk", {3, 2}, "Honk(3, 2.000000)", ""},
+        CallCase{"AStaticFunction", "Report", {std::string("Taxi"), 3}, "Report(Taxi, 3)", ""},
+        CallCase{"AStringByReferenceAndABool", "Mark", {std::string("bay"), true}, "Mark(bay, on)", ""},
+        CallCase{"TooFewArguments", "Fail", {0.5f, std::string("x")}, "",
+                 "SchemaTestCalls.Fail takes a float, a string and an int, given a float and a string"},
+        CallCase{"AWrongKindInTheMiddle", "Fail", {0.5f, 1, 1}, "",
+                 "SchemaTestCalls.Fail takes a float, a string and an int, given a float, an int and an int"},
+        CallCase{"AFloatWhereAnIntIsTaken", "Fail", {0.5f, std::string("x"), 1.5f}, "",
+                 "SchemaTestCalls.Fail takes a float, a string and an int, given a float, a string and a float"},
+        CallCase{"ACountNoOverloadHas", "Park", {std::string("#bay"), std::string("#bay")}, "",
+                 "SchemaTestCalls.Park takes no argument or an object, given an object and an object"},
+        CallCase{"TheRightCountOfTheWrongKind", "Park", {3}, "", "SchemaTestCalls.Park takes no argument or an object, given an int"},
+        CallCase{"ThreeOverloadsListed", "Honk", {std::string("loud")}, "",
+                 "SchemaTestCalls.Honk takes no argument, an int or (an int and a float), given a string"},
+        CallCase{"AnUnknownName", "Hnk", {}, "", "SchemaTestCalls has no method \"Hnk\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SchemaTest, ANameListsEachOfItsOverloadsOnce) {
+    const TypeInfo& info = *TypeRegistry::Find("SchemaTestCalls");
+    EXPECT_THAT(info.MethodNames(), ::testing::ElementsAre("Park", "Fail", "Honk", "Mark", "Report"));
+    EXPECT_EQ(info.FindMethod("Honk", 2)->args, (std::vector<ArgKind>{ArgKind::Int, ArgKind::Float}));
+    EXPECT_EQ(info.FindMethod("Honk", 3), nullptr);
+}
+
+TEST(SchemaTest, ASecondOverloadOfOneCountIsRefusedWhenRegistered) {
+    TypeInfo info;
+    info.name = "SchemaTestCalls";
+    Schema<SchemaTestCalls> schema(info.record, &info);
+    LogCapture log;
+    test::QuietStderr quiet;
+    schema.Method("Honk", static_cast<void (SchemaTestCalls::*)(int)>(&SchemaTestCalls::Honk))
+        .Method("Honk", static_cast<void (SchemaTestCalls::*)()>(&SchemaTestCalls::Park))  // a second count is welcome
+        .Method("Honk", static_cast<void (SchemaTestCalls::*)(GameObject*)>(&SchemaTestCalls::Park));
+    EXPECT_TRUE(log.Contains(
+        "SchemaTestCalls.Honk: a second method taking an object is refused (methods of one name differ by their number of "
+        "arguments)"))
+        << log.Text();
+    ASSERT_EQ(info.methods.size(), 2u);
+    EXPECT_EQ(info.FindMethod("Honk", 1)->args, std::vector<ArgKind>{ArgKind::Int}) << "the first one stays";
+}
+
+class SchemaOverloadTest : public test::SceneFixture {};
+
+TEST_F(SchemaOverloadTest, ADelayedCallRunsTheOverloadWithoutArguments) {
+    SchemaTestCalls& calls = world.CreateObject("h").AddComponent<SchemaTestCalls>();
+    LogCapture log;
+    test::QuietStderr quiet;
+    calls.Invoke("Park", 0.1f);
+    calls.Invoke("Fail", 0.1f);
+    EXPECT_TRUE(calls.IsInvoking("Park"));
+    EXPECT_FALSE(calls.IsInvoking("Fail"));
+    EXPECT_TRUE(log.Contains("method takes an argument: \"Fail\"")) << log.Text();
+    Step(0.2);
+    EXPECT_THAT(calls.calls, ::testing::ElementsAre("Park()"));
+}
+
+TEST_F(SchemaOverloadTest, AClickListCallsWithEveryArgumentAndClonesCarryThem) {
+    GameObject& truck = world.CreateObject("truck");
+    GameObject& bay = world.CreateObject("bay", &truck.GetTransform());
+    SchemaTestCalls& calls = truck.AddComponent<SchemaTestCalls>();
+    SchemaTestHolder& holder = truck.AddComponent<SchemaTestHolder>();
+    holder.onClick = {{Ref<GameObject>(truck), "SchemaTestCalls", "Fail", 0.5f, {std::string("Time up!"), 1}},
+                      {Ref<GameObject>(truck), "SchemaTestCalls", "Honk", 2, {3.0f}},
+                      {Ref<GameObject>(truck), "SchemaTestCalls", "Mark", std::string("bay"), {Ref<GameObject>(bay)}}};
+    LogCapture log;
+    test::QuietStderr quiet;
+    InvokeAll(holder.onClick);
+    EXPECT_THAT(calls.calls, ::testing::ElementsAre("Fail(0.500000, Time up!, 1)", "Honk(2, 3.000000)"));
+    EXPECT_TRUE(log.Contains("cannot call SchemaTestCalls.Mark: SchemaTestCalls.Mark takes a string and a bool, given a string "
+                             "and an object"))
+        << log.Text();
+
+    GameObject& copy = world.Instantiate(truck);
+    const SchemaTestHolder& cloned = *copy.GetComponent<SchemaTestHolder>();
+    ASSERT_EQ(cloned.onClick[2].more.size(), 1u);
+    EXPECT_EQ(std::get<Ref<GameObject>>(cloned.onClick[2].more[0]).Get(), &copy.GetTransform().GetChild(0).GetGameObject())
+        << "an object among the further arguments follows the clone";
+}
+
 class CloneTest : public test::SceneFixture {};
 
 TEST_F(CloneTest, ReferencesInsideTheTreeFollowTheCloneAndOutsideOnesStay) {
