@@ -229,6 +229,54 @@ TEST_F(TownTest, TheGroundDoesNotDamageATaskVehicle) {
     }
 }
 
+// The land sides are walled without a gap, on a layer that stops vehicles and walkers, and each road
+// that runs out of town carries on as asphalt to the wall.
+TEST_F(TownTest, TheLandSidesAreWalledAndTheRoadsRunToTheWall) {
+    const int harmless = Layer("Harmless");
+    for (const char* other : {"Vehicle", "Traffic", "Pedestrian"}) {
+        EXPECT_TRUE(content->GetProject().collides[std::size_t(harmless)] & (1u << Layer(other))) << other;
+    }
+    std::vector<Bounds> walls;
+    std::vector<Bounds> asphalt;
+    for (GameObject* o : all) {
+        for (BoxCollider* box : o->GetComponents<BoxCollider>()) {
+            if (!box->isTrigger && o->Layer() == harmless) walls.push_back(WorldBounds(*box));
+        }
+        const MeshRenderer* r = o->GetComponent<MeshRenderer>();
+        if (r && r->mesh && r->mesh->Name() == "box" && !r->materials.empty() && r->materials[0] &&
+            r->materials[0]->Name() == "Road") {
+            const Transform& t = o->GetTransform();
+            asphalt.push_back({t.Position() - t.LossyScale() * 0.5f, t.Position() + t.LossyScale() * 0.5f});
+        }
+    }
+    const auto walled = [&](Vec3 p) {
+        return std::any_of(walls.begin(), walls.end(), [&](const Bounds& b) {
+            return p.x >= b.min.x && p.x <= b.max.x && p.z >= b.min.z && p.z <= b.max.z && b.min.y <= 0.3f && b.max.y >= 2.5f;
+        });
+    };
+    const auto paved = [&](Vec3 p) {
+        return std::any_of(asphalt.begin(), asphalt.end(), [&](const Bounds& b) {
+            return p.x >= b.min.x && p.x <= b.max.x && p.z >= b.min.z && p.z <= b.max.z;
+        });
+    };
+    // Half a metre inside the ground's edge, all along the north, west and south sides.
+    for (float s = -300; s <= 300; s += 2.5f) {
+        EXPECT_TRUE(walled({-299.5f, 0, s})) << "west, z = " << s;
+        if (s > 240) continue;
+        EXPECT_TRUE(walled({s, 0, 299.5f})) << "north, x = " << s;
+        EXPECT_TRUE(walled({s, 0, -299.5f})) << "south, x = " << s;
+    }
+    for (float line : {-200.0f, -100.0f, 0.0f, 100.0f, 200.0f}) {
+        for (float across : {-6.0f, 0.0f, 6.0f}) {
+            for (float d = 260; d <= 298; d += 2) {
+                EXPECT_TRUE(paved({line + across, 0, d})) << "avenue x = " << line << " north at z = " << d;
+                EXPECT_TRUE(paved({line + across, 0, -d})) << "avenue x = " << line << " south at z = " << -d;
+                EXPECT_TRUE(paved({-d, 0, line + across})) << "street z = " << line << " west at x = " << -d;
+            }
+        }
+    }
+}
+
 // The stations show the garage vehicles for show: each display copy has its vehicle's look and
 // nothing else (nothing that drives, collides or touches the shared dirt), and without a body to
 // settle it is placed where its drawn wheels stand on the ground.

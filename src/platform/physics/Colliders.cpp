@@ -50,6 +50,11 @@ void Rigidbody::SetVelocity(const Vec3& velocity) {
     velocitySet_ = true;
 }
 
+void Rigidbody::SetAngularVelocity(const Vec3& radiansPerSecond) {
+    angularVelocity_ = radiansPerSecond;
+    angularVelocitySet_ = true;
+}
+
 }  // namespace engine
 
 ENGINE_REGISTER(engine::BoxCollider)

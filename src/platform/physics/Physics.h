@@ -93,14 +93,19 @@ public:
     // The velocity after the last fixed step, or the one just set.
     Vec3 Velocity() const { return velocity_; }
     void SetVelocity(const Vec3& velocity);
+    // Radians a second about each world axis, likewise.
+    Vec3 AngularVelocity() const { return angularVelocity_; }
+    void SetAngularVelocity(const Vec3& radiansPerSecond);
     // A force in newtons, applied during the next fixed step only.
     void AddForce(const Vec3& force) { force_ += force; }
 
 private:
     friend class PhysicsWorld;
     Vec3 velocity_{0, 0, 0};
+    Vec3 angularVelocity_{0, 0, 0};
     Vec3 force_{0, 0, 0};
     bool velocitySet_ = false;
+    bool angularVelocitySet_ = false;
 };
 
 // Pins ANCHOR of its object to CONNECTEDANCHOR of CONNECTEDBODY's object (both local to their

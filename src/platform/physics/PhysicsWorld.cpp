@@ -351,6 +351,11 @@ struct PhysicsWorld::Impl {
             b.body->activate(true);
             rb.velocitySet_ = false;
         }
+        if (rb.angularVelocitySet_) {
+            b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+            b.body->activate(true);
+            rb.angularVelocitySet_ = false;
+        }
         if (rb.force_ != Vec3(0, 0, 0)) {
             b.body->applyCentralForce(ToBt(rb.force_));
             b.body->activate(true);
@@ -375,7 +380,10 @@ struct PhysicsWorld::Impl {
             const btTransform& pose = b->body->getWorldTransform();
             const Quat rotation = FromBt(pose.getRotation());
             b->object->GetTransform().SetPositionAndRotation(FromBt(pose.getOrigin()) - rotation * b->offset, rotation);
-            if (b->rigidbody) b->rigidbody->velocity_ = FromBt(b->body->getLinearVelocity());
+            if (b->rigidbody) {
+                b->rigidbody->velocity_ = FromBt(b->body->getLinearVelocity());
+                b->rigidbody->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+            }
         }
         for (auto& [key, b] : bodies) {
             const Transform& t = b->object->GetTransform();

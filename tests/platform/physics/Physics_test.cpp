@@ -255,6 +255,26 @@ TEST_F(PhysicsTest, GravityCanBeTurnedOffAndVelocitySet) {
     EXPECT_NEAR(Y(box), 5.0f, 1e-4f);
 }
 
+// A spin set on a body turns it and reads back; setting it to nothing stops the turning, even after
+// the body was moved by its transform (what a put-back does).
+TEST_F(PhysicsTest, AngularVelocityIsSetReadAndStopped) {
+    GameObject& box = Box("box", {0, 5, 0});
+    Rigidbody& body = box.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.SetAngularVelocity({0, 2, 0});
+    Step(0.5);
+    EXPECT_NEAR(body.AngularVelocity().y, 2.0f, 0.05f);
+    EXPECT_GT(EulerAngles(box.GetTransform().Rotation()).y, 50.0f) << "about a radian turned";
+    box.GetTransform().SetPositionAndRotation({3, 5, 0}, Quat(1, 0, 0, 0));
+    body.SetAngularVelocity({0, 0, 0});
+    Frame();
+    const Quat after = box.GetTransform().Rotation();
+    Step(0.5);
+    EXPECT_NEAR(glm::length(body.AngularVelocity()), 0.0f, 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(after, box.GetTransform().Rotation())), 0.9999f);
+    EXPECT_NEAR(box.GetTransform().Position().x, 3.0f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, AForceActsForOneStepOnly) {
     GameObject& box = Box("box", {0, 5, 0});
     Rigidbody& body = box.AddComponent<Rigidbody>();
