@@ -162,20 +162,38 @@ public:
                 if (!text->enabled || text->text.empty()) continue;
                 const float alpha = text->color.a * node.alpha;
                 if (alpha <= 0) continue;
-                UiDrawItem& item = Next(node, turn);
-                item.kind = UiDrawItem::Kind::Text;
-                item.color = text->color;
-                item.color.a = alpha;
-                item.text = text->text;
-                item.font = text->font;
-                item.fontSize = text->fontSize;
-                item.alignment = text->alignment;
-                item.wordWrap = text->wordWrap;
+                // The outline is the text itself drawn behind, shifted to the eight points round
+                // it: the renderer needs nothing more, and it scales with the text.
+                const float outlineAlpha = text->outlineColor.a * node.alpha;
+                if (outlineAlpha > 0 && text->outlineWidth > 0) {
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            if (dx == 0 && dy == 0) continue;
+                            AddText(node, turn, *text, text->outlineColor, outlineAlpha,
+                                    Vec2(float(dx), float(dy)) * text->outlineWidth);
+                        }
+                    }
+                }
+                AddText(node, turn, *text, text->color, alpha, {0, 0});
             }
         }
     }
 
 private:
+    void AddText(const UiNode& node, float turn, const Text& text, const Color& color, float alpha, const Vec2& shift) {
+        UiDrawItem& item = Next(node, turn);
+        item.kind = UiDrawItem::Kind::Text;
+        item.rect.min += shift;
+        item.rect.max += shift;
+        item.color = color;
+        item.color.a = alpha;
+        item.text = text.text;
+        item.font = text.font;
+        item.fontSize = text.fontSize;
+        item.alignment = text.alignment;
+        item.wordWrap = text.wordWrap;
+    }
+
     // The next item, reset to what every kind shares; an item kept from the last frame keeps its
     // strings' storage.
     UiDrawItem& Next(const UiNode& node, float turn) {

@@ -94,6 +94,8 @@ void Text::Describe(Schema<Text>& s) {
     s.Field("wordWrap", &Text::wordWrap);
     s.Field("raycastTarget", &Text::raycastTarget);
     s.Field("enabled", &Text::enabled);
+    s.Field("outlineColor", &Text::outlineColor);
+    s.Field("outlineWidth", &Text::outlineWidth);
     s.ScriptValue("text");
 }
 

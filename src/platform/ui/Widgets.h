@@ -9,7 +9,7 @@
 //   CanvasGroup    multiplies the opacity of everything under it; not interactable swallows clicks,
 //                  not blocking raycasts lets touches through to what is behind
 //   Image          a coloured or textured rect, optionally filled part way
-//   Text           a text run with size, colour, alignment and word wrap
+//   Text           a text run with size, colour, alignment and word wrap, optionally outlined
 //   Button         runs onClick when clicked while interactable
 //   Slider         a value between two bounds, set by dragging along it
 //   Toggle         an on/off box
@@ -103,6 +103,10 @@ public:
     bool wordWrap = true;
     bool raycastTarget = true;  // a label on a button passes its hits on to the button
     bool enabled = true;
+    // A rim of outlineColor round every glyph, outlineWidth reference pixels wide, so a label
+    // reads over light and dark ground alike. Clear (the default) draws none.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 2.0f;
 };
 
 class Button final : public Component {

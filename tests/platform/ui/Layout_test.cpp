@@ -169,6 +169,47 @@ TEST_F(UiLayoutTest, AReusedListDropsWhatNoLongerShowsAndKeepsNoStaleFields) {
     EXPECT_EQ(items[0].sprite, "");
 }
 
+// An outlined label draws eight copies in the outline's colour round it, behind it; the group's
+// alpha dims them with the text, and a clear colour or no width draws the text alone.
+TEST_F(UiLayoutTest, AnOutlinedTextDrawsItsRimBehindIt) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& panel = Widget("Panel", canvas);
+    panel.AddComponent<CanvasGroup>().alpha = 0.5f;
+    Text& label = Label(Widget("Label", panel), "GO");
+    label.color = Color{1, 1, 1, 1};
+    label.outlineColor = Color{0, 0, 0, 0.8f};
+    label.outlineWidth = 3;
+    label.fontSize = 40;
+    Label(Widget("After", canvas), "after");
+
+    std::vector<UiDrawItem> items = BuildUiDrawList(world);
+    ASSERT_EQ(items.size(), 10u);
+    const UiRect plain{{590, 310}, {690, 410}};
+    std::vector<Vec2> shifts;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const UiDrawItem& rim = items[i];
+        EXPECT_EQ(rim.kind, UiDrawItem::Kind::Text);
+        EXPECT_EQ(rim.text, "GO");
+        EXPECT_EQ(rim.fontSize, 40);
+        EXPECT_FLOAT_EQ(rim.color.r, 0.0f);
+        EXPECT_FLOAT_EQ(rim.color.a, 0.4f);
+        EXPECT_EQ(rim.rect.Size(), plain.Size());
+        shifts.push_back(rim.rect.min - plain.min);
+    }
+    EXPECT_THAT(shifts, testing::UnorderedElementsAre(Vec2(-3, -3), Vec2(0, -3), Vec2(3, -3), Vec2(-3, 0), Vec2(3, 0),
+                                                      Vec2(-3, 3), Vec2(0, 3), Vec2(3, 3)));
+    EXPECT_EQ(items[8].rect, plain) << "the text itself comes last, in front of its rim";
+    EXPECT_FLOAT_EQ(items[8].color.r, 1.0f);
+    EXPECT_FLOAT_EQ(items[8].color.a, 0.5f);
+    EXPECT_EQ(items[9].text, "after");
+
+    label.outlineWidth = 0;
+    EXPECT_THAT(Texts(BuildUiDrawList(world)), testing::ElementsAre("GO", "after"));
+    label.outlineWidth = 2;
+    label.outlineColor.a = 0;
+    EXPECT_THAT(Texts(BuildUiDrawList(world)), testing::ElementsAre("GO", "after"));
+}
+
 TEST_F(UiLayoutTest, ATurnedObjectCarriesItsTurnAboutItsPivot) {
     GameObject& canvas = MakeCanvas("Canvas");
     GameObject& wheel = Widget("Wheel", canvas, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {100, 100}});
