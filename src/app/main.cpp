@@ -346,6 +346,8 @@ int main(int argc, char** argv) {
     }
     // A script's own report is its output; its log stays in the data folder.
     if (line.command == app::Command::Run) engine::Log::SetStderr(false);
+    // The console keeps to what needs the player's eye; washtown.log has every line.
+    if (!line.verbose) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     engine::Log::OpenFile(dataFolder / "washtown.log");
     engine::Log::Info("[app] washtown ", WASHTOWN_VERSION, ", data folder ", dataFolder.string());
     if (line.command == app::Command::Run) {
