@@ -18,14 +18,15 @@ std::optional<T> Number(const std::string& text) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: washtown [play] [--headless [--dt D]] [--seconds S | --frames N] [--stats] [--scene NAME] [--data-dir DIR] [--content DIR]\n"
+    "usage: washtown [play] [--headless [--dt D]] [--seconds S | --frames N] [--stats] [--verbose] [--scene NAME] [--data-dir DIR] [--content DIR]\n"
     "       washtown play --screenshot FILE [--frames N] [--scene NAME] [--data-dir DIR] [--content DIR]\n"
     "       washtown run SCRIPT [--data-dir DIR] [--content DIR]\n"
     "       washtown validate [DIR]\n"
     "       washtown prefs list | get KEY | set KEY int|float|string VALUE | reset  [--data-dir DIR]\n"
     "       washtown --version | --help\n"
     "\n"
-    "  play            start the game in a window (the default); F11 fullscreen, F3 frame figures\n"
+    "  play            start the game in a window (the default); F1 the keys, F11 fullscreen,\n"
+    "                  F3 frame figures, Esc or P pause\n"
     "  run SCRIPT      play a scenario script headless: exit 0 when every expectation held,\n"
     "                  1 when one failed, 2 for a malformed script (without --data-dir it uses\n"
     "                  a fresh data folder that is removed afterwards)\n"
@@ -36,6 +37,7 @@ const char* const kUsage =
     "  --dt D          headless frame time in seconds (default 1/60)\n"
     "  --screenshot FILE  draw N frames in the window (default 30), save the last as a PNG, exit\n"
     "  --stats         at exit, print the median frame time and the peak memory\n"
+    "  --verbose       print the log's info lines on stderr too (always in washtown.log)\n"
     "  --scene NAME    start in scene NAME (e.g. GameplayFinal) instead of the first of the build list\n"
     "  --data-dir DIR  where saved progress and the log live (default $WASHTOWN_DATA_DIR,\n"
     "                  else $XDG_DATA_HOME/washtown, else ~/.local/share/washtown)\n"
@@ -87,6 +89,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             line.scene = *name;
         } else if (arg == "--stats") {
             line.stats = true;
+        } else if (arg == "--verbose") {
+            line.verbose = true;
         } else if (arg == "--content") {
             const auto dir = value();
             if (!dir || dir->empty()) return {std::nullopt, "--content needs a folder"};

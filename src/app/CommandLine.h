@@ -14,6 +14,7 @@ struct CommandLine {
     bool headless = false;
     std::optional<std::string> screenshot;  // a PNG of the last frame drawn in the window
     bool stats = false;                     // print the median frame time and the peak memory at exit
+    bool verbose = false;                   // info lines on stderr too, not only in washtown.log
     std::optional<double> seconds;
     std::optional<long long> frames;
     double dt = 1.0 / 60.0;

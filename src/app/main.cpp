@@ -5,7 +5,9 @@
 #include "platform/content/Content.h"
 #include "platform/content/Script.h"
 #include "platform/core/Core.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -46,8 +48,24 @@ std::unique_ptr<engine::content::Content> LoadContent(const std::filesystem::pat
     return content;
 }
 
+// A window without vsync would draw as fast as the machine goes; the stored "FrameLimit" (frames a
+// second, 60 unless set, 0 for none) holds it back. With vsync the display paces the frames.
+engine::FramePacer WindowPacer(const engine::Window& window, const engine::Store& store) {
+    if (window.Vsync()) {
+        engine::Log::Info("[app] frames paced by vsync");
+        return engine::FramePacer(0);
+    }
+    const int limit = store.GetInt("FrameLimit", 60);
+    if (limit > 0) {
+        engine::Log::Info("[app] no vsync: at most ", limit, " frames a second (stored FrameLimit)");
+    } else {
+        engine::Log::Info("[app] no vsync and no frame limit (stored FrameLimit ", limit, ")");
+    }
+    return engine::FramePacer(limit);
+}
+
 // The frame loop of a play run, in a window or headless. WINDOW and RENDERER are null headless.
-int RunFrames(const app::CommandLine& line, engine::Engine& engine) {
+int RunFrames(const app::CommandLine& line, engine::Engine& engine, engine::FramePacer pacer) {
     engine::World& world = engine.GetWorld();
     engine::Window* window = engine.GetWindow();
     engine::Renderer* renderer = engine.GetRenderer();
@@ -60,6 +78,9 @@ int RunFrames(const app::CommandLine& line, engine::Engine& engine) {
     if (paced) engine::Log::Info("[app] running headless until stopped (Ctrl+C)");
 
     engine::FrameStats stats;
+    // Unchanged screens are not redrawn, except for a screenshot, which reads the frame drawn.
+    if (renderer && !line.screenshot) renderer->SetSkipUnchanged(true);
+    engine::FramePacer stillPacer(60);
     const auto frameTime = std::chrono::duration<double>(line.dt);
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
@@ -67,6 +88,7 @@ int RunFrames(const app::CommandLine& line, engine::Engine& engine) {
     bool shot = false;
     for (long long i = 0; (frames < 0 || i < frames) && !gStop; ++i) {
         if (window && !window->PumpEvents(engine.Queue())) break;
+        if (window && window->TakeExposed()) renderer->Redraw();
         const auto begun = Clock::now();
         // A window plays the real time since the last frame (the world caps it); the first frame
         // has none behind it and plays one 60th of a second.
@@ -86,12 +108,17 @@ int RunFrames(const app::CommandLine& line, engine::Engine& engine) {
                 engine::Log::Info("[app] screenshot of frame ", world.Time().Frame(), " in ", *line.screenshot);
                 shot = true;
             }
-            window->Present();
+            // A frame that drew nothing new leaves the display as it was, and vsync cannot pace it.
+            const bool drew = renderer->DrewLastFrame();
+            if (drew) window->Present();
             stats.AddFrame(i == 0 ? std::chrono::duration<double>(Clock::now() - begun).count() : measured);
-            if (last) break;
+            if (last || engine::Application::QuitRequested()) break;
+            engine::FramePacer& paceBy = pacer.Paces() || drew ? pacer : stillPacer;
+            if (paceBy.Paces()) std::this_thread::sleep_until(paceBy.NextFrame(begun, Clock::now()));
         } else {
             // Headless, a frame's time is the work it took.
             if (line.stats) stats.AddFrame(std::chrono::duration<double>(Clock::now() - begun).count());
+            if (engine::Application::QuitRequested()) break;
             if (paced) {
                 next += std::chrono::duration_cast<Clock::duration>(frameTime);
                 std::this_thread::sleep_until(next);
@@ -143,7 +170,7 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    const int status = RunFrames(line, engine);
+    const int status = RunFrames(line, engine, window ? WindowPacer(*window, store) : engine::FramePacer(0));
     engine::Store::SetCurrent(nullptr);
     return status;
 }
@@ -319,6 +346,8 @@ int main(int argc, char** argv) {
     }
     // A script's own report is its output; its log stays in the data folder.
     if (line.command == app::Command::Run) engine::Log::SetStderr(false);
+    // The console keeps to what needs the player's eye; washtown.log has every line.
+    if (!line.verbose) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     engine::Log::OpenFile(dataFolder / "washtown.log");
     engine::Log::Info("[app] washtown ", WASHTOWN_VERSION, ", data folder ", dataFolder.string());
     if (line.command == app::Command::Run) {

@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Render.h"
+#include "platform/store/Store.h"
 #include "platform/vehicle/Vehicle.h"
 
 #include <string>
@@ -354,9 +355,13 @@ void LevelManger::VehicleParked() {
     }
 }
 
+// A tester's shortcut through a task. P is the player's pause key, so the shortcut is F8, and only
+// where the stored "DebugKeys" is 1: a player who hits F8 by chance skips nothing.
 void LevelManger::DebugKey() {
     const engine::Input* input = engine::Input::Current();
-    if (!input || !levelObjective || !input->GetKeyDown("P")) return;
+    if (!input || !levelObjective || !input->GetKeyDown("F8")) return;
+    const engine::Store* store = engine::Store::Current();
+    if (!store || store->GetInt("DebugKeys", 0) != 1) return;
     if (!vehicleTransform) {
         StartGame();
         return;

@@ -31,6 +31,17 @@ check "frames and dt" 0 "$bin" --headless --frames 3 --dt 0.5 --data-dir "$data"
 grep -q "stopped after 3 frames, 1.5 s" "$data/washtown.log" || { echo "FAIL frames and dt"; failures=$((failures + 1)); }
 [ -f "$data/washtown.log.old" ] || { echo "FAIL the earlier log is kept"; failures=$((failures + 1)); }
 
+# The console carries warnings and errors only; the info lines are in the log, and on the console
+# too with --verbose.
+check "quiet console" 0 "$bin" --headless --frames 3 --data-dir "$data"
+grep -q " info " "$dir/err" && { echo "FAIL quiet console: info lines on stderr"; cat "$dir/err"; failures=$((failures + 1)); }
+grep -q "info \[app\] stopped after 3 frames" "$data/washtown.log" || { echo "FAIL quiet console: the log lost its info lines"; failures=$((failures + 1)); }
+check "verbose console" 0 "$bin" --headless --frames 3 --verbose --data-dir "$data"
+grep -q "info \[app\] stopped after 3 frames" "$dir/err" || { echo "FAIL verbose console: no info lines on stderr"; cat "$dir/err"; failures=$((failures + 1)); }
+mkdir -p "$dir/damaged" && echo "not a database" >"$dir/damaged/prefs.sqlite"
+check "warnings still show" 0 "$bin" --headless --frames 1 --data-dir "$dir/damaged"
+grep -q " warning \[store\]" "$dir/err" || { echo "FAIL warnings still show: none on stderr"; cat "$dir/err"; failures=$((failures + 1)); }
+
 check "set int" 0 "$bin" prefs set COINSEARNED int 5 --data-dir "$data"
 check "get int" 0 "$bin" prefs get COINSEARNED --data-dir "$data"
 output_is "get int" 5

@@ -545,7 +545,8 @@ TEST_P(CelebrationTest, TheCompletePanelCelebratesFirstExceptInTheManualWash) {
     EXPECT_TRUE(Active(ui->levelCompleteMenu));
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelModes, CelebrationTest, testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(LevelModes, CelebrationTest, testing::Values(1, 2),
+                         [](const auto& info) { return std::string(info.param == 1 ? "MobileWash" : "ManualWash"); });
 
 struct CompleteCase {
     const char* name;

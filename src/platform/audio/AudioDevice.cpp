@@ -5,6 +5,8 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <span>
 #include <utility>
@@ -94,6 +96,16 @@ struct AudioDevice::State {
 
 namespace {
 
+// alsa-lib prints a dozen "ALSA lib ..." lines to stderr when it looks for a card that is not
+// there. Without a card ALSA has nothing to offer, so only a sound server is asked (unless the
+// player chose a driver with SDL_AUDIODRIVER).
+bool NoSoundCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (!cards || !std::getline(cards, first)) return true;
+    return first.find("no soundcards") != std::string::npos;
+}
+
 void Callback(void* user, Uint8* stream, int bytes) {
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     static_cast<AudioDevice::State*>(user)->Fill(std::span(out, std::size_t(bytes) / sizeof(std::int16_t)));
@@ -102,8 +114,11 @@ void Callback(void* user, Uint8* stream, int bytes) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::string& reason) {
+    const bool serversOnly = !std::getenv("SDL_AUDIODRIVER") && NoSoundCard();
+    if (serversOnly) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reason = std::string("SDL audio did not start: ") + SDL_GetError();
+        reason = serversOnly ? std::string("no sound card and no sound server (SDL: ") + SDL_GetError() + ")"
+                             : std::string("SDL audio did not start: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<AudioDevice> device(new AudioDevice());

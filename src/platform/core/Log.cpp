@@ -17,6 +17,7 @@ struct SinkEntry {
 struct LogState {
     std::ofstream file;
     bool toStderr = true;
+    LogLevel stderrLeast = LogLevel::Info;
     std::uint64_t nextId = 1;
     std::vector<SinkEntry> sinks;
 };
@@ -50,9 +51,10 @@ const char* ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view line) {
     LogState& state = State();
-    if (state.toStderr || state.file.is_open()) {
+    const bool toStderr = state.toStderr && level >= state.stderrLeast;
+    if (toStderr || state.file.is_open()) {
         const std::string stamped = Timestamp() + " " + ToString(level) + " " + std::string(line) + "\n";
-        if (state.toStderr) std::fputs(stamped.c_str(), stderr);
+        if (toStderr) std::fputs(stamped.c_str(), stderr);
         if (state.file.is_open()) state.file << stamped << std::flush;
     }
     // A sink may add or remove sinks; iterate over a copy.
@@ -80,6 +82,8 @@ void Log::CloseFile() { State().file.close(); }
 void Log::SetStderr(bool on) { State().toStderr = on; }
 
 bool Log::StderrOn() { return State().toStderr; }
+
+void Log::SetStderrLevel(LogLevel least) { State().stderrLeast = least; }
 
 std::uint64_t Log::AddSink(Sink sink) {
     LogState& state = State();

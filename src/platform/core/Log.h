@@ -1,6 +1,6 @@
 #pragma once
 // The engine's log: one line per message, "[subsystem] text", at three levels. Lines go to stderr
-// and, once a data folder is known, to washtown.log there. Tests and scenario scripts attach a
+// (from a chosen level up) and, once a data folder is known, to washtown.log there. Tests and scenario scripts attach a
 // sink to see every line; sinks are called on the thread that logs (the main thread).
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +32,8 @@ public:
     // stderr output can be silenced (tests that provoke errors on purpose, benchmarks).
     static void SetStderr(bool on);
     static bool StderrOn();
+    // Lines below LEAST go to the file and the sinks but not to stderr (Info, the default: all).
+    static void SetStderrLevel(LogLevel least);
 
     // Returns an id for RemoveSink.
     static std::uint64_t AddSink(Sink sink);

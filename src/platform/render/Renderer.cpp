@@ -29,6 +29,19 @@
 namespace engine {
 namespace {
 
+bool SameRect(const UiRect& a, const UiRect& b) { return a.min == b.min && a.max == b.max; }
+
+bool SameItem(const UiDrawItem& a, const UiDrawItem& b) {
+    return a.kind == b.kind && SameRect(a.rect, b.rect) && a.color == b.color && SameRect(a.clip, b.clip) &&
+           a.rotation == b.rotation && a.pivot == b.pivot && a.sprite == b.sprite && a.fillMethod == b.fillMethod &&
+           a.fillAmount == b.fillAmount && a.text == b.text && a.font.Get() == b.font.Get() &&
+           a.fontSize == b.fontSize && a.alignment == b.alignment && a.wordWrap == b.wordWrap;
+}
+
+bool SameUi(const std::vector<UiDrawItem>& a, const std::vector<UiDrawItem>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameItem);
+}
+
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -230,6 +243,10 @@ struct Renderer::Impl {
     TextCache text;
     Renderer::UiSource uiSource;
     bool overlay = false;
+    bool skipUnchanged = false;
+    bool drewLast = false, drewBefore = false;
+    int lastWidth = 0, lastHeight = 0;
+    std::vector<UiDrawItem> lastUi;  // of the last frame drawn
     const FrameStats* stats = nullptr;
     int drawCalls = 0, lastDrawCalls = 0;
     long long framesDrawn = 0, drawCallsInAll = 0;
@@ -760,16 +777,35 @@ Renderer::~Renderer() = default;
 
 void Renderer::Draw(World& world) {
     Screen::Current().ReadQuality(Store::Current());
+    // A screen of UI alone that is just as it was last frame is left on the display: software GL
+    // spends a core or more redrawing an idle menu.
+    std::vector<UiDrawItem> ui;
+    if (impl_->uiSource) ui = impl_->uiSource(world);
+    const bool still = impl_->skipUnchanged && !impl_->overlay && !Camera::Active(world) && impl_->drewBefore &&
+                       impl_->lastWidth == impl_->window.DrawableWidth() &&
+                       impl_->lastHeight == impl_->window.DrawableHeight() && SameUi(ui, impl_->lastUi);
+    impl_->drewLast = !still;
+    if (still) return;
+    impl_->drewBefore = true;
+    impl_->lastWidth = impl_->window.DrawableWidth();
+    impl_->lastHeight = impl_->window.DrawableHeight();
     impl_->drawCalls = 0;
     DrawScene(world);
-    if (impl_->uiSource) DrawUi(impl_->uiSource(world));
+    if (impl_->uiSource) DrawUi(ui);
     if (impl_->overlay) DrawUi(impl_->OverlayItems());
     impl_->text.EndFrame();
     impl_->lastDrawCalls = impl_->drawCalls;
     ++impl_->framesDrawn;
     impl_->drawCallsInAll += impl_->drawCalls;
     impl_->mostDrawCalls = std::max(impl_->mostDrawCalls, impl_->drawCalls);
+    impl_->lastUi = std::move(ui);
 }
+
+void Renderer::SetSkipUnchanged(bool skip) { impl_->skipUnchanged = skip; }
+
+bool Renderer::DrewLastFrame() const { return impl_->drewLast; }
+
+void Renderer::Redraw() { impl_->drewBefore = false; }
 
 void Renderer::DrawScene(World& world) { impl_->Scene(world); }
 void Renderer::DrawUi(const std::vector<UiDrawItem>& items) { impl_->Ui(items); }

@@ -67,6 +67,13 @@ public:
     bool OverlayShown() const;
     // Draw calls of the last whole frame. The renderer logs the average and the most at exit.
     int DrawCalls() const;
+    // With SKIP, a frame with no camera whose UI draw list, window size and overlay are as in
+    // the last frame drawn is not drawn again, and DrewLastFrame says false: the caller then
+    // leaves the display as it is (no Present). Off unless asked for: a screenshot needs each frame.
+    void SetSkipUnchanged(bool skip);
+    bool DrewLastFrame() const;
+    // The next frame is drawn whatever it shows (the window was uncovered and lost its picture).
+    void Redraw();
 
 private:
     struct Impl;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -21,6 +22,8 @@ struct Window::Impl {
     MouseTouches mouse;
     std::set<std::string> heldKeys;  // to let go of on focus loss
     std::string about;
+    bool vsync = false;
+    bool exposed = false;
     BackgroundState background;
     std::function<void(bool)> onPause;
     std::optional<bool> keptAwake;  // what the display was last told; none: not yet
@@ -98,6 +101,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     // Not every driver can wait for the vertical blank; the game runs either way.
     const bool vsync = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
+    impl->vsync = vsync;
     impl->about = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", SDL video driver " + driver +
                   (vsync ? ", vsync" : ", no vsync");
@@ -120,6 +124,9 @@ bool Window::PumpEvents(InputQueue& queue) {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->UpdateScreen();
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    impl_->exposed = true;
+                }
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         for (const std::string& key : impl_->heldKeys) queue.Push(KeyEvent{key, false});
@@ -170,6 +177,10 @@ bool Window::PumpEvents(InputQueue& queue) {
 void Window::SetOnApplicationPause(std::function<void(bool)> listener) { impl_->onPause = std::move(listener); }
 
 const std::string& Window::About() const { return impl_->about; }
+
+bool Window::Vsync() const { return impl_->vsync; }
+
+bool Window::TakeExposed() { return std::exchange(impl_->exposed, false); }
 
 std::optional<bool> BackgroundState::Apply(Change change) {
     const bool before = InBackground();

@@ -51,6 +51,11 @@ public:
     void Present();
     // The GL version and renderer, the SDL video driver and whether vsync is on, for the log.
     const std::string& About() const;
+    // Whether Present waits for the display (the driver took the swap interval); without it the
+    // play loop paces the frames itself.
+    bool Vsync() const;
+    // True once after the window system asked for the picture again (uncovered, resized).
+    bool TakeExposed();
 
     // The size OpenGL draws at (larger than the window's own size on high-dpi screens).
     int DrawableWidth() const;

@@ -3,6 +3,10 @@
 #include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
 
+#include <cmath>
+#include <string>
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -27,13 +31,27 @@ TEST_P(EulerTest, RoundTripsAndTurnsTheForwardAxis) {
     ExpectNear(back, Vec3(WrapDegrees(c.degrees.x), WrapDegrees(c.degrees.y), WrapDegrees(c.degrees.z)), 1e-2f);
 }
 
+// "X30Y0Z0", "X0Ym90Z0": the angles, m for minus.
+std::string EulerName(const testing::TestParamInfo<EulerCase>& info) {
+    std::string name;
+    const Vec3& d = info.param.degrees;
+    const std::pair<char, float> angles[] = {{'X', d.x}, {'Y', d.y}, {'Z', d.z}};
+    for (const auto& [axis, value] : angles) {
+        name += axis;
+        if (value < 0) name += 'm';
+        name += std::to_string(static_cast<int>(std::abs(value)));
+    }
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Angles, EulerTest,
     ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}}, EulerCase{{0, 90, 0}, {1, 0, 0}},
                       EulerCase{{0, -90, 0}, {-1, 0, 0}},  // reads back as 270
                       EulerCase{{30, 0, 0}, {0, -0.5f, 0.8660254f}},  // positive pitch looks down
                       EulerCase{{0, 180, 0}, {0, 0, -1}}, EulerCase{{10, 20, 30}, {0.3368241f, -0.1736482f, 0.9254166f}},
-                      EulerCase{{350, 45, 5}, {0.6963642f, 0.1736482f, 0.6963642f}}));
+                      EulerCase{{350, 45, 5}, {0.6963642f, 0.1736482f, 0.6963642f}}),
+    EulerName);
 
 TEST(EulerTest, StraightDownPutsTheTurnInYaw) {
     const Vec3 e = EulerAngles(Euler(90, 30, 0));

@@ -127,12 +127,19 @@ TEST_P(Align, PlacesTheBlockAndEachLine) {
     EXPECT_EQ(second, c.firstLine - Vec2(0, 20));
 }
 
+std::string AlignName(const testing::TestParamInfo<AlignCase>& info) {
+    static const char* const kNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                         "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+    return kNames[static_cast<int>(info.param.alignment)];
+}
+
 INSTANTIATE_TEST_SUITE_P(NineAlignments, Align, testing::Values(
     AlignCase{TextAnchor::UpperLeft, {100, 130}}, AlignCase{TextAnchor::UpperCenter, {180, 130}},
     AlignCase{TextAnchor::UpperRight, {260, 130}}, AlignCase{TextAnchor::MiddleLeft, {100, 100}},
     AlignCase{TextAnchor::MiddleCenter, {180, 100}}, AlignCase{TextAnchor::MiddleRight, {260, 100}},
     AlignCase{TextAnchor::LowerLeft, {100, 70}}, AlignCase{TextAnchor::LowerCenter, {180, 70}},
-    AlignCase{TextAnchor::LowerRight, {260, 70}}));
+    AlignCase{TextAnchor::LowerRight, {260, 70}}),
+    AlignName);
 
 }  // namespace
 }  // namespace engine
