@@ -6,8 +6,8 @@
 #include "platform/core/Core.h"
 #include "platform/render/Batching.h"
 #include "platform/render/Render.h"
-#include "platform/scene/Assets.h"
-#include "platform/scene/MeshBuilder.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/MeshBuilder.h"
 
 #include <benchmark/benchmark.h>
 

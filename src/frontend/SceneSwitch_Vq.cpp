@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/ui/SceneLoader.h"
 
 namespace game {
 

@@ -17,7 +17,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/SchemaFwd.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/ui/Widgets.h"
 
 #include <string>

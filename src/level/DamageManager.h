@@ -10,7 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/SchemaFwd.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/ui/Widgets.h"
 
 #include <vector>

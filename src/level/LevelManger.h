@@ -21,7 +21,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/SchemaFwd.h"
 #include "platform/core/Transform.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/traffic/TrafficController.h"
 #include "platform/ui/Widgets.h"
 

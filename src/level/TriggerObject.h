@@ -14,7 +14,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/SchemaFwd.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/ui/Widgets.h"
 
 namespace engine {

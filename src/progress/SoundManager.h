@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/SchemaFwd.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 namespace engine {
 class AudioSource;

@@ -12,7 +12,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/SchemaFwd.h"
 #include "platform/render/Render.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <vector>
 

@@ -13,7 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
 #include "platform/core/World.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/ui/SceneLoader.h"
 #include "platform/tween/ScaleTween.h"
 
 #include <charconv>

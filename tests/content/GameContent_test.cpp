@@ -8,9 +8,9 @@
 #include "level/LevelManger.h"
 #include "ui/UIManagerObject.h"
 
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/physics/Physics.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/ui/SceneLoader.h"
 #include "platform/vehicle/Vehicle.h"
 #include "support/SceneFixture.h"
 

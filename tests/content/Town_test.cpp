@@ -6,7 +6,7 @@
 
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/vehicle/Vehicle.h"
 #include "support/SceneFixture.h"
 

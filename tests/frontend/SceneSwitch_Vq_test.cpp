@@ -1,7 +1,7 @@
 #include "frontend/SceneSwitch_Vq.h"
 
 #include "platform/render/Screen.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/ui/SceneLoader.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>

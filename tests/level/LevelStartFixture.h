@@ -9,7 +9,7 @@
 
 #include "platform/content/Content.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // are registered once, by ContentTypes.cpp, which every binary using them compiles in.
 #include "platform/core/Core.h"
 #include "platform/core/Schema.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <algorithm>
 #include <string>

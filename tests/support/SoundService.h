@@ -5,7 +5,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <gtest/gtest.h>
 

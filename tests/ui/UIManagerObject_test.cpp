@@ -16,7 +16,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
-#include "platform/scene/SceneLoader.h"
+#include "platform/ui/SceneLoader.h"
 #include "platform/store/Store.h"
 #include "platform/tween/ScaleTween.h"
 

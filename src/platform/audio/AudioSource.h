@@ -4,7 +4,7 @@
 // out once a frame, in the order they were made, and owns the voices (see Audio.h for the rules).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <vector>
 

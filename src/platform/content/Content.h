@@ -12,7 +12,7 @@
 //     from the parsed files each time they load.
 // A Content must outlive every World it is installed in: scene builders read its parsed files, and
 // built objects hold references to its templates and assets.
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include "platform/content/ContentParts.h"
 
 #include "platform/core/Log.h"
-#include "platform/scene/MeshBuilder.h"
-#include "platform/scene/Wav.h"
+#include "platform/assets/MeshBuilder.h"
+#include "platform/assets/Wav.h"
 
 #include <system_error>
 

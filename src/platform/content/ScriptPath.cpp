@@ -3,7 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <algorithm>
 #include <array>

@@ -31,7 +31,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/System.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <array>
 #include <cstdint>

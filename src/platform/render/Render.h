@@ -14,7 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <vector>
 

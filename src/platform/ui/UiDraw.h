@@ -4,7 +4,7 @@
 // layout (Layout.h) builds it from the canvases of a world; the renderer scales it to the window
 // and draws it; nothing here needs a window, so tests can look at it headless.
 #include "platform/core/Math.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/ui/Widgets.h"
 
 #include <string>

@@ -26,7 +26,7 @@
 #include "platform/core/MethodCall.h"
 #include "platform/core/Object.h"
 #include "platform/core/SchemaFwd.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 // The game's own sounds (made by tools/make_clips.py): each one is there, loads, and has the length
 // its use needs.
-#include "platform/scene/Wav.h"
+#include "platform/assets/Wav.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

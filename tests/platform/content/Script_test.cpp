@@ -2,7 +2,7 @@
 
 #include "platform/core/Schema.h"
 #include "platform/input/InputEvents.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/store/Store.h"
 #include "support/SceneFixture.h"
 #include "support/TempStore.h"

@@ -3,7 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/render/Render.h"
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 #include "platform/tween/PoseTween.h"
 #include "platform/tween/ScaleTween.h"
 #include "platform/tween/SplineMover.h"

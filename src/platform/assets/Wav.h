@@ -3,7 +3,7 @@
 // unsigned or 16-bit signed, mono or stereo, at any sample rate; 8-bit samples come out widened to
 // 16-bit. Chunks other than fmt and data are skipped. Every size in the file is checked against the
 // bytes really there before it is used, and a call that fails leaves the clip as it was.
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <filesystem>
 #include <string>

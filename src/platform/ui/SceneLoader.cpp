@@ -1,4 +1,4 @@
-#include "platform/scene/SceneLoader.h"
+#include "platform/ui/SceneLoader.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,6 @@
-#include "platform/scene/Wav.h"
+#include "platform/assets/Wav.h"
 
-#include "platform/scene/FileRead.h"
+#include "platform/assets/FileRead.h"
 
 #include <climits>
 #include <cstddef>

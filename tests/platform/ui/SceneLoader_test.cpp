@@ -1,5 +1,5 @@
 // The loading screen's loader: a background load that shows its progress and arrives, paused or not.
-#include "platform/scene/SceneLoader.h"
+#include "platform/ui/SceneLoader.h"
 
 #include "support/SceneFixture.h"
 

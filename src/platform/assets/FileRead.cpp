@@ -1,4 +1,4 @@
-#include "platform/scene/FileRead.h"
+#include "platform/assets/FileRead.h"
 
 #include <fstream>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "platform/scene/Wav.h"
+#include "platform/assets/Wav.h"
 
 #include "support/TempStore.h"
 

@@ -1,4 +1,4 @@
-#include "platform/scene/MeshBuilder.h"
+#include "platform/assets/MeshBuilder.h"
 
 #include "support/TempStore.h"
 

@@ -4,7 +4,7 @@
 // per triangle and are all in range; a triangle a, b, c winds counter-clockwise seen from outside by
 // the right-hand rule, so cross(b - a, c - a) points the same way as its outward normals; normals
 // are unit length. A call that fails leaves the mesh as it was.
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 #include <filesystem>
 #include <string>

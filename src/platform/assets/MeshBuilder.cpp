@@ -1,6 +1,6 @@
-#include "platform/scene/MeshBuilder.h"
+#include "platform/assets/MeshBuilder.h"
 
-#include "platform/scene/FileRead.h"
+#include "platform/assets/FileRead.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/scene/Assets.h"
+#include "platform/assets/Assets.h"
 
 namespace engine {
 
