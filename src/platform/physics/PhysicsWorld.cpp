@@ -101,6 +101,16 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     int triangle = -1;
 };
 
+struct NearestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    NearestSweep(const btVector3& from, const btVector3& to, std::uint32_t mask)
+        : ClosestConvexResultCallback(from, to), layerMask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return Queryable(b) && (layerMask & (1u << b->key.layer)) && !b->key.trigger;
+    }
+    std::uint32_t layerMask;
+};
+
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     explicit OverlapCollector(std::uint32_t mask) : layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -616,6 +626,30 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
             hit.textureCoord = uv[0] * (1 - v - w) + uv[1] * v + uv[2] * w;
         }
     }
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
+                              std::uint32_t layerMask) {
+    const float length = glm::length(direction);
+    if (length <= 0 || !(maxDistance > 0) || !(radius > 0) || !std::isfinite(length)) return false;
+    impl_->RefreshPoses();
+    const float travel = std::min(maxDistance, 1e7f);
+    const Vec3 end = origin + direction / length * travel;
+    const btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(end));
+    NearestSweep sweep(from.getOrigin(), to.getOrigin(), layerMask);
+    impl_->world.convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.hasHit()) return false;
+    Body* b = BodyOf(sweep.m_hitCollisionObject);
+    if (!b || !b->collider) return false;
+    hit = RaycastHit{};
+    hit.collider = b->collider.Get();
+    hit.object = b->object;
+    hit.point = FromBt(sweep.m_hitPointWorld);
+    hit.normal = glm::normalize(FromBt(sweep.m_hitNormalWorld));
+    hit.distance = sweep.m_closestHitFraction * travel;
     return true;
 }
 
