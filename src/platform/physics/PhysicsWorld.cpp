@@ -101,6 +101,18 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     int triangle = -1;
 };
 
+// A query's hit on B, unless B's collider has gone.
+bool FillHit(const Body* b, const btVector3& point, const btVector3& normal, float distance, RaycastHit& hit) {
+    if (!b || !b->collider) return false;
+    hit = RaycastHit{};
+    hit.collider = b->collider.Get();
+    hit.object = b->object;
+    hit.point = FromBt(point);
+    hit.normal = glm::normalize(FromBt(normal));
+    hit.distance = distance;
+    return true;
+}
+
 struct NearestSweep : btCollisionWorld::ClosestConvexResultCallback {
     NearestSweep(const btVector3& from, const btVector3& to, std::uint32_t mask)
         : ClosestConvexResultCallback(from, to), layerMask(mask) {}
@@ -597,13 +609,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     impl_->world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
     if (!ray.hasHit()) return false;
     Body* b = BodyOf(ray.m_collisionObject);
-    if (!b || !b->collider) return false;
-    hit = RaycastHit{};
-    hit.collider = b->collider.Get();
-    hit.object = b->object;
-    hit.point = FromBt(ray.m_hitPointWorld);
-    hit.normal = glm::normalize(FromBt(ray.m_hitNormalWorld));
-    hit.distance = ray.m_closestHitFraction * glm::length(end - origin);
+    if (!FillHit(b, ray.m_hitPointWorld, ray.m_hitNormalWorld, ray.m_closestHitFraction * glm::length(end - origin), hit)) {
+        return false;
+    }
     if (b->key.kind == 3 && b->mesh && ray.triangle >= 0 && !b->mesh->uvs.empty() &&
         std::size_t(ray.triangle) * 3 + 2 < b->indices.size()) {
         const btTransform& pose = b->body->getWorldTransform();
@@ -642,15 +650,8 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
     NearestSweep sweep(from.getOrigin(), to.getOrigin(), layerMask);
     impl_->world.convexSweepTest(&sphere, from, to, sweep);
     if (!sweep.hasHit()) return false;
-    Body* b = BodyOf(sweep.m_hitCollisionObject);
-    if (!b || !b->collider) return false;
-    hit = RaycastHit{};
-    hit.collider = b->collider.Get();
-    hit.object = b->object;
-    hit.point = FromBt(sweep.m_hitPointWorld);
-    hit.normal = glm::normalize(FromBt(sweep.m_hitNormalWorld));
-    hit.distance = sweep.m_closestHitFraction * travel;
-    return true;
+    return FillHit(BodyOf(sweep.m_hitCollisionObject), sweep.m_hitPointWorld, sweep.m_hitNormalWorld,
+                   sweep.m_closestHitFraction * travel, hit);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::uint32_t layerMask) {

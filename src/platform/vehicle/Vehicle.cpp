@@ -43,7 +43,7 @@ constexpr float kReverseForce = 0.7f;
 constexpr float kFrontBrakeShare = 0.6f;
 constexpr float kAntiLockGrip = 0.9f;
 // The handbrake takes the rear wheels' grip down to this, so they slide.
-constexpr float kHandbrakeSlip = 1.0f;
+constexpr float kHandbrakeSlip = 0.3f;
 // Steering: the wheels turn at most this much of full lock a second; full lock up to the first
 // speed, fading to the least share at the second.
 constexpr float kSteerRate = 4;
