@@ -181,6 +181,12 @@ public:
     // The nearest hit along DIRECTION within MAXDISTANCE, on layers in LAYERMASK.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                  std::uint32_t layerMask = ~0u, bool hitTriggers = false);
+    // The first solid collider on layers in LAYERMASK that a sphere of RADIUS meets moving from
+    // ORIGIN along DIRECTION within MAXDISTANCE; triggers never stop it. HIT.distance is how far
+    // the sphere's centre got, HIT.point where it touched. A sphere that starts inside a collider
+    // does not see it.
+    bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
+                    std::uint32_t layerMask = ~0u);
     // Every collider (triggers included) touching the sphere, on layers in LAYERMASK.
     std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, std::uint32_t layerMask = ~0u);
 

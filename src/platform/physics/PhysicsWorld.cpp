@@ -101,6 +101,28 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     int triangle = -1;
 };
 
+// A query's hit on B, unless B's collider has gone.
+bool FillHit(const Body* b, const btVector3& point, const btVector3& normal, float distance, RaycastHit& hit) {
+    if (!b || !b->collider) return false;
+    hit = RaycastHit{};
+    hit.collider = b->collider.Get();
+    hit.object = b->object;
+    hit.point = FromBt(point);
+    hit.normal = glm::normalize(FromBt(normal));
+    hit.distance = distance;
+    return true;
+}
+
+struct NearestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    NearestSweep(const btVector3& from, const btVector3& to, std::uint32_t mask)
+        : ClosestConvexResultCallback(from, to), layerMask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return Queryable(b) && (layerMask & (1u << b->key.layer)) && !b->key.trigger;
+    }
+    std::uint32_t layerMask;
+};
+
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     explicit OverlapCollector(std::uint32_t mask) : layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -595,13 +617,9 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     impl_->world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
     if (!ray.hasHit()) return false;
     Body* b = BodyOf(ray.m_collisionObject);
-    if (!b || !b->collider) return false;
-    hit = RaycastHit{};
-    hit.collider = b->collider.Get();
-    hit.object = b->object;
-    hit.point = FromBt(ray.m_hitPointWorld);
-    hit.normal = glm::normalize(FromBt(ray.m_hitNormalWorld));
-    hit.distance = ray.m_closestHitFraction * glm::length(end - origin);
+    if (!FillHit(b, ray.m_hitPointWorld, ray.m_hitNormalWorld, ray.m_closestHitFraction * glm::length(end - origin), hit)) {
+        return false;
+    }
     if (b->key.kind == 3 && b->mesh && ray.triangle >= 0 && !b->mesh->uvs.empty() &&
         std::size_t(ray.triangle) * 3 + 2 < b->indices.size()) {
         const btTransform& pose = b->body->getWorldTransform();
@@ -625,6 +643,23 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
         }
     }
     return true;
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, RaycastHit& hit,
+                              std::uint32_t layerMask) {
+    const float length = glm::length(direction);
+    if (length <= 0 || !(maxDistance > 0) || !(radius > 0) || !std::isfinite(length)) return false;
+    impl_->RefreshPoses();
+    const float travel = std::min(maxDistance, 1e7f);
+    const Vec3 end = origin + direction / length * travel;
+    const btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(end));
+    NearestSweep sweep(from.getOrigin(), to.getOrigin(), layerMask);
+    impl_->world.convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.hasHit()) return false;
+    return FillHit(BodyOf(sweep.m_hitCollisionObject), sweep.m_hitPointWorld, sweep.m_hitNormalWorld,
+                   sweep.m_closestHitFraction * travel, hit);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::uint32_t layerMask) {

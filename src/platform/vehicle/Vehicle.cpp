@@ -26,25 +26,51 @@ constexpr float kDampingRelaxation = 4.5f;
 constexpr float kFrictionSlip = 2.5f;
 // Below 1 the chassis rolls less in turns than the contact forces would make it.
 constexpr float kRollInfluence = 0.1f;
-// With no throttle and no brake a wheel still drags this share of full braking, so a car left
-// alone slows down instead of coasting for ever.
-constexpr float kCoastingDrag = 0.02f;
+// Off the throttle a vehicle slows by rolling resistance, and by engine braking while its engine
+// runs (m/s²): a car let go of at town speed stops within a few of its lengths.
+constexpr float kRollingResistance = 0.3f;
+constexpr float kEngineBraking = 4.2f;
+// The engine's force fades out over this last share of the top speed.
+constexpr float kTopSpeedFade = 0.15f;
+// A boost lets the engine past its top speed by this share.
+constexpr float kNitrousTopSpeed = 1.3f;
+// Below this forward speed the brake pedal engages reverse, whose force is this share of the
+// engine's.
+constexpr float kReverseEngageKmh = 2;
+constexpr float kReverseForce = 0.7f;
+// Brake balance: the front axle's share. A braked wheel asks for at most this share of its load,
+// so it keeps rolling (and the tyre keeps its side grip) instead of locking: about 0.9 g.
+constexpr float kFrontBrakeShare = 0.6f;
+constexpr float kAntiLockGrip = 0.9f;
+// The handbrake takes the rear wheels' grip down to this, so they slide.
+constexpr float kHandbrakeSlip = 0.3f;
+// Steering: the wheels turn at most this much of full lock a second; full lock up to the first
+// speed, fading to the least share at the second.
+constexpr float kSteerRate = 4;
+constexpr float kFullLockKmh = 15;
+constexpr float kLeastLockKmh = 100;
+constexpr float kLeastLock = 0.35f;
+// Like kRollInfluence for pitch: the share of the pitching the tyres' pushing and braking give.
+constexpr float kPitchInfluence = 0.3f;
+// The chassis's up axis below this height (of 1) means it lies on its side or roof.
+constexpr float kOnItsSide = 0.5f;
+constexpr float kGravity = 9.81f;
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 struct Tuning {
-    float mass, engine, brake, steer, radius, rest;
+    float mass, engine, brake, steer, top, reverse, radius, rest;
     Vec3 chassis;
     Vec3 wheel;  // the front right wheel; the others mirror it
 };
 
 const Tuning* TuningFor(const std::string& kind) {
-    static const Tuning quad{300, 2200, 1500, 35, 0.30f, 0.25f, {1.2f, 0.6f, 2.0f}, {0.5f, -0.2f, 0.7f}};
-    static const Tuning car{1200, 6000, 5000, 30, 0.35f, 0.35f, {1.8f, 0.8f, 4.0f}, {0.8f, -0.3f, 1.3f}};
-    static const Tuning van{2000, 9000, 8000, 28, 0.40f, 0.40f, {2.0f, 1.6f, 4.8f}, {0.9f, -0.6f, 1.6f}};
-    static const Tuning truck{6000, 24000, 20000, 25, 0.50f, 0.45f, {2.4f, 2.4f, 7.0f}, {1.0f, -1.0f, 2.5f}};
+    static const Tuning quad{300, 2200, 1500, 35, 65, 15, 0.30f, 0.25f, {1.2f, 0.6f, 2.0f}, {0.5f, -0.2f, 0.7f}};
+    static const Tuning car{1200, 6000, 5000, 30, 95, 20, 0.35f, 0.35f, {1.8f, 0.8f, 4.0f}, {0.8f, -0.3f, 1.3f}};
+    static const Tuning van{2000, 9000, 8000, 28, 90, 18, 0.40f, 0.40f, {2.0f, 1.6f, 4.8f}, {0.9f, -0.6f, 1.6f}};
+    static const Tuning truck{6000, 24000, 20000, 25, 70, 15, 0.50f, 0.45f, {2.4f, 2.4f, 7.0f}, {1.0f, -1.0f, 2.5f}};
     if (kind == "quad") return &quad;
     if (kind == "car") return &car;
     if (kind == "van") return &van;
@@ -52,9 +78,57 @@ const Tuning* TuningFor(const std::string& kind) {
     return nullptr;
 }
 
+// How much of the engine's force is left at SPEEDKMH along the way it pushes, below TOPKMH.
+float EngineShare(float speedKmh, float topKmh) {
+    if (topKmh <= 0) return 1;
+    return std::clamp((topKmh - speedKmh) / (kTopSpeedFade * topKmh), 0.0f, 1.0f);
+}
+
+// The share of full lock left at SPEEDKMH.
+float LockShare(float speedKmh) {
+    const float t = std::clamp((std::abs(speedKmh) - kFullLockKmh) / (kLeastLockKmh - kFullLockKmh), 0.0f, 1.0f);
+    return 1 - t * (1 - kLeastLock);
+}
+
 std::vector<Vec3> WheelsFrom(const Vec3& frontRight) {
     const Vec3 w = frontRight;
     return {{-w.x, w.y, w.z}, {w.x, w.y, w.z}, {-w.x, w.y, -w.z}, {w.x, w.y, -w.z}};
+}
+
+// Where the ray FROM..TO enters BOX (its fraction and the world normal of the face it crosses);
+// false when it misses or starts inside. Bullet's general convex ray test loses its footing on
+// boxes hundreds of metres across (the town's ground is one), and a wheel's short ray then misses
+// or lands a little off, so boxes are hit here exactly, slab by slab.
+bool RayEntersBox(const btVector3& from, const btVector3& to, const btCollisionObject& object, const btBoxShape& box,
+                  btScalar& fraction, btVector3& normal) {
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 a = pose.invXform(from);
+    const btVector3 b = pose.invXform(to);
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 d = b - a;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i];
+        btScalar t1 = (half[i] - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    btVector3 local(0, 0, 0);
+    local[axis] = d[axis] > 0 ? -1 : 1;
+    fraction = enter;
+    normal = pose.getBasis() * local;
+    return true;
 }
 
 // Wheels see what the vehicle's layer collides with, never the chassis itself nor triggers.
@@ -69,9 +143,24 @@ public:
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 if (other == &self || !other->hasContactResponse()) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
+                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+                if (other->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+                btScalar fraction = 1;
+                btVector3 normal;
+                if (RayEntersBox(m_rayFromWorld, m_rayToWorld, *other,
+                                 *static_cast<const btBoxShape*>(other->getCollisionShape()), fraction, normal) &&
+                    fraction < box.fraction) {
+                    box = {fraction, normal, other};
+                }
+                return false;
             }
+            struct BoxHit {
+                btScalar fraction = 1;
+                btVector3 normal{0, 1, 0};
+                const btCollisionObject* object = nullptr;
+            };
             const btCollisionObject& self;
+            mutable BoxHit box;
         };
         Ray ray(from, to, chassis_);
         if (const btBroadphaseProxy* proxy = chassis_.getBroadphaseHandle()) {
@@ -79,6 +168,12 @@ public:
             ray.m_collisionFilterMask = proxy->m_collisionFilterMask;
         }
         world_.rayTest(from, to, ray);
+        if (ray.box.object && (!ray.hasHit() || ray.box.fraction < ray.m_closestHitFraction)) {
+            ray.m_collisionObject = ray.box.object;
+            ray.m_closestHitFraction = ray.box.fraction;
+            ray.m_hitNormalWorld = ray.box.normal;
+            ray.m_hitPointWorld = from.lerp(to, ray.box.fraction);
+        }
         if (!ray.hasHit()) return nullptr;
         const btRigidBody* ground = btRigidBody::upcast(ray.m_collisionObject);
         if (!ground) return nullptr;
@@ -121,10 +216,13 @@ void VehicleController::Describe(Schema<VehicleController>& s) {
         .Field("maxEngineForce", &VehicleController::maxEngineForce)
         .Field("maxBrakeForce", &VehicleController::maxBrakeForce)
         .Field("maxSteerDegrees", &VehicleController::maxSteerDegrees)
+        .Field("topSpeedKmh", &VehicleController::topSpeedKmh)
+        .Field("reverseSpeedKmh", &VehicleController::reverseSpeedKmh)
         .Field("wheelRadius", &VehicleController::wheelRadius)
         .Field("suspensionRest", &VehicleController::suspensionRest)
         .Field("chassisSize", &VehicleController::chassisSize)
         .Field("wheelPositions", &VehicleController::wheelPositions)
+        .Field("reverseLights", &VehicleController::reverseLights)
         .Field("throttle", &VehicleController::throttle)
         .Field("brake", &VehicleController::brake)
         .Field("steer", &VehicleController::steer)
@@ -146,6 +244,8 @@ void VehicleController::ApplyTuning(std::string kind) {
     maxEngineForce = t->engine;
     maxBrakeForce = t->brake;
     maxSteerDegrees = t->steer;
+    topSpeedKmh = t->top;
+    reverseSpeedKmh = t->reverse;
     wheelRadius = t->radius;
     suspensionRest = t->rest;
     chassisSize = t->chassis;
@@ -198,31 +298,86 @@ float VehicleController::SpeedKmh() const {
     return glm::dot(rb->Velocity(), GetTransform().Forward()) * 3.6f;
 }
 
-VehicleController::Drive VehicleController::ReadDrive() const {
+void VehicleController::Update() {
+    for (const Ref<GameObject>& light : reverseLights) {
+        if (GameObject* object = light.Get(); object && object->ActiveSelf() != reversing_) object->SetActive(reversing_);
+    }
+}
+
+const VehicleController* VehicleController::Tower() const {
+    const PointJoint* joint = GetGameObject().GetComponent<PointJoint>();
+    if (!joint || !joint->enabled) return nullptr;
+    const Rigidbody* body = joint->connectedBody.Get();
+    return body ? body->GetGameObject().GetComponent<VehicleController>() : nullptr;
+}
+
+VehicleController::Drive VehicleController::ReadDrive(float forwardKmh) {
     Drive d;
     if (!canControl) {
         d.brake = 1;
+        reversing_ = false;
         return d;
     }
-    bool race = false, brakeButton = false, left = false, right = false, nitroButton = false;
+    bool race = false, pedal = false, left = false, right = false, nitroButton = false;
     if (readButtons) {
         const World& world = GetWorld();
         race = InputButton::IsPressed(world, "race");
-        brakeButton = InputButton::IsPressed(world, "brake");
+        pedal = InputButton::IsPressed(world, "brake");
         left = InputButton::IsPressed(world, "left");
         right = InputButton::IsPressed(world, "right");
         nitroButton = InputButton::IsPressed(world, "nitro");
     }
-    const float pedal = race ? 1.0f : std::clamp(throttle, -1.0f, 1.0f);
-    d.brake = brakeButton ? 1.0f : std::clamp(brake, 0.0f, 1.0f);
+    float drive = race ? 1.0f : std::clamp(throttle, -1.0f, 1.0f);
+    d.brake = std::clamp(brake, 0.0f, 1.0f);
+    if (pedal && race) {
+        d.brake = 1;
+    } else if (pedal) {
+        // Once in reverse the pedal stays the reverse pedal until it is let go of.
+        if (reversing_ || forwardKmh < kReverseEngageKmh) {
+            drive = -1;
+        } else {
+            d.brake = 1;
+        }
+    }
+    reversing_ = drive < 0 && d.brake == 0;
     d.steer = std::clamp(std::clamp(steer, -1.0f, 1.0f) + (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), -1.0f, 1.0f);
     d.handbrake = handbrake;
-    d.boost = engineRunning && (nitro || nitroButton) && nitrous > 0;
-    if (engineRunning) d.engine = pedal * maxEngineForce + (d.boost ? kNitrousBoost * maxEngineForce : 0.0f);
+    d.boost = engineRunning && drive >= 0 && (nitro || nitroButton) && nitrous > 0;
+    if (engineRunning) {
+        if (drive < 0) {
+            d.engine = drive * kReverseForce * maxEngineForce * EngineShare(-forwardKmh, reverseSpeedKmh);
+        } else {
+            const float top = d.boost ? topSpeedKmh * kNitrousTopSpeed : topSpeedKmh;
+            d.engine = (drive + (d.boost ? kNitrousBoost : 0.0f)) * maxEngineForce * EngineShare(forwardKmh, top);
+        }
+    }
+    if (drive == 0 && d.brake == 0 && !d.boost) d.coast = kRollingResistance + (engineRunning ? kEngineBraking : 0.0f);
+    if (const VehicleController* tower = Tower()) {
+        d.brake = std::max(d.brake, tower->appliedBrake_);
+        d.coast = d.brake > 0 ? 0.0f : std::max(d.coast, tower->appliedCoast_);
+    }
     return d;
 }
 
+void VehicleController::PutBackOnWheels(void* body) {
+    auto* chassis = static_cast<btRigidBody*>(body);
+    btTransform pose = chassis->getWorldTransform();
+    const btVector3 forward = pose.getBasis().getColumn(2);
+    const float heading = std::hypot(forward.x(), forward.z()) > 0.1f ? std::atan2(forward.x(), forward.z()) : 0.0f;
+    pose.setRotation(btQuaternion(btVector3(0, 1, 0), heading));
+    // High enough that the wheels come down on the ground from above whatever it lay on.
+    const float lift = std::max({chassisSize.x, chassisSize.y, chassisSize.z}) * 0.5f + suspensionRest + wheelRadius;
+    pose.setOrigin(pose.getOrigin() + btVector3(0, lift, 0));
+    chassis->setWorldTransform(pose);
+    chassis->setInterpolationWorldTransform(pose);
+    chassis->setLinearVelocity(btVector3(0, 0, 0));
+    chassis->setAngularVelocity(btVector3(0, 0, 0));
+    Log::Info("[vehicle] '", GetGameObject().Path(), "' lay on its roof or side for ", kUnflipSeconds,
+              " s: put back on its wheels");
+}
+
 void VehicleController::BeforePhysicsStep(const BulletStep& step) {
+    const int wheelsBefore = wheelsOnGround_;
     boosting_ = false;
     wheelsOnGround_ = 0;
     auto* chassis = static_cast<btRigidBody*>(step.body);
@@ -267,31 +422,71 @@ void VehicleController::BeforePhysicsStep(const BulletStep& step) {
         }
     }
 
-    Drive d = ReadDrive();
+    const btMatrix3x3& basis = chassis->getWorldTransform().getBasis();
+    if (basis.getColumn(1).y() < kOnItsSide && wheelsBefore < 2) {
+        upsideSeconds_ += step.seconds;
+        if (upsideSeconds_ >= kUnflipSeconds) {
+            upsideSeconds_ = 0;
+            PutBackOnWheels(chassis);
+        }
+    } else {
+        upsideSeconds_ = 0;
+    }
+
+    const float forwardKmh = chassis->getLinearVelocity().dot(basis.getColumn(2)) * 3.6f;
+    const Drive d = ReadDrive(forwardKmh);
     if (d.boost) {
         nitrous = std::max(0.0f, nitrous - kNitrousPerSecond * step.seconds);
         boosting_ = true;
     }
+    appliedBrake_ = d.brake;
+    appliedCoast_ = d.coast;
+    const float steerStep = kSteerRate * step.seconds;
+    steerNow_ = std::clamp(d.steer, steerNow_ - steerStep, steerNow_ + steerStep);
+
     btRaycastVehicle& vehicle = *rig->vehicle;
     const int wheels = vehicle.getNumWheels();
-    const float steerRadians = glm::radians(d.steer * maxSteerDegrees);
-    const bool coasting = d.engine == 0 && d.brake == 0;
+    const float steerRadians = glm::radians(steerNow_ * maxSteerDegrees * LockShare(forwardKmh));
+    const int front = std::min(wheels, 2);
+    const int rear = wheels - front;
+    const float totalBrake = d.brake * maxBrakeForce * float(wheels);
     for (int i = 0; i < wheels; ++i) {
-        const bool front = i < 2;
-        float brakeShare = d.brake;
-        if (d.handbrake && !front) brakeShare = 1;
-        if (coasting) brakeShare = std::max(brakeShare, kCoastingDrag);
+        btWheelInfo& info = vehicle.getWheelInfo(i);
+        const bool isFront = i < 2;
+        const bool handbraked = d.handbrake && !isFront;
+        // The load the wheel carried in the last step; a wheel just built counts its share.
+        const float load = info.m_wheelsSuspensionForce > 0 ? info.m_wheelsSuspensionForce
+                                                             : mass * kGravity / float(std::max(wheels, 1));
+        const float share = rear == 0 ? 1.0f / float(wheels)
+                                      : (isFront ? kFrontBrakeShare / float(front) : (1 - kFrontBrakeShare) / float(rear));
+        float force = std::min(totalBrake * share, kAntiLockGrip * load);
+        if (handbraked) force = maxBrakeForce;
+        if (d.coast > 0 && force == 0) force = mass * d.coast / float(wheels);
         // Bullet takes the brake as the most impulse the wheel may spend in this step.
-        vehicle.setBrake(brakeShare * maxBrakeForce * step.seconds, i);
+        vehicle.setBrake(force * step.seconds, i);
+        info.m_frictionSlip = handbraked ? kHandbrakeSlip : kFrictionSlip;
         // Bullet ignores the brake of a wheel with engine force, so a braked wheel gets none.
-        const bool braked = d.brake > 0 || (d.handbrake && !front);
+        const bool braked = d.brake > 0 || handbraked;
         vehicle.applyEngineForce(braked ? 0 : d.engine / float(wheels), i);
-        vehicle.setSteeringValue(front ? steerRadians : 0, i);
+        vehicle.setSteeringValue(isFront ? steerRadians : 0, i);
     }
     chassis->activate(true);
+    const btVector3 velocityBefore = chassis->getLinearVelocity();
     vehicle.updateVehicle(step.seconds);
+    float depth = 0;
     for (int i = 0; i < wheels; ++i) {
-        if (vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact) ++wheelsOnGround_;
+        const btWheelInfo& info = vehicle.getWheelInfo(i);
+        if (!info.m_raycastInfo.m_isInContact) continue;
+        ++wheelsOnGround_;
+        depth += (chassis->getCenterOfMassPosition() - info.m_raycastInfo.m_contactPointWS).dot(basis.getColumn(1));
+    }
+    // Bullet pushes and brakes at the tyres' contact, far below the chassis's centre, which would
+    // stand a short vehicle on its nose under hard braking: the pitch this gives is taken mostly
+    // back, as if the push acted nearer the centre.
+    if (wheelsOnGround_ > 0 && chassis->getInvMass() > 0) {
+        const float push = (chassis->getLinearVelocity() - velocityBefore).dot(basis.getColumn(2)) / chassis->getInvMass();
+        const float below = depth / float(wheelsOnGround_);
+        chassis->applyTorqueImpulse(basis.getColumn(0) * ((1 - kPitchInfluence) * below * push));
     }
 }
 
@@ -302,6 +497,9 @@ void DrivingCamera::Describe(Schema<DrivingCamera>& s) {
         .Field("height", &DrivingCamera::height)
         .Field("farClip", &DrivingCamera::farClip)
         .Field("smoothing", &DrivingCamera::smoothing)
+        .Field("blockingLayers", &DrivingCamera::blockingLayers)
+        .Field("collisionRadius", &DrivingCamera::collisionRadius)
+        .Field("recoverSpeed", &DrivingCamera::recoverSpeed)
         .Method("SetTarget", &DrivingCamera::SetTargetObject)
         .Method("SnapToTarget", &DrivingCamera::SnapToTarget);
 }
@@ -327,15 +525,55 @@ void DrivingCamera::SnapToTarget() {
     Transform& t = GetTransform();
     t.SetPosition(DesiredPosition());
     t.LookAt(vehicle->GetTransform().Position());
+    following_ = false;
 }
 
 void DrivingCamera::LateUpdate() {
     const VehicleController* vehicle = target.Get();
-    if (!followEnabled || !vehicle) return;
+    if (!followEnabled || !vehicle) {
+        following_ = false;
+        return;
+    }
     Transform& t = GetTransform();
-    const float blend = smoothing > 0 ? 1 - std::exp(-smoothing * Time().Delta()) : 1.0f;
-    t.SetPosition(glm::mix(t.Position(), DesiredPosition(), blend));
+    // Moved by someone else since the last frame (a cut, a snap): follow on from there.
+    if (!following_ || t.Position() != written_) {
+        follow_ = t.Position();
+        pulled_ = false;
+        following_ = true;
+    }
+    const float dt = Time().Delta();
+    const float blend = smoothing > 0 ? 1 - std::exp(-smoothing * dt) : 1.0f;
+    follow_ = glm::mix(follow_, DesiredPosition(), blend);
+
     const Vec3 focus = vehicle->GetTransform().Position();
+    Vec3 position = follow_;
+    // Cast from above the target's centre, so the ground it stands on is never in the way.
+    const Vec3 pivot = focus + kUp * std::min(height, 1.0f);
+    const Vec3 away = follow_ - pivot;
+    const float length = glm::length(away);
+    auto* physics = dynamic_cast<PhysicsWorld*>(GetWorld().Plugged(World::Slot::Physics));
+    if (physics && length > 1e-3f) {
+        std::uint32_t mask = 0;
+        for (int layer : blockingLayers) {
+            if (layer >= 0 && layer < 32) mask |= 1u << layer;
+        }
+        const Vec3 way = away / length;
+        RaycastHit hit;
+        const float free = physics->SphereCast(pivot, collisionRadius, way, length, hit, mask) ? hit.distance : length;
+        // In at once, so the camera never shows the inside of a wall; out again smoothly.
+        if (free < (pulled_ ? reach_ : length)) {
+            reach_ = free;
+            pulled_ = true;
+        } else if (pulled_) {
+            reach_ += (free - reach_) * (recoverSpeed > 0 ? 1 - std::exp(-recoverSpeed * dt) : 1.0f);
+            if (reach_ >= length - 0.01f) pulled_ = false;
+        }
+        if (pulled_) position = pivot + way * reach_;
+    } else {
+        pulled_ = false;
+    }
+    t.SetPosition(position);
+    written_ = t.Position();
     if (glm::length(focus - t.Position()) > 1e-4f) t.LookAt(focus);
 }
 

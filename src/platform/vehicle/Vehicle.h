@@ -15,6 +15,16 @@
 //   - A disabled controller (or one on an inactive object) is not part of the physics step at
 //     all: no engine, no brakes, no suspension, so the chassis rests on its own collider.
 //   - Brake and handbrake win over the engine on the wheels they hold; negative throttle reverses.
+//   - The brake pedal (the "brake" button) brakes while the vehicle rolls forward and engages
+//     reverse once it is nearly stopped; letting go of it goes back to forward. The brake field
+//     only ever brakes, so code holding a vehicle still never backs it away.
+//   - Braking is shared front and rear and each braked wheel asks no more of the road than its
+//     load gives (a simple anti-lock), so a vehicle stops straight and still steers; the
+//     handbrake locks the rear wheels and lets them slide. Off the throttle, rolling resistance
+//     and engine braking slow it down; the engine gives nothing past topSpeedKmh (reverse:
+//     reverseSpeedKmh, a boost: a share more). Steering turns at a set rate and less at speed.
+//   - A vehicle left on its roof or side for kUnflipSeconds is put back on its wheels.
+//   - A towed vehicle (a PointJoint to another vehicle's body) brakes and coasts with its tower.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -36,6 +46,7 @@ public:
     static constexpr float kNitrousPerSecond = 25;
     static constexpr float kNitrousBoost = 1.0f;
     static constexpr float kNitrousMax = 100;
+    static constexpr float kUnflipSeconds = 3;
 
     static void Describe(Schema<VehicleController>& s);
 
@@ -50,10 +61,14 @@ public:
     float maxEngineForce = 6000;  // newtons, over all wheels
     float maxBrakeForce = 5000;   // newtons per wheel
     float maxSteerDegrees = 30;
+    float topSpeedKmh = 95;      // the engine gives nothing beyond it; 0 for no limit
+    float reverseSpeedKmh = 20;
     float wheelRadius = 0.35f;
     float suspensionRest = 0.35f;
     Vec3 chassisSize{1.8f, 0.8f, 4.0f};  // used when the controller adds the chassis collider itself
     std::vector<Vec3> wheelPositions;    // local, front left, front right, rear left, rear right
+    // Shown while the vehicle is in reverse.
+    std::vector<Ref<GameObject>> reverseLights;
 
     // Inputs set by code, each OR-ed with the buttons. Throttle -1..1 (negative reverses),
     // brake 0..1, steer -1 (left) .. 1 (right).
@@ -69,6 +84,8 @@ public:
     void ApplyTuning(std::string kind);
     // Signed speed along the vehicle's forward axis, from the last fixed step.
     float SpeedKmh() const;
+    // Whether the last fixed step drove backwards (the pedal's reverse or a negative throttle).
+    bool Reversing() const { return reversing_; }
     // Whether a boost was spent in the last fixed step.
     bool Boosting() const { return boosting_; }
     // How many wheels touched ground in the last fixed step.
@@ -79,6 +96,7 @@ public:
     VehicleController& AttachTrailer(float length = 8, float trailerMass = 3000);
 
     void Awake() override;
+    void Update() override;
     void BeforePhysicsStep(const BulletStep& step) override;
 
 private:
@@ -87,10 +105,13 @@ private:
         float engine = 0;  // newtons over all wheels
         float brake = 0;   // 0..1
         float steer = 0;   // -1..1
+        float coast = 0;   // m/s² of rolling resistance and engine braking
         bool handbrake = false;
         bool boost = false;
     };
-    Drive ReadDrive() const;
+    Drive ReadDrive(float forwardKmh);
+    const VehicleController* Tower() const;
+    void PutBackOnWheels(void* body);
 
     // The Bullet side lives only while the body it rides on does; a copy starts without one.
     struct RigSlot {
@@ -102,7 +123,12 @@ private:
     };
     RigSlot rig_;
     bool boosting_ = false;
+    bool reversing_ = false;
     int wheelsOnGround_ = 0;
+    float steerNow_ = 0;        // where the front wheels are, -1..1
+    float upsideSeconds_ = 0;   // on the roof or side this long
+    float appliedBrake_ = 0;    // what the last step braked and coasted with, for a towed vehicle
+    float appliedCoast_ = 0;
 };
 
 // The vehicle the player drives. Held as a Ref, so a destroyed vehicle reads as none.
@@ -127,6 +153,13 @@ public:
     float height = 2;
     float farClip = 1000;  // for the renderer
     float smoothing = 5;   // per second: how fast the camera closes on where it wants to be
+    // What the camera keeps out of: a sphere of collisionRadius cast from a little above the target
+    // towards where the camera wants to be stops at the first collider on these layers (by number;
+    // the defaults are the project's Default, Obstacle and Trees), and the camera waits
+    // there. It moves back out at recoverSpeed (per second) once the way is clear.
+    std::vector<int> blockingLayers{0, 18, 19};
+    float collisionRadius = 0.3f;
+    float recoverSpeed = 3;
 
     void SetTarget(VehicleController* vehicle) { target = vehicle; }
     // Scripts name the vehicle's object.
@@ -137,6 +170,15 @@ public:
     Vec3 DesiredPosition() const;
 
     void LateUpdate() override;
+
+private:
+    // Where the camera would be with nothing in the way, and how far from the pivot it may go
+    // while something is (pulled_).
+    Vec3 follow_{0, 0, 0};
+    Vec3 written_{0, 0, 0};
+    bool following_ = false;
+    bool pulled_ = false;
+    float reach_ = 0;
 };
 
 }  // namespace engine

@@ -429,6 +429,34 @@ TEST_F(PhysicsTest, ARayReturnsTheNearestHitOnItsMask) {
     EXPECT_FALSE(physics->Raycast({0, 0, 0}, {0, 0, 1}, 4, hit));  // stops short of the near box
 }
 
+// A sphere stops where it first touches: a box's near face minus its radius, and a box off to the
+// side that a ray would pass is hit by a sphere wide enough.
+TEST_F(PhysicsTest, ASphereCastStopsAtTheFirstSolidColliderOnItsMask) {
+    Box("near", {0, 0, 5}).SetLayer(1);
+    Box("middle", {0, 0, 10}).SetLayer(2);
+    Box("beside", {0.9f, 0, 3}, {1, 1, 1}).SetLayer(3);  // 0.4 m off the line
+    TriggerZone({0, 0, 2}, {1, 1, 1}).SetLayer(1);
+    Frame();
+    const std::vector<RayCase> cases = {
+        {"everything, triggers never", ~0u, false, "beside", 2.5f - 0.3f},
+        {"layer 1", 1u << 1, false, "near", 4.5f - 0.5f},
+        {"layer 2 only", 1u << 2, false, "middle", 9.5f - 0.5f},
+        {"a layer nobody is on", 1u << 7, false, nullptr, 0},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool found = physics->SphereCast({0, 0, 0}, 0.5f, {0, 0, 3}, 100, hit, c.mask);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.object->Name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 0.05f);  // Bullet's convex sweep is this close
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(physics->SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 3.5f, hit, 1u << 1)) << "stops short of the near box";
+    EXPECT_FALSE(physics->SphereCast({0, 0, 0}, 0.1f, {0, 0, 1}, 100, hit, 1u << 3)) << "too thin to touch the box beside";
+}
+
 // Queries between steps must not find what has just left the scene, even though its body waits for
 // the next step to be removed.
 TEST_F(PhysicsTest, ARayIgnoresAColliderTakenOutSinceTheLastStep) {

@@ -1,5 +1,6 @@
 #include "platform/vehicle/Vehicle.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Schema.h"
 #include "platform/input/InputButton.h"
 #include "platform/physics/Physics.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -32,7 +34,8 @@ protected:
         world.Time().SetFixedDelta(0.02);
         GameObject& ground = world.CreateObject("Ground");
         ground.GetTransform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<BoxCollider>().size = {200, 1, 200};
+        // Long enough for ten seconds at full throttle, and one box as wide as the town's ground.
+        ground.AddComponent<BoxCollider>().size = {1000, 1, 1000};
     }
     ~VehicleTest() override {
         VehicleRegistry::SetActive(nullptr);
@@ -57,6 +60,22 @@ protected:
         auto& button = world.CreateObject("Button " + name).AddComponent<InputButton>();
         button.buttonName = name;
         return button;
+    }
+
+    // Full throttle until the vehicle goes KMH, then off the throttle.
+    void DriveUpTo(VehicleController& vehicle, float kmh) {
+        vehicle.throttle = 1;
+        for (int i = 0; i < 1500 && vehicle.SpeedKmh() < kmh; ++i) Frame();
+        vehicle.throttle = 0;
+        ASSERT_GE(vehicle.SpeedKmh(), kmh);
+    }
+
+    // A static box on the Default layer.
+    GameObject& Block(Vec3 position, Vec3 size, const std::string& name = "Block") {
+        GameObject& object = world.CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<BoxCollider>().size = size;
+        return object;
     }
 
 };
@@ -98,6 +117,226 @@ INSTANTIATE_TEST_SUITE_P(VehicleKinds, VehicleDriveTest,
                          ::testing::Values(DriveCase{"car", 0}, DriveCase{"quad", 90}, DriveCase{"van", 180},
                                            DriveCase{"truck", -45}),
                          [](const auto& info) { return info.param.kind; });
+
+// The town's handling, manoeuvre by manoeuvre, for each kind (the truck with its trailer).
+struct HandlingCase {
+    std::string kind;
+    float topLow, topHigh;  // km/h after ten seconds of full throttle
+    float brakeMetres;      // most to stop from 60 km/h
+    float coastMetres;      // most to roll on after letting go at 50 km/h
+    friend void PrintTo(const HandlingCase& c, std::ostream* os) { *os << c.kind; }
+};
+
+class VehicleHandlingTest : public VehicleTest, public ::testing::WithParamInterface<HandlingCase> {
+protected:
+    VehicleController& Drive() {
+        VehicleController& vehicle = Vehicle({0, 2.5f, -400}, 0, GetParam().kind);
+        if (GetParam().kind == "truck") vehicle.AttachTrailer();
+        Step(1.0);
+        return vehicle;
+    }
+    // The vehicle's lowest up axis over SECONDS: below about 0.5 it would be on its side.
+    float LowestUp(VehicleController& vehicle, double seconds) {
+        float lowest = 1;
+        for (int i = 0; i < int(std::ceil(seconds / dt)); ++i) {
+            Frame();
+            lowest = std::min(lowest, vehicle.GetTransform().Up().y);
+        }
+        return lowest;
+    }
+};
+
+TEST_P(VehicleHandlingTest, FullThrottleForTenSecondsEndsWithinItsTopSpeedBand) {
+    VehicleController& vehicle = Drive();
+    vehicle.throttle = 1;
+    Step(10.0);
+    EXPECT_GE(vehicle.SpeedKmh(), GetParam().topLow);
+    EXPECT_LE(vehicle.SpeedKmh(), GetParam().topHigh);
+}
+
+TEST_P(VehicleHandlingTest, BrakingFrom60StopsStraightAndLevel) {
+    VehicleController& vehicle = Drive();
+    DriveUpTo(vehicle, 60);
+    const float heading = Heading(vehicle.GetTransform());
+    const Vec3 start = vehicle.GetTransform().Position();
+    vehicle.brake = 1;
+    const float lowest = LowestUp(vehicle, 6.0);
+    EXPECT_LT(std::abs(vehicle.SpeedKmh()), 1.0f);
+    EXPECT_LT(std::abs(Heading(vehicle.GetTransform()) - heading), 5.0f);
+    EXPECT_LT(glm::length(Flat(vehicle.GetTransform().Position() - start)), GetParam().brakeMetres);
+    EXPECT_GT(lowest, 0.98f) << "no nose-dive onto its front";
+}
+
+TEST_P(VehicleHandlingTest, LetGoOfAt50RollsToAStop) {
+    VehicleController& vehicle = Drive();
+    DriveUpTo(vehicle, 50);
+    const Vec3 start = vehicle.GetTransform().Position();
+    Step(10.0);
+    EXPECT_LT(std::abs(vehicle.SpeedKmh()), 1.0f);
+    EXPECT_LT(glm::length(Flat(vehicle.GetTransform().Position() - start)), GetParam().coastMetres);
+}
+
+TEST_P(VehicleHandlingTest, TheBrakePedalAtRestBacksUpAndLettingGoStopsIt) {
+    VehicleController& vehicle = Drive();
+    const Vec3 start = vehicle.GetTransform().Position();
+    const Vec3 forward = Flat(vehicle.GetTransform().Forward());
+    InputButton& pedal = Button("brake");
+    pedal.Press();
+    Step(3.0);
+    EXPECT_TRUE(vehicle.Reversing());
+    EXPECT_LT(glm::dot(vehicle.GetTransform().Position() - start, forward), -3.0f);
+    EXPECT_LT(vehicle.SpeedKmh(), -5.0f);
+    EXPECT_GE(vehicle.SpeedKmh(), -vehicle.reverseSpeedKmh - 1);
+
+    pedal.pressed = false;
+    Step(3.0);
+    EXPECT_FALSE(vehicle.Reversing());
+    EXPECT_LT(std::abs(vehicle.SpeedKmh()), 1.0f);
+}
+
+TEST_P(VehicleHandlingTest, AFullLockTurnAt30StaysOnItsWheels) {
+    VehicleController& vehicle = Drive();
+    DriveUpTo(vehicle, 30);
+    vehicle.throttle = 0.4f;
+    vehicle.steer = 1;
+    const float heading = Heading(vehicle.GetTransform());
+    EXPECT_GT(LowestUp(vehicle, 1.5), 0.9f);
+    EXPECT_EQ(vehicle.WheelsOnGround(), 4);
+    EXPECT_GT(std::abs(Heading(vehicle.GetTransform()) - heading), 20.0f) << "it did turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VehicleHandlingTest,
+                         ::testing::Values(HandlingCase{"quad", 55, 70, 22, 28}, HandlingCase{"car", 85, 100, 22, 28},
+                                           HandlingCase{"van", 80, 95, 22, 28},
+                                           HandlingCase{"truck", 60, 75, 25, 30}),
+                         [](const auto& info) { return info.param.kind; });
+
+TEST_F(VehicleTest, BrakingInATurnStillTurnsWithoutSpinning) {
+    VehicleController& vehicle = Vehicle({0, 1.5f, -400});
+    Step(1.0);
+    DriveUpTo(vehicle, 50);
+    const float heading = Heading(vehicle.GetTransform());
+    vehicle.steer = 0.5f;
+    vehicle.brake = 1;
+    Step(3.0);
+    const float turned = Heading(vehicle.GetTransform()) - heading;
+    EXPECT_GT(turned, 10.0f) << "the front wheels kept steering";
+    EXPECT_LT(turned, 90.0f) << "no spin";
+    EXPECT_LT(std::abs(vehicle.SpeedKmh()), 1.0f);
+}
+
+TEST_F(VehicleTest, TheHandbrakeLetsTheRearSlide) {
+    // The same turn twice, the second with the handbrake: the rear steps out, so the car points
+    // further round than the way it goes.
+    float slip[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+        VehicleController& vehicle = Vehicle({run * 40.0f, 1.5f, -400});
+        Step(1.0);
+        DriveUpTo(vehicle, 45);
+        vehicle.steer = 0.6f;
+        vehicle.handbrake = run == 1;
+        Step(0.6);
+        const Vec3 velocity = Flat(vehicle.GetGameObject().GetComponent<Rigidbody>()->Velocity());
+        const Vec3 forward = glm::normalize(Flat(vehicle.GetTransform().Forward()));
+        slip[run] = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(velocity), forward), -1.0f, 1.0f)));
+        world.Destroy(vehicle.GetGameObject());
+        Frame();
+    }
+    EXPECT_GT(slip[1], slip[0] + 5) << "slip " << slip[0] << " then " << slip[1] << " degrees";
+}
+
+TEST_F(VehicleTest, AKerbAtTownSpeedIsNoRamp) {
+    VehicleController& vehicle = Vehicle({0, 1.5f, -400});
+    Step(1.0);
+    DriveUpTo(vehicle, 45);
+    vehicle.throttle = 0.3f;
+    // A 15 cm kerb across the way at a slant, the whole width of the yard.
+    GameObject& kerb = Block(vehicle.GetTransform().Position() + Vec3(0, -0.9f, 12), {40, 0.3f, 0.3f}, "Kerb");
+    kerb.GetTransform().SetRotation(Euler(0, 30, 0));
+    float lowest = 1;
+    for (int i = 0; i < 150; ++i) {
+        Frame();
+        lowest = std::min(lowest, vehicle.GetTransform().Up().y);
+    }
+    EXPECT_GT(vehicle.GetTransform().Position().z, -380.0f) << "it went over";
+    EXPECT_GT(lowest, 0.85f);
+    EXPECT_EQ(vehicle.WheelsOnGround(), 4);
+}
+
+TEST_F(VehicleTest, OnItsRoofForThreeSecondsItIsPutBackOnItsWheels) {
+    LogCapture log;
+    GameObject& object = world.CreateObject("Vehicle");
+    object.GetTransform().SetPositionAndRotation({0, 1.5f, 0}, Euler(0, 40, 180));
+    auto& vehicle = object.AddComponent<VehicleController>();
+    vehicle.ApplyTuning("car");
+    Step(2.5);
+    EXPECT_LT(vehicle.GetTransform().Up().y, -0.9f) << "still on its roof";
+    const float heading = Heading(vehicle.GetTransform());
+    Step(2.5);
+    EXPECT_GT(vehicle.GetTransform().Up().y, 0.99f);
+    EXPECT_EQ(vehicle.WheelsOnGround(), 4);
+    EXPECT_NEAR(Heading(vehicle.GetTransform()), heading, 2.0f) << "facing the way its nose pointed";
+    EXPECT_TRUE(log.Contains("put back on its wheels"));
+}
+
+TEST_F(VehicleTest, ACarNoseFirstAgainstALampPostBacksAwayOnTheBrakePedal) {
+    VehicleController& vehicle = Vehicle();
+    Block({0.3f, 2.5f, 4}, {0.25f, 5, 0.25f}, "LampPost");
+    Step(1.0);
+    InputButton& race = Button("race");
+    race.Press();
+    Step(3.0);
+    const float stuck = vehicle.GetTransform().Position().z;
+    ASSERT_LT(stuck, 2.5f) << "against the post";
+    Step(1.0);
+    EXPECT_NEAR(vehicle.GetTransform().Position().z, stuck, 0.1f) << "throttle alone does not get it free";
+
+    race.pressed = false;
+    Button("brake").Press();
+    Step(3.0);
+    EXPECT_LT(vehicle.GetTransform().Position().z, stuck - 4);
+    EXPECT_GT(vehicle.GetTransform().Up().y, 0.99f);
+}
+
+TEST_F(VehicleTest, TheReverseLightsShowOnlyWhileReversing) {
+    VehicleController& vehicle = Vehicle();
+    GameObject& light = world.CreateObject("ReverseLight");
+    light.GetTransform().SetParent(&vehicle.GetTransform());
+    light.SetActive(false);
+    vehicle.reverseLights = {&light};
+    Step(1.0);
+    InputButton& pedal = Button("brake");
+    pedal.Press();
+    Step(0.5);
+    EXPECT_TRUE(light.ActiveSelf());
+    pedal.pressed = false;
+    Step(0.1);
+    EXPECT_FALSE(light.ActiveSelf());
+
+    vehicle.throttle = -1;  // code backs up with a negative throttle
+    Step(0.5);
+    EXPECT_TRUE(light.ActiveSelf());
+}
+
+TEST_F(VehicleTest, TheBrakeFieldHoldsAVehicleWithoutBackingItUp) {
+    VehicleController& vehicle = Vehicle();
+    Step(1.0);
+    const Vec3 start = vehicle.GetTransform().Position();
+    vehicle.brake = 1;
+    Step(3.0);
+    EXPECT_LT(glm::length(Flat(vehicle.GetTransform().Position() - start)), 0.05f);
+    EXPECT_FALSE(vehicle.Reversing());
+}
+
+TEST_F(VehicleTest, BothPedalsAtOnceBrake) {
+    VehicleController& vehicle = Vehicle();
+    Step(1.0);
+    const Vec3 start = vehicle.GetTransform().Position();
+    Button("race").Press();
+    Button("brake").Press();
+    Step(2.0);
+    EXPECT_LT(glm::length(Flat(vehicle.GetTransform().Position() - start)), 0.05f);
+}
 
 struct SteerCase {
     const char* name;
@@ -265,6 +504,53 @@ TEST_F(VehicleTest, RegistryReadsNoneOnceTheActiveVehicleIsDestroyed) {
     Frame();
     EXPECT_EQ(VehicleRegistry::Active(), nullptr);
 }
+
+struct WallCase {
+    const char* name;
+    int layer;
+    bool pulls;  // whether the camera comes in front of it
+    friend void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class VehicleCameraWallTest : public VehicleTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(VehicleCameraWallTest, ComesInFrontOfWhatBlocksItsViewAndBackOutOnceItIsGone) {
+    VehicleController& car = Vehicle();
+    GameObject& object = world.CreateObject("Camera");
+    auto& camera = object.AddComponent<DrivingCamera>();
+    camera.SetTarget(&car);
+    Step(1.0);
+    camera.SnapToTarget();
+    Step(0.5);
+    const float carZ = car.GetTransform().Position().z;
+    const float freeZ = object.GetTransform().Position().z;
+    ASSERT_NEAR(freeZ, carZ - camera.distance, 0.2f);
+
+    GameObject& wall = Block({0, 2, carZ - 3}, {10, 6, 0.4f}, "Wall");
+    wall.SetLayer(GetParam().layer);
+    Frame();
+    const float wallFront = carZ - 3 + 0.2f;
+    if (!GetParam().pulls) {
+        EXPECT_NEAR(object.GetTransform().Position().z, freeZ, 0.05f);
+        return;
+    }
+    EXPECT_GT(object.GetTransform().Position().z, wallFront + camera.collisionRadius * 0.9f) << "in front of the wall at once";
+    EXPECT_LT(object.GetTransform().Position().z, carZ);
+    Step(1.0);
+    EXPECT_GT(object.GetTransform().Position().z, wallFront) << "stays in front";
+
+    world.Destroy(wall);
+    Frame();
+    const float first = object.GetTransform().Position().z;
+    EXPECT_GT(first, freeZ + 1) << "no jump back";
+    Step(3.0);
+    EXPECT_NEAR(object.GetTransform().Position().z, freeZ, 0.1f) << "back out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, VehicleCameraWallTest,
+                         ::testing::Values(WallCase{"Default", 0, true}, WallCase{"Obstacle", 18, true},
+                                           WallCase{"Trees", 19, true}, WallCase{"Traffic", 9, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class VehicleCameraTest : public VehicleTest {
 protected:
