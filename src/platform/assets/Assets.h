@@ -49,9 +49,29 @@ public:
     void SetTextureOffset(std::string_view property, const Vec2& offset) { textures_[std::string(property)].offset = offset; }
     const std::map<std::string, TextureSlot, std::less<>>& Textures() const { return textures_; }
 
+    // Remembers what content gave it, so that a copy made later for one object (a vehicle leaving
+    // the garage) starts from that and not from what the run has since written to the shared one.
+    void KeepAsLoaded() {
+        loadedColors_ = colors_;
+        loadedTextures_ = textures_;
+        keptLoaded_ = true;
+    }
+    // A new material of the same name, as loaded (as it is now when it was never marked loaded).
+    std::unique_ptr<Material> CopyAsLoaded() const {
+        auto copy = std::make_unique<Material>(*this);
+        if (keptLoaded_) {
+            copy->colors_ = loadedColors_;
+            copy->textures_ = loadedTextures_;
+        }
+        return copy;
+    }
+
 private:
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, TextureSlot, std::less<>> textures_;
+    std::map<std::string, Color, std::less<>> loadedColors_;
+    std::map<std::string, TextureSlot, std::less<>> loadedTextures_;
+    bool keptLoaded_ = false;
 };
 
 // A sound: 16-bit PCM samples, interleaved when there are two channels.

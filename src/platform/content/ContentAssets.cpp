@@ -72,6 +72,7 @@ void ReadMaterials(const Json& doc, const Report& report, AssetLibrary& assets) 
                 }
             }
         }
+        material->KeepAsLoaded();
         assets.Add(std::move(material));
     }
 }

@@ -32,7 +32,7 @@ void MaterialInstances::Make() {
     for (const Ref<Material>& original : materials) {
         if (!original) continue;
         const bool listed = std::any_of(owned_.begin(), owned_.end(), [&](const Owned& o) { return o.original == original; });
-        if (!listed) owned_.push_back({original, std::make_unique<Material>(*original)});
+        if (!listed) owned_.push_back({original, original->CopyAsLoaded()});
     }
     copies.clear();
     for (const Owned& owned : owned_) copies.emplace_back(owned.copy.get());

@@ -15,10 +15,11 @@ template <typename T>
 class Schema;
 
 // On its first Awake (or the first InstanceOf, whichever is earlier) it copies each listed
-// material once and puts the copy in every MeshRenderer slot below its object, inactive ones
-// included, that held the original. The copies live as long as this component. A clone of the
-// tree makes copies of its own, starting from the originals (not from the source's copies) and
-// swapping the source's copies it finds in the cloned renderers.
+// material once, as content loaded it (a new vehicle is clean whatever the shared dirt shows
+// now), and puts the copy in every MeshRenderer slot below its object, inactive ones included,
+// that held the original. The copies live as long as this component. A clone of the tree makes
+// copies of its own, starting from the originals (not from the source's copies) and swapping the
+// source's copies it finds in the cloned renderers.
 class MaterialInstances final : public Behaviour {
 public:
     static void Describe(Schema<MaterialInstances>& s);

@@ -53,7 +53,7 @@ TEST_F(MaterialInstancesTest, DirtOnOneVehicleLeavesAnotherOfTheSameKindClean) {
     EXPECT_FLOAT_EQ(Slot(a, "Hidden", 0)->GetColor("_Color").a, 0.9f);
     EXPECT_FLOAT_EQ(Slot(b, "Body", 1)->GetColor("_Color").a, 0.0f);
     EXPECT_FLOAT_EQ(dirt.GetColor("_Color").a, 0.0f);
-    // The copies start as the original and keep its name.
+    // The copies start as the original (made in code, never marked loaded) and keep its name.
     EXPECT_EQ(Slot(b, "Body", 1)->Name(), "CarDirt");
     EXPECT_FLOAT_EQ(Slot(b, "Body", 1)->GetColor("_Color").r, 0.4f);
     // The asleep kind keeps the originals, so look-alikes made from it share them.
@@ -88,6 +88,18 @@ TEST_F(MaterialInstancesTest, ACloneOfAnAwakeVehicleGetsCopiesOfItsOwnFromTheOri
         EXPECT_FLOAT_EQ(Slot(*tree, "Body", 1)->GetColor("_Color").a, 0.0f);
     }
     EXPECT_NE(Slot(b, "Body", 1), Slot(c, "Body", 1));
+}
+
+TEST_F(MaterialInstancesTest, ANewVehicleStartsFromTheMaterialAsLoadedNotAsTheRunLeftIt) {
+    dirt.KeepAsLoaded();
+    soap.SetColor("_Color", {1, 1, 1, 0.5f});
+    dirt.SetColor("_Color", {0.4f, 0.3f, 0.2f, 1.0f});  // what another vehicle's run left on the shared one
+    dirt.SetTexture("_MainTex", {"mud.png"});
+    GameObject& a = Make(kind);
+    EXPECT_FLOAT_EQ(Slot(a, "Body", 1)->GetColor("_Color").a, 0.0f);
+    EXPECT_FALSE(Slot(a, "Body", 1)->HasTexture("_MainTex"));
+    // Never marked loaded (made in code): copied as it is.
+    EXPECT_FLOAT_EQ(Slot(a, "Body", 2)->GetColor("_Color").a, 0.5f);
 }
 
 TEST_F(MaterialInstancesTest, AVehicleNeverWokenMakesItsCopiesWhenAsked) {
