@@ -6,7 +6,7 @@
 #include "level/LevelManger.h"
 #include "progress/PrefsManager.h"
 #include "support/QuietStderr.h"
-#include "support/SceneFixture.h"
+#include "support/GameContentFixture.h"
 #include "support/TempStore.h"
 #include "ui/CoinPickupPop.h"
 
@@ -32,8 +32,7 @@ namespace {
 
 using engine::GameObject;
 
-const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / "../../content";
-const std::filesystem::path kTextures = kContent / "assets" / "textures";
+const std::filesystem::path kTextures = engine::test::kGameContent / "assets" / "textures";
 
 // A sprite's pixels, RGBA, top row first.
 struct Picture {
@@ -95,30 +94,19 @@ double ClearShareOfTheDisc(const std::string& sprite) {
     return inside ? double(clear) / inside : 0;
 }
 
-class GameplayHudTest : public engine::test::SceneFixture {
+class GameplayHudTest : public engine::test::GameContentFixture {
 protected:
-    static void SetUpTestSuite() {
-        std::vector<std::string> errors;
-        content_ = engine::content::Content::Load(kContent, errors).release();
-        ASSERT_NE(content_, nullptr) << ::testing::PrintToString(errors);
-    }
-    static void TearDownTestSuite() {
-        delete content_;
-        content_ = nullptr;
-    }
-
     // Stores the menus' choices and starts the gameplay scene.
     void Play(std::string_view mode, int level, int levelMode) {
         store.SetString("Mode", mode);
         store.SetInt("LEVEL", level);
         store.SetInt("selectMode", levelMode);
-        content_->Install(world);
+        GameContent().Install(world);
         ASSERT_TRUE(world.LoadScene("GameplayFinal"));
         Frame(2);
         ASSERT_NE(LevelManger::instance, nullptr);
     }
 
-    static inline engine::content::Content* content_ = nullptr;
     engine::test::QuietStderr quiet;
     engine::test::TempStore prefs;
     engine::Store& store = prefs.Get();

@@ -3,7 +3,9 @@
 #include "level/LevelManger.h"
 #include "level/TimeController.h"
 #include "progress/PrefsManager.h"
-#include "support/SceneFixture.h"
+#include "support/GameContentFixture.h"
+#include "support/QuietStderr.h"
+#include "support/TempStore.h"
 #include "ui/UIManagerObject.h"
 
 #include "platform/content/Content.h"
@@ -15,47 +17,22 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 namespace game {
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / "../../content";
-
-class TimerOnScreenTest : public engine::test::SceneFixture {
+class TimerOnScreenTest : public engine::test::GameContentFixture {
 protected:
-    static void SetUpTestSuite() {
-        std::vector<std::string> errors;
-        content_ = engine::content::Content::Load(kContent, errors).release();
-        ASSERT_NE(content_, nullptr) << ::testing::PrintToString(errors);
-    }
-    static void TearDownTestSuite() {
-        delete content_;
-        content_ = nullptr;
-    }
-
-    TimerOnScreenTest()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("washtown-clock-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_))),
-          store_((std::filesystem::create_directories(dir_), dir_ / "prefs.sqlite")) {
-        // Whole frames add up to whole seconds exactly.
-        dt = 1.0 / 64;
-        engine::Store::SetCurrent(&store_);
-        engine::Log::SetStderr(false);
-    }
-    ~TimerOnScreenTest() override {
-        engine::Log::SetStderr(true);
-        engine::Store::SetCurrent(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    // Whole frames add up to whole seconds exactly.
+    TimerOnScreenTest() { dt = 1.0 / 64; }
 
     // Stores the menu's choices and runs the frame that builds and starts the gameplay scene.
     void Play(std::string_view mode, int level, int levelMode) {
-        store_.SetString("Mode", mode);
-        store_.SetInt("LEVEL", level);
-        store_.SetInt("selectMode", levelMode);
-        store_.SetInt("SELECTEDPlayer", 0);
-        content_->Install(world);
+        store.SetString("Mode", mode);
+        store.SetInt("LEVEL", level);
+        store.SetInt("selectMode", levelMode);
+        store.SetInt("SELECTEDPlayer", 0);
+        GameContent().Install(world);
         ASSERT_TRUE(world.LoadScene("GameplayFinal"));
         Frame();
         ui = UIManagerObject::instance;
@@ -72,10 +49,9 @@ protected:
     TimeController* clock = nullptr;
 
 private:
-    static inline engine::content::Content* content_ = nullptr;
-    static inline int serial_ = 0;
-    std::filesystem::path dir_;
-    engine::Store store_;
+    engine::test::QuietStderr quiet;
+    engine::test::TempStore prefs;
+    engine::Store& store = prefs.Get();
 };
 
 struct TimedRun {

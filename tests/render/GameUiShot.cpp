@@ -4,12 +4,8 @@
 // Usage: render_gameui_shot CONTENT DATADIR OUT.png "SECONDS REASON STATEMENT"
 #include "ui/UIManagerObject.h"
 
-#include "platform/analytics/Analytics.h"
-#include "platform/content/Content.h"
 #include "platform/core/Core.h"
-#include "platform/engine/Engine.h"
-#include "platform/render/Window.h"
-#include "platform/store/Store.h"
+#include "render/GameWindow.h"
 
 #include <cstdio>
 
@@ -19,34 +15,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path contentFolder = argv[1], dataFolder = argv[2];
-    std::vector<std::string> errors;
-    auto content = engine::content::Content::Load(contentFolder, errors);
-    if (!content) {
-        for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
-    engine::Store store(dataFolder / "prefs.sqlite");
-    engine::Store::SetCurrent(&store);
-    engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
-    engine::AnalyticsLog::SetCurrent(&analytics);
+    auto run = engine::test::GameWindow::Open("render_gameui_shot", contentFolder, dataFolder, "gameui");
+    if (!run) return 2;
+    engine::Window* window = &run->GetWindow();
     std::string error;
-    auto window = engine::Window::Open({"gameui", 1280, 720, false}, error);
-    if (!window) {
-        std::fprintf(stderr, "render_gameui_shot: %s\n", error.c_str());
-        return 2;
-    }
     int status = 0;
     {
-        // The game's own assembly, drawing into the window; its frames are the test's to time.
-        engine::Engine engine({.collides = content->GetProject().collides,
-                               .window = window.get(),
-                               .textures = contentFolder / "assets" / "textures"});
-        if (!engine.Error().empty()) {
-            std::fprintf(stderr, "render_gameui_shot: %s\n", engine.Error().c_str());
-            return 2;
-        }
-        engine::World& world = engine.GetWorld();
-        content->Install(world);
+        engine::World& world = run->GetWorld();
         if (!world.LoadScene("GameplayFinal")) status = 2;
         for (int frame = 0; status == 0 && frame < 150; ++frame) {
             if (frame == 20) {
@@ -65,7 +40,5 @@ int main(int argc, char** argv) {
             window->Present();
         }
     }
-    engine::AnalyticsLog::SetCurrent(nullptr);
-    engine::Store::SetCurrent(nullptr);
     return status;
 }

@@ -7,12 +7,8 @@
 #include "stations/WashStoreHandler.h"
 #include "ui/UIManagerObject.h"
 
-#include "platform/analytics/Analytics.h"
-#include "platform/content/Content.h"
 #include "platform/core/Core.h"
-#include "platform/engine/Engine.h"
-#include "platform/render/Window.h"
-#include "platform/store/Store.h"
+#include "render/GameWindow.h"
 
 #include <cmath>
 #include <cstdio>
@@ -41,33 +37,13 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, std::string>> shots;  // frame after arrival, file
     for (int i = 4; i + 1 < argc; i += 2) shots.emplace_back(int(std::lround(std::atof(argv[i]) * 60)), argv[i + 1]);
 
-    std::vector<std::string> errors;
-    auto content = engine::content::Content::Load(contentFolder, errors);
-    if (!content) {
-        for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
-    engine::Store store(dataFolder / "prefs.sqlite");
-    engine::Store::SetCurrent(&store);
-    engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
-    engine::AnalyticsLog::SetCurrent(&analytics);
+    auto run = engine::test::GameWindow::Open("render_station_shot", contentFolder, dataFolder, "station");
+    if (!run) return 2;
+    engine::Window* window = &run->GetWindow();
     std::string error;
-    auto window = engine::Window::Open({"station", 1280, 720, false}, error);
-    if (!window) {
-        std::fprintf(stderr, "render_station_shot: %s\n", error.c_str());
-        return 2;
-    }
     int status = 0;
     {
-        engine::Engine engine({.collides = content->GetProject().collides,
-                               .window = window.get(),
-                               .textures = contentFolder / "assets" / "textures"});
-        if (!engine.Error().empty()) {
-            std::fprintf(stderr, "render_station_shot: %s\n", engine.Error().c_str());
-            return 2;
-        }
-        engine::World& world = engine.GetWorld();
-        content->Install(world);
+        engine::World& world = run->GetWorld();
         if (!world.LoadScene("GameplayFinal")) status = 2;
         constexpr int kArrival = 10;
         int last = 0;
@@ -100,7 +76,5 @@ int main(int argc, char** argv) {
             window->Present();
         }
     }
-    engine::AnalyticsLog::SetCurrent(nullptr);
-    engine::Store::SetCurrent(nullptr);
     return status;
 }

@@ -9,7 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/vehicle/Vehicle.h"
 #include "support/QuietStderr.h"
-#include "support/SceneFixture.h"
+#include "support/GameContentFixture.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -23,21 +23,9 @@ namespace {
 
 using engine::Vec3;
 
-const std::filesystem::path kContent = std::filesystem::path(__FILE__).parent_path() / "../../content";
-
-class OutOfBoundsReturnTest : public engine::test::SceneFixture {
+class OutOfBoundsReturnTest : public engine::test::GameContentFixture {
 protected:
-    static void SetUpTestSuite() {
-        std::vector<std::string> errors;
-        content_ = engine::content::Content::Load(kContent, errors).release();
-        ASSERT_NE(content_, nullptr) << ::testing::PrintToString(errors);
-    }
-    static void TearDownTestSuite() {
-        delete content_;
-        content_ = nullptr;
-    }
-
-    OutOfBoundsReturnTest() : SceneFixture(engine::test::kPhysicsOnly) { dt = 0.02; }
+    OutOfBoundsReturnTest() : GameContentFixture(engine::test::kPhysicsOnly) { dt = 0.02; }
 
     // Level 26 is the free-mode map, 8 the scenario level that starts on foot.
     void Play(std::string_view mode, int level) {
@@ -45,8 +33,8 @@ protected:
         prefs_.Get().SetInt("LEVEL", level);
         prefs_.Get().SetInt("selectMode", 0);
         prefs_.Get().SetInt("SELECTEDPlayer", 0);
-        content_->Install(world);
-        engine.UseLayerMatrix(content_->GetProject().collides);
+        GameContent().Install(world);
+        engine.UseLayerMatrix(GameContent().GetProject().collides);
         ASSERT_TRUE(world.LoadScene("GameplayFinal"));
         Frame();
         if (UIManagerObject* ui = UIManagerObject::instance; ui && world.Time().Scale() == 0) ui->DisableObjectivePanel();
@@ -73,7 +61,6 @@ protected:
     OutOfBoundsReturn* returner = nullptr;
 
 private:
-    static inline engine::content::Content* content_ = nullptr;
     engine::test::QuietStderr quiet;
     engine::test::TempStore prefs_;
 };

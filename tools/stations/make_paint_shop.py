@@ -13,7 +13,8 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from make_wash_bays import rest_height  # noqa: E402  (a copy placed for show has no body to settle)
+# The wash bays' generator knows how a garage vehicle stands and how a template takes machinery.
+from make_wash_bays import comp, rest_height, write_machinery  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 PATH = ROOT / "content/templates/town/stations/PaintShop.json"
@@ -21,9 +22,6 @@ BEGIN = "    // paint machinery (tools/stations/make_paint_shop.py)\n"
 END = "    // end of paint machinery\n"
 COPY_Z = 5
 
-
-def comp(kind, **fields):
-    return {"type": kind, **fields}
 
 
 def head(ident, x, y, z):
@@ -67,24 +65,5 @@ def machinery():
     return [comp("AudioSource", playOnAwake=False, volume=0.8), shop], objs
 
 
-def line(obj):
-    return "    " + json.dumps(obj, separators=(", ", ": "))
-
-
-text = PATH.read_text()
 components, objs = machinery()
-if BEGIN in text:
-    text = text[:text.index(BEGIN)] + text[text.index(END) + len(END):]
-head_line = '{ "id": "PaintShop",\n'
-start = text.index(head_line) + len(head_line)
-rest = text[start:]
-if rest.startswith('  "components"'):
-    rest = rest[rest.index("\n") + 1:]
-text = text[:start] + '  "components": ' + json.dumps(components, separators=(", ", ": ")) + ",\n" + rest
-tail = text.rindex("\n  ] }")
-body = text[:tail].rstrip()
-if body.endswith(","):
-    body = body[:-1]
-text = body + ",\n" + BEGIN + ",\n".join(line(o) for o in objs) + "\n" + END + "  ] }\n"
-PATH.write_text(text)
-print("wrote", PATH.relative_to(ROOT))
+write_machinery(PATH, "PaintShop", components, objs, BEGIN, END)

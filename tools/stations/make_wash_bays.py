@@ -124,27 +124,32 @@ def line(obj):
     return "    " + json.dumps(obj, separators=(", ", ": "))
 
 
+def write_machinery(path, root_id, components, objs, begin, end):
+    """Puts COMPONENTS on the template's root ROOT_ID and OBJS between the BEGIN and END marker
+    lines at the end of its object list, replacing what an earlier run wrote there."""
+    text = path.read_text()
+    if begin in text:
+        text = text[:text.index(begin)] + text[text.index(end) + len(end):]
+    head = '{ "id": "%s",\n' % root_id
+    start = text.index(head) + len(head)
+    rest = text[start:]
+    if rest.startswith('  "components"'):
+        rest = rest[rest.index("\n") + 1:]
+    text = text[:start] + '  "components": ' + json.dumps(components, separators=(", ", ": ")) + ",\n" + rest
+    tail = text.rindex("\n  ] }")
+    body = text[:tail].rstrip()
+    if body.endswith(","):
+        body = body[:-1]
+    text = body + ",\n" + begin + ",\n".join(line(o) for o in objs) + "\n" + end + "  ] }\n"
+    path.write_text(text)
+    print("wrote", path.relative_to(ROOT))
+
+
 def main():
     for c in STATIONS:
         path = ROOT / "content/templates/town/stations" / (c["file"] + ".json")
-        text = path.read_text()
         components, objs = machinery(c)
-        if BEGIN in text:
-            text = text[:text.index(BEGIN)] + text[text.index(END) + len(END):]
-            text = text.replace("\n  ] }\n", "\n  ] }\n")
-        head = '{ "id": "%s",\n' % c["file"]
-        start = text.index(head) + len(head)
-        rest = text[start:]
-        if rest.startswith('  "components"'):
-            rest = rest[rest.index("\n") + 1:]
-        text = text[:start] + '  "components": ' + json.dumps(components, separators=(", ", ": ")) + ",\n" + rest
-        tail = text.rindex("\n  ] }")
-        body = text[:tail].rstrip()
-        if body.endswith(","):
-            body = body[:-1]
-        text = body + ",\n" + BEGIN + ",\n".join(line(o) for o in objs) + "\n" + END + "  ] }\n"
-        path.write_text(text)
-        print("wrote", path.relative_to(ROOT))
+        write_machinery(path, c["file"], components, objs, BEGIN, END)
 
 
 if __name__ == "__main__":
