@@ -5,6 +5,7 @@
 #include "level/DamageManager.h"
 #include "level/LevelManger.h"
 #include "level/TriggerObject.h"
+#include "level/VehicleLayers.h"
 #include "progress/PrefsManager.h"
 #include "progress/StaticObjects.h"
 #include "ui/UIManagerObject.h"
@@ -32,12 +33,12 @@ constexpr int kCoinValue = 10;
 constexpr float kReArmSeconds = 2;
 constexpr engine::Color kNoReflection{0, 0, 0, 1};
 
-// Raises COLOR's alpha by STEP and writes it to MATERIAL; true while it is still rising. The
-// same float drift as the gauge's: within the slack of 1 counts as full.
-bool Fade(engine::Color& color, float step, const engine::Ref<engine::Material>& material) {
+// Raises COLOR's alpha by STEP and writes it to VEHICLE's LAYER; true while it is still rising.
+// The same float drift as the gauge's: within the slack of 1 counts as full.
+bool Fade(engine::Color& color, float step, engine::GameObject& vehicle, const engine::Ref<engine::Material>& layer) {
     const bool rising = color.a < 1 - kFullSlack;
     if (rising) color.a += step;
-    if (material) material->SetColor(StaticObjects::_Color, color);
+    layers::Set(&vehicle, layer, color);
     return rising;
 }
 
@@ -91,9 +92,9 @@ void CarController::Start() {
 void CarController::Update() {
     LevelManger* driver = LevelManger::instance;
     if (isDirt) {
-        if (!Fade(dirtColor, kDirtPerFrame, driver ? driver->CarDirtMaterial : engine::Ref<engine::Material>())) isDirt = false;
+        if (!Fade(dirtColor, kDirtPerFrame, GetGameObject(), driver ? driver->CarDirtMaterial : engine::Ref<engine::Material>())) isDirt = false;
     } else if (isSoap) {
-        if (!Fade(soapColor, kSoapPerFrame, driver ? driver->soapMat : engine::Ref<engine::Material>())) isSoap = false;
+        if (!Fade(soapColor, kSoapPerFrame, GetGameObject(), driver ? driver->soapMat : engine::Ref<engine::Material>())) isSoap = false;
     }
 }
 

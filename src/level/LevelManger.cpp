@@ -3,6 +3,7 @@
 #include "level/CutSceneCamera.h"
 #include "level/LevelNumbering.h"
 #include "level/TriggerObject.h"
+#include "level/VehicleLayers.h"
 #include "progress/Data.h"
 #include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
@@ -394,11 +395,11 @@ void LevelManger::ScaleUpWashTruck(engine::GameObject& truck) {
     truck.GetTransform().SetLocalScale({scale, scale, scale});
 }
 
-void LevelManger::MakeVehiclesDirty(engine::Color* written) {
+void LevelManger::MakeVehiclesDirty(engine::GameObject* vehicle, engine::Color* written) {
     if (!CarDirtMaterial) return;
     engine::Color color = CarDirtMaterial->GetColor("_Color");
     color.a = kFullyDirty;
-    CarDirtMaterial->SetColor("_Color", color);
+    layers::Set(vehicle, CarDirtMaterial, color);
     if (written) *written = color;
 }
 

@@ -230,7 +230,7 @@ private:
     // The car-wash truck is authored at road scale; the wash level shows it larger.
     static void ScaleUpWashTruck(engine::GameObject& truck);
     // Every vehicle fully dirty; WRITTEN, when given, receives the colour written.
-    void MakeVehiclesDirty(engine::Color* written = nullptr);
+    void MakeVehiclesDirty(engine::GameObject* vehicle, engine::Color* written = nullptr);
     // The gameplay UI, or null with an error naming FORWHAT.
     static UIManagerObject* Ui(const char* forWhat);
     static std::string LevelName(int index);

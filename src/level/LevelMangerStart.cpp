@@ -140,7 +140,7 @@ engine::GameObject* LevelManger::StartAtMobileWash(Task& first) {
     engine::GameObject& washed = CloneAt(*first.vehicleToDrive, *first.startPos);
     SetControl(washed, true);
     SetKinematic(washed, false);
-    MakeVehiclesDirty();
+    MakeVehiclesDirty(&washed);
     return &washed;
 }
 
@@ -189,7 +189,12 @@ void LevelManger::ShowDirtTutorial() {
     engine::SetActive(PaintSprey, false);
 }
 
-void LevelManger::DirtIt() { MakeVehiclesDirty(&colorAlpha); }
+void LevelManger::DirtIt() {
+    MakeVehiclesDirty(nullptr, &colorAlpha);
+    for (const auto& vehicle : selectPlayer) {
+        if (vehicle) MakeVehiclesDirty(vehicle.Get());
+    }
+}
 
 void LevelManger::EnableNPC() {
     if (UIManagerObject* ui = Ui("EnableNPC")) engine::SetActive(ui->RccInnerControl, false);

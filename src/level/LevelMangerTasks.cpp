@@ -228,7 +228,7 @@ void LevelManger::BeginWash(Task& task) {
     // Off and on again, so its own enable hooks see it as the vehicle now driven.
     washed.SetActive(false);
     washed.SetActive(true);
-    MakeVehiclesDirty();
+    MakeVehiclesDirty(&washed);
 }
 
 void LevelManger::BeginRepair(Task& task) {

@@ -5,6 +5,7 @@
 #include "level/DamageManager.h"
 #include "level/EnableEffect.h"
 #include "level/LevelManger.h"
+#include "level/VehicleLayers.h"
 #include "progress/PrefsManager.h"
 #include "progress/StaticObjects.h"
 #include "ui/UIManagerObject.h"
@@ -32,10 +33,10 @@ constexpr float kReArmSeconds = 2;
 
 enum CarWashKind { kCarBody = 0, kDalaBody = 1, kJeepBody = 2 };
 
-engine::Color CleanOverlay(const engine::Ref<engine::Material>& material) {
-    engine::Color color = material->GetColor(StaticObjects::_Color);
+engine::Color CleanOverlay(engine::GameObject& vehicle, const engine::Ref<engine::Material>& layer) {
+    engine::Color color = layers::Get(&vehicle, layer);
     color.a = 0;
-    material->SetColor(StaticObjects::_Color, color);
+    layers::Set(&vehicle, layer, color);
     return color;
 }
 
@@ -77,8 +78,8 @@ void TriggerObject::Start() {
     // The level driver's gauges are wired by then, whatever order the run's set-up takes.
     Invoke("InitilizeImage", 2);
     // A vehicle leaves the garage clean and without soap.
-    if (bodyMaterials) colorAlpha = CleanOverlay(bodyMaterials);
-    if (scopMaterial) colorAlpha2 = CleanOverlay(scopMaterial);
+    if (bodyMaterials) colorAlpha = CleanOverlay(GetGameObject(), bodyMaterials);
+    if (scopMaterial) colorAlpha2 = CleanOverlay(GetGameObject(), scopMaterial);
     // TODO(minimap): make this vehicle the minimap's target once the minimap package lands; the
     // UI's miniMap is a plain image so far and has no target to set.
 }
@@ -210,7 +211,7 @@ void TriggerObject::Stop() {
 
 void TriggerObject::SetMaterialAphla(float alpha) {
     colorAlpha.a += alpha;
-    if (bodyMaterials) bodyMaterials->SetColor(StaticObjects::_Color, colorAlpha);
+    layers::Set(&GetGameObject(), bodyMaterials, colorAlpha);
 }
 
 void TriggerObject::OffAllSoubnds() { GetGameObject().SetActive(false); }

@@ -42,7 +42,7 @@ void FuelStation::StartFueling() {
         engine::Log::Error("[stations] ", GetGameObject().Path(), ": no display copy for vehicle ", fuelledVehicle_,
                            " (", Dummies.size(), " copies); the pump stands empty");
     }
-    engine::SetActive(shop::CopyAt(Dummies, fuelledVehicle_), true);
+    shop::ShowCopy(Dummies, fuelledVehicle_);
     SetAttendantFilling(true);
     StartRoutine(FulingProcess());
     engine::SetActive(Camera, true);
@@ -70,7 +70,7 @@ engine::Routine FuelStation::FellingEnding() {
     co_await engine::WaitSeconds{1};
 
     engine::SetActive(Camera, false);
-    engine::SetActive(shop::CopyAt(Dummies, fuelledVehicle_), false);
+    shop::PutAwayCopy(Dummies, fuelledVehicle_);
     shop::HandBack(*this, playerPosition.Get(), "a refuelling", shop::MissingExit::Reported);
 }
 

@@ -22,6 +22,16 @@ bool ParkedHere(const engine::Component& station);
 // The copy at INDEX (the selected vehicle), or nullptr when there is none there.
 engine::GameObject* CopyAt(const std::vector<engine::Ref<engine::GameObject>>& copies, int index);
 
+// The vehicle in the level driver's hands, the one a station serves, or nullptr.
+engine::GameObject* ServedVehicle();
+
+// The display copy at INDEX comes on looking like the served vehicle: the shared dirt and soap it
+// wears take that vehicle's own first.
+void ShowCopy(const std::vector<engine::Ref<engine::GameObject>>& copies, int index);
+// The copy goes off, and the served vehicle takes back what the job did to the shared layers (a
+// washed car leaves clean).
+void PutAwayCopy(const std::vector<engine::Ref<engine::GameObject>>& copies, int index);
+
 // What a station without an exit point gets: the shops quietly give the vehicle back where it
 // stood; for the fuel station and the wash bays the level driver reports the missing point.
 enum class MissingExit { Quiet, Reported };

@@ -67,7 +67,7 @@ void WashStation::StartWash(int typeofcar) {
 
     engine::SetActive(secondCamera, true);
     washedVehicle_ = PrefsManager::GetSelectedPlayerValue();
-    engine::SetActive(shop::CopyAt(DummiesCars, washedVehicle_), true);
+    shop::ShowCopy(DummiesCars, washedVehicle_);
 
     if (dirtMaterial) dirtMaterialColor = dirtMaterial->GetColor(kColor);
     if (scopMaterial) scopMaterialColor = scopMaterial->GetColor(kColor);
@@ -195,7 +195,7 @@ void WashStation::SetTweenerOn(bool value) {
 void WashStation::WashComplete() {
     isStartCleanScop = false;
     engine::SetActive(secondCamera, false);
-    engine::SetActive(shop::CopyAt(DummiesCars, washedVehicle_), false);
+    shop::PutAwayCopy(DummiesCars, washedVehicle_);
     shop::HandBack(*this, playerPosition.Get(), "a wash", shop::MissingExit::Reported);
     GetWorld().Destroy(*this, 4);
 }

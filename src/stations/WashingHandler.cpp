@@ -1,6 +1,7 @@
 #include "stations/WashingHandler.h"
 
 #include "level/LevelManger.h"
+#include "level/VehicleLayers.h"
 #include "ui/UIManagerObject.h"
 
 #include "platform/audio/AudioSource.h"
@@ -11,7 +12,10 @@
 namespace game {
 namespace {
 
-constexpr const char* kColor = "_Color";
+// The rig washes the car brought to the truck: the vehicle the task level has in hand.
+engine::GameObject* WashedVehicle(const LevelManger& driver) {
+    return driver.vehicleTransform ? &driver.vehicleTransform->GetGameObject() : nullptr;
+}
 
 }  // namespace
 
@@ -33,7 +37,7 @@ void WashingHandler::OnEnable() {
     if (auto* rig = animator ? animator.Get() : GetGameObject().GetComponent<engine::Animator>()) rig->SetInteger("state", 0);
     StartRoutine(WashingProcess());
     if (LevelManger* driver = LevelManger::instance; driver && driver->CarDirtMaterial) {
-        dirtColor = driver->CarDirtMaterial->GetColor(kColor);
+        dirtColor = layers::Get(WashedVehicle(*driver), driver->CarDirtMaterial);
     }
 }
 
@@ -88,9 +92,7 @@ engine::Routine WashingHandler::WashingProcess() {
 
 void WashingHandler::SetDirtAlpha(float alpha) {
     dirtColor.a = alpha;
-    if (LevelManger* driver = LevelManger::instance; driver && driver->CarDirtMaterial) {
-        driver->CarDirtMaterial->SetColor(kColor, dirtColor);
-    }
+    if (LevelManger* driver = LevelManger::instance) layers::Set(WashedVehicle(*driver), driver->CarDirtMaterial, dirtColor);
 }
 
 }  // namespace game

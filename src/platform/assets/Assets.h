@@ -49,6 +49,12 @@ public:
     void SetTextureOffset(std::string_view property, const Vec2& offset) { textures_[std::string(property)].offset = offset; }
     const std::map<std::string, TextureSlot, std::less<>>& Textures() const { return textures_; }
 
+    // Colours and textures become OTHER's; what content loaded this one as stays.
+    void TakeLooksOf(const Material& other) {
+        colors_ = other.colors_;
+        textures_ = other.textures_;
+    }
+
     // Remembers what content gave it, so that a copy made later for one object (a vehicle leaving
     // the garage) starts from that and not from what the run has since written to the shared one.
     void KeepAsLoaded() {

@@ -26,6 +26,32 @@ Ref<Material> MaterialInstances::InstanceOf(const Ref<Material>& original) {
     return original;
 }
 
+MaterialInstances* MaterialInstances::Of(GameObject& object) {
+    for (Transform* at = &object.GetTransform(); at; at = at->Parent()) {
+        if (auto* instances = at->GetGameObject().GetComponent<MaterialInstances>()) return instances;
+    }
+    return nullptr;
+}
+
+Ref<Material> MaterialInstances::Worn(GameObject& object, const Ref<Material>& original) {
+    MaterialInstances* instances = Of(object);
+    return instances ? instances->InstanceOf(original) : original;
+}
+
+void MaterialInstances::LendLooks() {
+    Make();
+    for (const Owned& owned : owned_) {
+        if (Material* original = owned.original.Get()) original->TakeLooksOf(*owned.copy);
+    }
+}
+
+void MaterialInstances::TakeBackLooks() {
+    Make();
+    for (const Owned& owned : owned_) {
+        if (const Material* original = owned.original.Get()) owned.copy->TakeLooksOf(*original);
+    }
+}
+
 void MaterialInstances::Make() {
     if (made_ || !Attached()) return;
     made_ = true;

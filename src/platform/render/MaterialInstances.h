@@ -36,6 +36,16 @@ public:
     // This tree's copy of ORIGINAL, or ORIGINAL itself when it is not listed.
     Ref<Material> InstanceOf(const Ref<Material>& original);
 
+    // The component on OBJECT or on its nearest ancestor: a part of a vehicle finds its vehicle's.
+    static MaterialInstances* Of(GameObject& object);
+    // The copy of ORIGINAL that OBJECT's tree wears, or ORIGINAL when the tree wears none.
+    static Ref<Material> Worn(GameObject& object, const Ref<Material>& original);
+
+    // What still wears the originals (a stand-in shown in this tree's place) looks like this tree
+    // after LendLooks; TakeBackLooks gives this tree what was done to the originals meanwhile.
+    void LendLooks();
+    void TakeBackLooks();
+
 private:
     void Make();
     struct Owned {

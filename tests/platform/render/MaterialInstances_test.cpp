@@ -122,5 +122,32 @@ TEST_F(MaterialInstancesTest, TheCopiesDieWithTheVehicle) {
     EXPECT_FALSE(copy);
 }
 
+TEST_F(MaterialInstancesTest, APartFindsItsVehiclesCopies) {
+    GameObject& a = Make(kind);
+    GameObject& part = a.GetTransform().Children()[0]->GetGameObject();
+    EXPECT_EQ(MaterialInstances::Of(part), a.GetComponent<MaterialInstances>());
+    EXPECT_EQ(MaterialInstances::Worn(part, &dirt), a.GetComponent<MaterialInstances>()->InstanceOf(&dirt));
+    EXPECT_EQ(MaterialInstances::Worn(part, &tyre).Get(), &tyre) << "not listed: the original";
+    GameObject& loose = world.CreateObject("Loose");
+    EXPECT_EQ(MaterialInstances::Of(loose), nullptr);
+    EXPECT_EQ(MaterialInstances::Worn(loose, &dirt).Get(), &dirt);
+}
+
+// A stand-in that wears the originals shows the vehicle while it is lent, and what is done to it
+// goes back to the vehicle, not to another of its kind.
+TEST_F(MaterialInstancesTest, LentLooksComeBackWithWhatWasDoneToThem) {
+    GameObject& a = Make(kind);
+    GameObject& b = Make(kind);
+    MaterialInstances& own = *a.GetComponent<MaterialInstances>();
+    own.InstanceOf(&dirt)->SetColor("_Color", {0.4f, 0.3f, 0.2f, 0.8f});
+    own.LendLooks();
+    EXPECT_FLOAT_EQ(dirt.GetColor("_Color").a, 0.8f);
+    EXPECT_FLOAT_EQ(soap.GetColor("_Color").a, own.InstanceOf(&soap)->GetColor("_Color").a);
+    dirt.SetColor("_Color", {0.4f, 0.3f, 0.2f, 0.1f});
+    own.TakeBackLooks();
+    EXPECT_FLOAT_EQ(Slot(a, "Body", 1)->GetColor("_Color").a, 0.1f);
+    EXPECT_FLOAT_EQ(Slot(b, "Body", 1)->GetColor("_Color").a, 0.0f);
+}
+
 }  // namespace
 }  // namespace engine
