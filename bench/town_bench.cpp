@@ -45,6 +45,10 @@ public:
         content_->Install(engine_->GetWorld());
         engine_->GetWorld().LoadScene("GameplayFinal");
         for (int i = 0; i < 120; ++i) Frame();  // the level starts and the vehicle settles
+        // The level waits behind its briefing with the clock stopped; the bench plays on as if
+        // it had been read, so that fixed steps run.
+        engine_->GetWorld().Time().SetScale(1);
+        for (int i = 0; i < 60; ++i) Frame();
     }
     ~Town() {
         engine_.reset();
@@ -93,8 +97,23 @@ void BM_TownFrame(benchmark::State& state) {
     for (auto _ : state) town.Frame();
     state.counters["objects"] = double(town.GetWorld().ObjectCount());
     state.counters["bodies"] = double(town.Physics().BodyCount());
+    state.counters["timeScale"] = town.GetWorld().Time().Scale();
 }
 BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same with the level's own vehicle under throttle and a little steering.
+void BM_TownFrameDriving(benchmark::State& state) {
+    Town town;
+    VehicleController* vehicle = town.GetWorld().FindObjectOfType<VehicleController>();
+    if (vehicle) {
+        vehicle->throttle = 0.4f;
+        vehicle->steer = 0.2f;
+    }
+    for (int i = 0; i < 30; ++i) town.Frame();
+    for (auto _ : state) town.Frame();
+    state.counters["vehicles"] = vehicle ? 1 : 0;
+}
+BENCHMARK(BM_TownFrameDriving)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_TownFixedStep(benchmark::State& state) {
     Town town;
