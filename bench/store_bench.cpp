@@ -1,11 +1,13 @@
-// Throughput of the saved-progress store on a real file. Each set is a committed, fsync'd
-// transaction, so set numbers measure the disk as much as the code.
+// Throughput of the saved-progress store on a real file. Each set is a committed transaction,
+// so set numbers can measure the disk as much as the code.
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -62,6 +64,25 @@ void BM_StoreSetInt(benchmark::State& state) {
 }
 // Wall time: the set waits in fsync, which CPU time does not see.
 BENCHMARK(BM_StoreSetInt)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The slowest single set of the run, besides the mean: a set must never stall a frame.
+void BM_StoreSetIntWorst(benchmark::State& state) {
+    engine::Log::SetStderr(false);
+    BenchStore bench(100);
+    const std::vector<std::string>& keys = bench.Keys();
+    std::size_t next = 0;
+    int value = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        const auto begun = std::chrono::steady_clock::now();
+        bench.Store().SetInt(keys[next], ++value);
+        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begun).count());
+        if (++next == keys.size()) next = 0;
+    }
+    state.counters["worst_us"] = worst;
+    engine::Log::SetStderr(true);
+}
+BENCHMARK(BM_StoreSetIntWorst)->Iterations(5000)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(3);
 
 void BM_StoreGetInt(benchmark::State& state) {
     engine::Log::SetStderr(false);

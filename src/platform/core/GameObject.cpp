@@ -11,7 +11,9 @@ void GameObject::SetLayer(int layer) {
         Log::Error("[scene] '", Path(), "': layer ", layer, " is outside 0..31");
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    world_->NoteChanged(*this);
 }
 
 void GameObject::SetActive(bool active) { world_->SetActive(*this, active); }

@@ -115,6 +115,7 @@ private:
     bool activeInHierarchy_ = true;
     bool survivesLoads_ = false;
     bool dying_ = false;
+    bool noted_ = false;  // in the world's list of changed objects
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -8,10 +8,26 @@
 
 namespace engine {
 
-Mat4 Transform::LocalToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->LocalToWorld() * local : local;
+// The same products, in the same order, as composing the chain afresh each time: cached values
+// are bit for bit what an uncached read would give.
+void Transform::Compose() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    if (parent_) {
+        localToWorld_ = parent_->LocalToWorld() * local;
+        rotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+        lossyScale_ = parent_->LossyScale() * localScale_;
+    } else {
+        localToWorld_ = local;
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    stale_ = false;
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    if (stale_) Compose();
+    return localToWorld_;
 }
 
 Vec3 Transform::Position() const {
@@ -19,19 +35,42 @@ Vec3 Transform::Position() const {
 }
 
 Quat Transform::Rotation() const {
-    return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    if (stale_) Compose();
+    return rotation_;
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (stale_) Compose();
+    return lossyScale_;
+}
+
+void Transform::Changed() {
+    if (stale_) return;  // and so is everything below it
+    stale_ = true;
+    if (watched_ && !listed_) {
+        listed_ = true;
+        owner_->GetWorld().moved_.push_back(this);
+    }
+    for (Transform* child : children_) child->Changed();
+}
+
+void Transform::SetWatched(bool watched) {
+    watched_ = watched;
+    // A stale transform may have gone stale unwatched; list it now, or its move would be missed.
+    if (watched_ && stale_ && !listed_) {
+        listed_ = true;
+        owner_->GetWorld().moved_.push_back(this);
+    }
 }
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? Vec3(glm::inverse(parent_->LocalToWorld()) * Vec4(p, 1.0f)) : p;
+    Changed();
 }
 
 void Transform::SetRotation(const Quat& r) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * r : r);
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
@@ -51,6 +90,7 @@ void Transform::Rotate(const Vec3& degrees, bool inWorldSpace) {
         SetRotation(turn * Rotation());
     } else {
         localRotation_ = glm::normalize(localRotation_ * turn);
+        Changed();
     }
 }
 

@@ -138,6 +138,7 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
     component->owner_ = &object;
     Component& attached = *component;
     object.components_.push_back(std::move(component));
+    NoteChanged(object);
     auto* behaviour = dynamic_cast<Behaviour*>(&attached);
     if (!behaviour) return;
     behaviours_.push_back(behaviour);
@@ -277,10 +278,13 @@ void World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
     if (child.parent_) std::erase(child.parent_->children_, &child);
     child.parent_ = parent;
     if (parent) parent->children_.push_back(&child);
+    child.Changed();
     if (worldPositionStays) {
         child.SetPositionAndRotation(position, rotation);
         child.localScale_ = scale / NonZero(parent ? parent->LossyScale() : Vec3(1.0f));
+        child.Changed();
     }
+    NoteChanged(child.GetGameObject());
     Propagate(child.GetGameObject());
 }
 
@@ -294,6 +298,7 @@ void World::Propagate(GameObject& root) {
         if (active != object->activeInHierarchy_) {
             object->activeInHierarchy_ = active;
             changed.push_back(object);
+            NoteChanged(*object);
         }
     }
     for (GameObject* object : changed) {
@@ -356,7 +361,10 @@ void World::DestroyNow(GameObject& root) {
     if (root.dying_) return;
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
-    for (GameObject* object : subtree) object->dying_ = true;
+    for (GameObject* object : subtree) {
+        object->dying_ = true;
+        NoteChanged(*object);
+    }
     for (GameObject* object : subtree) {
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
             if (auto* b = dynamic_cast<Behaviour*>(object->components_[i].get())) RetireBehaviour(*b);
@@ -365,6 +373,7 @@ void World::DestroyNow(GameObject& root) {
     if (Transform* parent = root.transform_.parent_) {
         std::erase(parent->children_, &root.transform_);
         root.transform_.parent_ = nullptr;
+        root.transform_.Changed();
     }
     needsCompact_ = true;
 }
@@ -373,6 +382,7 @@ void World::DestroyNow(Component& component) {
     if (component.destroyed_ || component.owner_->dying_) return;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) RetireBehaviour(*b);
     component.destroyed_ = true;
+    NoteChanged(*component.owner_);
     needsCompact_ = true;
 }
 
@@ -398,7 +408,30 @@ void World::Compact() {
             std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; });
         }
     }
+    std::erase_if(moved_, [](const Transform* t) { return t->owner_->dying_; });
     std::erase_if(objects_, [](const auto& object) { return object->dying_; });
+}
+
+void World::NoteChanged(GameObject& object) {
+    if (!trackChanges_ || object.noted_) return;
+    object.noted_ = true;
+    changed_.push_back(object.Id());
+}
+
+std::vector<ObjectId> World::TakeChanged() {
+    std::vector<ObjectId> taken = std::move(changed_);
+    changed_.clear();
+    for (ObjectId id : taken) {
+        if (auto* object = static_cast<GameObject*>(Object::Resolve(id))) object->noted_ = false;
+    }
+    return taken;
+}
+
+std::vector<Transform*> World::TakeMoved() {
+    std::vector<Transform*> taken = std::move(moved_);
+    moved_.clear();
+    for (Transform* t : taken) t->listed_ = false;
+    return taken;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {

@@ -139,6 +139,17 @@ public:
     RoutineScheduler& Routines() { return routines_; }
     DelayedCalls& Calls() { return calls_; }
 
+    // What physics follows instead of searching the world each step. Once change tracking is on,
+    // every object that gains or loses a component, changes its layer or its place in the
+    // hierarchy, or is activated, deactivated or destroyed is noted once until taken (by id: the
+    // object may be gone by then). Watched transforms that moved are listed once until taken;
+    // a transform that dies is taken off that list with its object.
+    void TrackChanges(bool on) { trackChanges_ = on; }
+    std::vector<ObjectId> TakeChanged();
+    std::vector<Transform*> TakeMoved();
+    bool AnyMoved() const { return !moved_.empty(); }
+    void NoteChanged(GameObject& object);
+
     // Calls F for COMPONENT; what F throws is logged as "[scene] Type on 'path' threw in WHAT".
     template <typename F>
     void Guard(const Component& component, const char* what, F&& f) noexcept {
@@ -222,6 +233,9 @@ private:
     std::vector<std::string> buildList_;
     std::shared_ptr<AsyncLoad> background_;
     bool inert_ = false;
+    bool trackChanges_ = false;
+    std::vector<ObjectId> changed_;
+    std::vector<Transform*> moved_;
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Physics: colliders, rigid bodies, contact callbacks and scene queries, simulated by Bullet behind
 // the engine's own types (no Bullet type appears in a header). PhysicsWorld is a System: each fixed
-// step it finds the colliders of the world itself, steps once by the fixed delta and then tells the
-// behaviours of both objects of each pair about their contacts.
+// step it takes in the objects the world noted as changed (it never searches the world after its
+// first step) and the bodies whose transforms moved, steps once by the fixed delta and then tells
+// the behaviours of both objects of each pair about their contacts.
 //
 // Rules it keeps:
 //   - An object with colliders and no Rigidbody is static; its body follows its transform when game
@@ -20,7 +21,8 @@
 //     it no longer does. A pair that ends because one side was deactivated, disabled or destroyed
 //     sends no exit; coming back inside the zone enters again.
 //   - Solid contacts: OnCollisionEnter on the first step of a touching pair.
-//   - Queries see the colliders of the last fixed step at the current poses of their transforms;
+//   - Queries see the colliders of the last fixed step at the current poses of their transforms
+//     (moved ones are put in place first; with nothing moved a query costs nothing extra);
 //     one taken out of the scene since is skipped, one added since waits for the next step.
 //   - A PointJoint pins its object's dynamic body to the body of another Rigidbody; it holds
 //     only while both objects are in the scene with their bodies, and the two never collide.

@@ -157,6 +157,29 @@ struct PhysicsWorld::Impl {
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;
     std::uint64_t stamp = 0;
 
+    // What the step keeps of one object that has colliders, a Rigidbody, joints or attachments,
+    // so that it never has to search the world: the world notes which objects changed, and
+    // only those are looked at again.
+    struct Tracked {
+        GameObject* object = nullptr;
+        std::uint64_t key = 0;
+        std::vector<Collider*> colliders;
+        std::vector<std::uint64_t> colliderKeys;  // kept apart: a destroyed collider has no Id to ask
+        std::vector<int> kinds;
+        std::vector<Body*> bodyOf;  // the body of each collider, or null
+        Rigidbody* rigidbody = nullptr;
+        std::vector<PointJoint*> joints;
+        std::vector<PhysicsAttachment*> attachments;
+        bool gone = false;
+    };
+    std::vector<std::unique_ptr<Tracked>> tracked;  // in the order they were first seen
+    std::unordered_map<std::uint64_t, Tracked*> trackedBy;  // by object key
+    bool anyGone = false;
+    std::size_t withJoints = 0, withAttachments = 0;
+    World* following = nullptr;  // the world whose changes are taken in
+    std::vector<Body*> moving;   // this step's kinematic and dynamic bodies
+    std::vector<std::pair<const Rigidbody*, Body*>> driven;
+
     // A joint's constraint, kept while both bodies it was made for live.
     struct Joint {
         std::unique_ptr<btPoint2PointConstraint> constraint;
@@ -177,7 +200,16 @@ struct PhysicsWorld::Impl {
         for (auto& [key, body] : bodies) world.removeRigidBody(body->body.get());
     }
 
-    static ShapeKey KeyFor(const Collider& c, GameObject& object, Motion motion, const Rigidbody* rb) {
+    // Which shape C is, found once when its object is taken in (no cast on the step's path).
+    static int KindOf(const Collider& c) {
+        if (dynamic_cast<const BoxCollider*>(&c)) return 0;
+        if (dynamic_cast<const SphereCollider*>(&c)) return 1;
+        if (dynamic_cast<const CapsuleCollider*>(&c)) return 2;
+        if (dynamic_cast<const MeshCollider*>(&c)) return 3;
+        return -1;
+    }
+
+    static ShapeKey KeyFor(const Collider& c, int kind, GameObject& object, Motion motion, const Rigidbody* rb) {
         ShapeKey key;
         key.scale = object.GetTransform().LossyScale();
         key.motion = motion;
@@ -185,21 +217,31 @@ struct PhysicsWorld::Impl {
         key.layer = object.Layer();
         key.mass = rb ? rb->mass : 0;
         key.gravity = rb ? rb->useGravity : true;
-        if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-            key.kind = 0;
-            key.center = box->center;
-            key.size = box->size;
-        } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-            key.kind = 1;
-            key.center = sphere->center;
-            key.size = {sphere->radius, 0, 0};
-        } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-            key.kind = 2;
-            key.center = capsule->center;
-            key.size = {capsule->radius, capsule->height, float(std::clamp(capsule->direction, 0, 2))};
-        } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
-            key.kind = 3;
-            key.mesh = mesh->mesh.Id();
+        key.kind = kind;
+        switch (kind) {
+        case 0: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            key.center = box.center;
+            key.size = box.size;
+            break;
+        }
+        case 1: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            key.center = sphere.center;
+            key.size = {sphere.radius, 0, 0};
+            break;
+        }
+        case 2: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            key.center = capsule.center;
+            key.size = {capsule.radius, capsule.height, float(std::clamp(capsule.direction, 0, 2))};
+            break;
+        }
+        case 3:
+            key.mesh = static_cast<const MeshCollider&>(c).mesh.Id();
+            break;
+        default:
+            break;
         }
         return key;
     }
@@ -289,9 +331,10 @@ struct PhysicsWorld::Impl {
         if (key.motion == Motion::Kinematic) b->body->forceActivationState(DISABLE_DEACTIVATION);
         if (!key.gravity) b->body->setGravity(btVector3(0, 0, 0));
         if (rb && key.motion == Motion::Dynamic) b->body->setLinearVelocity(ToBt(rb->velocity_));
-        const Transform& t = b->object->GetTransform();
+        Transform& t = b->object->GetTransform();
         b->lastPosition = t.Position();
         b->lastRotation = t.Rotation();
+        t.SetWatched(true);
         return b;
     }
 
@@ -306,46 +349,155 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
+    void RemoveBody(Tracked& t, std::size_t i) {
+        if (!t.bodyOf[i]) return;
+        const auto found = bodies.find(t.colliderKeys[i]);
+        if (found != bodies.end()) {
+            Remove(*found->second);
+            bodies.erase(found);
+        }
+        t.bodyOf[i] = nullptr;
+    }
+
+    void Untrack(Tracked& t) {
+        for (std::size_t i = 0; i < t.colliders.size(); ++i) RemoveBody(t, i);
+        withJoints -= !t.joints.empty();
+        withAttachments -= !t.attachments.empty();
+        t.gone = true;
+        trackedBy.erase(t.key);
+        anyGone = true;
+    }
+
+    // Takes OBJECT's physics components in afresh: bodies of colliders it no longer has go.
+    void Track(GameObject& object) {
+        const std::uint64_t key = KeyOf(object.Id());
+        std::vector<Collider*> colliders = object.GetComponents<Collider>();
+        Rigidbody* rb = object.GetComponent<Rigidbody>();
+        std::vector<PointJoint*> joints = object.GetComponents<PointJoint>();
+        std::vector<PhysicsAttachment*> attachments = object.GetComponents<PhysicsAttachment>();
+        const auto found = trackedBy.find(key);
+        Tracked* t = found == trackedBy.end() ? nullptr : found->second;
+        if (colliders.empty() && !rb && joints.empty() && attachments.empty()) {
+            if (t) Untrack(*t);
+            return;
+        }
+        std::vector<std::uint64_t> keys;
+        std::vector<Body*> bodyOf(colliders.size(), nullptr);
+        for (std::size_t i = 0; i < colliders.size(); ++i) keys.push_back(KeyOf(colliders[i]->Id()));
+        if (t) {
+            for (std::size_t i = 0; i < t->colliders.size(); ++i) {
+                const auto kept = std::find(keys.begin(), keys.end(), t->colliderKeys[i]);
+                if (kept == keys.end()) {
+                    RemoveBody(*t, i);
+                } else {
+                    bodyOf[std::size_t(kept - keys.begin())] = t->bodyOf[i];
+                }
+            }
+            withJoints -= !t->joints.empty();
+            withAttachments -= !t->attachments.empty();
+        } else {
+            tracked.push_back(std::make_unique<Tracked>());
+            t = tracked.back().get();
+            t->object = &object;
+            t->key = key;
+            trackedBy[key] = t;
+        }
+        t->kinds.clear();
+        for (const Collider* c : colliders) t->kinds.push_back(KindOf(*c));
+        t->colliders = std::move(colliders);
+        t->colliderKeys = std::move(keys);
+        t->bodyOf = std::move(bodyOf);
+        t->rigidbody = rb;
+        t->joints = std::move(joints);
+        t->attachments = std::move(attachments);
+        withJoints += !t->joints.empty();
+        withAttachments += !t->attachments.empty();
+    }
+
+    // The objects that changed since the last step (every object, the first time).
+    void TakeChanges(World& w) {
+        if (following != &w) {
+            following = &w;
+            w.TrackChanges(true);
+            w.TakeChanged();
+            for (GameObject* object : w.Objects()) Track(*object);
+        } else {
+            for (const ObjectId id : w.TakeChanged()) {
+                auto* object = static_cast<GameObject*>(Object::Resolve(id));
+                if (object && !object->Dying()) {
+                    Track(*object);
+                } else if (const auto found = trackedBy.find(KeyOf(id)); found != trackedBy.end()) {
+                    Untrack(*found->second);
+                }
+            }
+        }
+        if (anyGone) {
+            std::erase_if(tracked, [](const auto& t) { return t->gone; });
+            anyGone = false;
+        }
+    }
+
+    // Bodies whose transforms moved since they were last put in place; nothing else is looked at.
+    void FollowMoved(World& w) {
+        for (Transform* t : w.TakeMoved()) {
+            const auto found = trackedBy.find(KeyOf(t->GetGameObject().Id()));
+            if (found == trackedBy.end()) continue;
+            for (Body* b : found->second->bodyOf) {
+                if (b) FollowTransform(*b);
+            }
+        }
+    }
+
     void Sync(World& w) {
         ++stamp;
-        for (GameObject* object : w.Objects()) {
-            if (!object->ActiveInHierarchy()) continue;
-            const std::vector<Collider*> colliders = object->GetComponents<Collider>();
-            if (colliders.empty()) continue;
-            Rigidbody* rb = object->GetComponent<Rigidbody>();
-            Collider* driven = rb ? Driven(colliders) : nullptr;
-            for (Collider* c : colliders) {
-                if (!c->enabled) continue;
+        TakeChanges(w);
+        FollowMoved(w);
+        moving.clear();
+        driven.clear();
+        for (const auto& entry : tracked) {
+            Tracked& t = *entry;
+            GameObject& object = *t.object;
+            if (!object.ActiveInHierarchy()) {
+                for (std::size_t i = 0; i < t.colliders.size(); ++i) RemoveBody(t, i);
+                continue;
+            }
+            if (t.colliders.empty()) continue;
+            Rigidbody* rb = t.rigidbody;
+            Collider* driving = rb ? Driven(t.colliders) : nullptr;
+            for (std::size_t i = 0; i < t.colliders.size(); ++i) {
+                Collider* c = t.colliders[i];
+                if (!c->enabled) {
+                    RemoveBody(t, i);
+                    continue;
+                }
                 Motion motion = Motion::Static;
                 Rigidbody* driver = nullptr;
                 if (rb) {
                     motion = Motion::Kinematic;
-                    if (c == driven) {
+                    if (c == driving) {
                         driver = rb;
-                        if (!rb->isKinematic && !dynamic_cast<MeshCollider*>(c)) motion = Motion::Dynamic;
+                        if (!rb->isKinematic && t.kinds[i] != 3) motion = Motion::Dynamic;
                     }
                 }
-                const ShapeKey key = KeyFor(*c, *object, motion, driver);
-                auto& slot = bodies[KeyOf(c->Id())];
-                if (slot && !(slot->key == key)) {
-                    Remove(*slot);
-                    slot.reset();
+                const ShapeKey key = KeyFor(*c, t.kinds[i], object, motion, driver);
+                Body* body = t.bodyOf[i];
+                if (body && !(body->key == key)) {
+                    RemoveBody(t, i);
+                    body = nullptr;
                 }
-                if (!slot) slot = Make(*c, key, driver, rb != nullptr);
-                if (!slot) continue;
-                slot->seen = stamp;
-                slot->rigidbody = driver;
-                slot->objectHasRigidbody = rb != nullptr;
-                FollowTransform(*slot);
-                if (driver && motion == Motion::Dynamic) Drive(*slot, *driver);
-            }
-        }
-        for (auto it = bodies.begin(); it != bodies.end();) {
-            if (!it->second || it->second->seen != stamp) {
-                if (it->second) Remove(*it->second);
-                it = bodies.erase(it);
-            } else {
-                ++it;
+                if (!body) {
+                    std::unique_ptr<Body> made = Make(*c, key, driver, rb != nullptr);
+                    if (!made) continue;
+                    body = made.get();
+                    t.bodyOf[i] = body;
+                    bodies[t.colliderKeys[i]] = std::move(made);
+                }
+                body->seen = stamp;
+                body->rigidbody = driver;
+                body->objectHasRigidbody = rb != nullptr;
+                if (motion != Motion::Static) moving.push_back(body);
+                if (driver) driven.emplace_back(driver, body);
+                if (driver && motion == Motion::Dynamic) Drive(*body, *driver);
             }
         }
     }
@@ -390,11 +542,11 @@ struct PhysicsWorld::Impl {
         // written after its parent, and every pose is recorded only once all are written (else a
         // child would look moved by hand at the next sync and be teleported off its joint).
         std::vector<std::pair<int, Body*>> dynamic;
-        for (auto& [key, b] : bodies) {
+        for (Body* b : moving) {
             if (b->key.motion != Motion::Dynamic) continue;
             int depth = 0;
             for (const Transform* t = b->object->GetTransform().Parent(); t; t = t->Parent()) ++depth;
-            dynamic.emplace_back(depth, b.get());
+            dynamic.emplace_back(depth, b);
         }
         std::stable_sort(dynamic.begin(), dynamic.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -407,12 +559,10 @@ struct PhysicsWorld::Impl {
                 b->rigidbody->angularVelocity_ = FromBt(b->body->getAngularVelocity());
             }
         }
-        for (auto& [key, b] : bodies) {
+        for (const auto& [depth, b] : dynamic) {
             const Transform& t = b->object->GetTransform();
-            if (b->key.motion == Motion::Dynamic) {
-                b->lastPosition = t.Position();
-                b->lastRotation = t.Rotation();
-            }
+            b->lastPosition = t.Position();
+            b->lastRotation = t.Rotation();
         }
     }
 
@@ -521,14 +671,17 @@ struct PhysicsWorld::Impl {
         for (auto& [key, j] : joints) world.removeConstraint(j.constraint.get());
     }
 
-    void Join(World& w) {
-        std::unordered_map<const Rigidbody*, Body*> drivenBy;
-        for (auto& [key, b] : bodies) {
-            if (b->rigidbody) drivenBy[b->rigidbody] = b.get();
+    void Join() {
+        if (withJoints == 0) {
+            joints.clear();
+            return;
         }
-        for (PointJoint* joint : w.FindObjectsOfType<PointJoint>()) {
+        std::unordered_map<const Rigidbody*, Body*> drivenBy(driven.begin(), driven.end());
+        for (const auto& entry : tracked) {
+          if (entry->joints.empty() || !entry->object->ActiveInHierarchy()) continue;
+          for (PointJoint* joint : entry->joints) {
             if (!joint->enabled) continue;
-            const auto own = drivenBy.find(joint->GetGameObject().GetComponent<Rigidbody>());
+            const auto own = drivenBy.find(entry->rigidbody);
             const auto other = drivenBy.find(joint->connectedBody.Get());
             if (own == drivenBy.end() || other == drivenBy.end() || own->second == other->second ||
                 own->second->key.motion != Motion::Dynamic) {
@@ -550,33 +703,41 @@ struct PhysicsWorld::Impl {
             }
             j.seen = stamp;
             world.addConstraint(j.constraint.get(), true);
+          }
         }
         std::erase_if(joints, [&](const auto& entry) { return entry.second.seen != stamp; });
     }
 
     void StepAttachments(World& w, float seconds) {
-        std::unordered_map<const GameObject*, Body*> dynamicOf;
-        for (auto& [key, b] : bodies) {
-            if (b->rigidbody && b->key.motion == Motion::Dynamic) dynamicOf[b->object] = b.get();
+        if (withAttachments == 0) return;
+        // An attachment's hook may add or take away components; what it changes waits for the next
+        // step, so the list walked here is a copy.
+        std::vector<std::pair<PhysicsAttachment*, Body*>> calls;
+        for (const auto& entry : tracked) {
+            if (entry->attachments.empty() || !entry->object->ActiveInHierarchy()) continue;
+            Body* dynamic = nullptr;
+            for (Body* b : entry->bodyOf) {
+                if (b && b->rigidbody && b->key.motion == Motion::Dynamic) dynamic = b;
+            }
+            for (PhysicsAttachment* a : entry->attachments) calls.emplace_back(a, dynamic);
         }
-        for (PhysicsAttachment* a : w.FindObjectsOfType<PhysicsAttachment>()) {
+        for (const auto& [a, dynamic] : calls) {
             if (!a->Runs()) continue;
             BulletStep step;
             step.dynamicsWorld = &world;
             step.seconds = seconds;
-            if (const auto found = dynamicOf.find(&a->GetGameObject()); found != dynamicOf.end()) {
-                step.body = found->second->body.get();
-                step.bodySerial = found->second->serial;
+            if (dynamic) {
+                step.body = dynamic->body.get();
+                step.bodySerial = dynamic->serial;
             }
             w.Guard(*a, "BeforePhysicsStep", [&] { a->BeforePhysicsStep(step); });
         }
     }
 
-    // Poses for queries between steps; new or vanished colliders wait for the next step.
+    // Poses for queries between steps: only transforms that moved since are looked at; new or
+    // vanished colliders wait for the next step.
     void RefreshPoses() {
-        for (auto& [key, b] : bodies) {
-            if (Queryable(b.get())) FollowTransform(*b);
-        }
+        if (following && following->AnyMoved()) FollowMoved(*following);
     }
 };
 
@@ -598,8 +759,8 @@ std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 void PhysicsWorld::FixedStep(World& world, float fixedSeconds) {
     impl_->Unjoin();
     impl_->Sync(world);
-    impl_->Join(world);
-    for (auto& [key, b] : impl_->bodies) b->velocityBefore = b->body->getLinearVelocity();
+    impl_->Join();
+    for (Body* b : impl_->moving) b->velocityBefore = b->body->getLinearVelocity();
     impl_->StepAttachments(world, fixedSeconds);
     impl_->world.stepSimulation(fixedSeconds, 0, fixedSeconds);
     impl_->WriteBack();

@@ -6,8 +6,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
 #include <limits>
 #include <system_error>
 
@@ -17,6 +23,21 @@ namespace {
 // Long enough to ride out another process's commit, short enough that a stuck one does not freeze
 // the game for long.
 constexpr int kBusyTimeoutMs = 2000;
+
+// How long a committed set may wait in the operating system's cache before it is on the disk.
+constexpr auto kSyncEvery = std::chrono::seconds(1);
+
+// Held by a syncing thread while it is inside SQLite, and by fork() while it copies the process:
+// a child must never inherit SQLite's locks held by a thread it does not have.
+std::mutex gCheckpointing;
+
+void HoldCheckpointsOverFork() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ::pthread_atfork([] { gCheckpointing.lock(); }, [] { gCheckpointing.unlock(); },
+                         [] { gCheckpointing.unlock(); });
+    });
+}
 
 constexpr const char* kTypeInt = "int";
 constexpr const char* kTypeFloat = "float";
@@ -151,7 +172,10 @@ std::filesystem::path BrokenName(const std::filesystem::path& file) {
 
 struct Store::Impl {
     explicit Impl(std::filesystem::path path) : file(std::move(path)) {}
-    ~Impl() { Close(); }
+    ~Impl() {
+        StopSyncer();
+        Close();  // the last connection's close checkpoints the log onto the disk
+    }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
@@ -164,6 +188,54 @@ struct Store::Impl {
     Statement removeStatement;
     Statement clearStatement;
     Statement allStatement;
+
+    // A commit in WAL mode with synchronous=NORMAL is in the operating system once the call
+    // returns, so a crash of the process loses nothing; a power loss can take only what is not
+    // yet on the disk and never damages the file. This thread puts it there (a checkpoint, which
+    // syncs the log and the database) at most a second after a set, so no set waits for the disk.
+    std::thread syncer;
+    std::mutex syncMutex;
+    std::condition_variable syncWake;
+    bool stopping = false;
+    std::atomic<std::uint64_t> written{0};
+
+    void StartSyncer() {
+        HoldCheckpointsOverFork();
+        syncer = std::thread([this] {
+            std::uint64_t synced = 0;
+            std::unique_lock lock(syncMutex);
+            while (!stopping) {
+                syncWake.wait_for(lock, kSyncEvery, [this] { return stopping; });
+                const std::uint64_t now = written.load();
+                if (now == synced) continue;
+                lock.unlock();
+                Checkpoint();
+                synced = now;
+                lock.lock();
+            }
+        });
+    }
+
+    void StopSyncer() {
+        if (!syncer.joinable()) return;
+        {
+            std::lock_guard lock(syncMutex);
+            stopping = true;
+        }
+        syncWake.notify_all();
+        syncer.join();
+    }
+
+    // On a connection of its own: the main one belongs to the main thread.
+    void Checkpoint() const {
+        std::lock_guard held(gCheckpointing);
+        sqlite3* own = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(own, kBusyTimeoutMs);
+            sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        sqlite3_close(own);
+    }
 
     void Open() {
         const Outcome opened = OpenFile();
@@ -202,6 +274,8 @@ struct Store::Impl {
                          "'; another process may have to wait for it");
         }
         if (step.Ok()) step = Setup();
+        // Checkpoints are the syncer's, off the main thread.
+        if (step.Ok()) step = RunSql(db, "PRAGMA wal_autocheckpoint=0");
         if (!step.Ok()) {
             Close();
             return step;
@@ -223,7 +297,7 @@ struct Store::Impl {
     }
 
     Outcome Setup() {
-        Outcome step = RunSql(db, "PRAGMA synchronous=FULL");
+        Outcome step = RunSql(db, "PRAGMA synchronous=NORMAL");
         if (step.Ok()) {
             step = RunSql(db,
                           "CREATE TABLE IF NOT EXISTS prefs ("
@@ -280,13 +354,17 @@ struct Store::Impl {
     // for the log; operations on the whole table have none.
     template <typename Operation>
     void Run(std::string_view what, std::optional<std::string_view> key, Operation operation) {
+        const bool writes = what == "set" || what == "remove" || what == "clear the store";
         Outcome outcome{SQLITE_MISUSE, "the store is not open"};
         if (db) outcome = operation();
         if (IsDamage(outcome.rc) && persistent) {
             MoveAsideAndReopen(outcome.message);
             outcome = db ? operation() : Outcome{SQLITE_MISUSE, "the store is not open"};
         }
-        if (outcome.Ok()) return;
+        if (outcome.Ok()) {
+            if (writes) written.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
         if (key) {
             Log::Error("[store] cannot ", what, " '", *key, "': ", outcome.message);
         } else {
@@ -323,7 +401,10 @@ struct Store::Impl {
     }
 };
 
-Store::Store(const std::filesystem::path& file) : file_(file), impl_(std::make_unique<Impl>(file)) { impl_->Open(); }
+Store::Store(const std::filesystem::path& file) : file_(file), impl_(std::make_unique<Impl>(file)) {
+    impl_->Open();
+    if (impl_->persistent) impl_->StartSyncer();
+}
 
 Store::~Store() = default;
 

@@ -3,15 +3,18 @@
 // SQLite file (prefs.sqlite in the data folder).
 //
 // Rules it keeps:
-//  - every set is its own committed transaction (WAL, synchronous=FULL): a value that was set is on
-//    disk when the call returns, and another process opening the same file sees it;
+//  - every set is its own committed transaction (WAL, synchronous=NORMAL): a value that was set
+//    survives a crash of the process (kill -9) once the call returns, and another process opening
+//    the same file sees it; a thread of the store's own puts it on the disk within a second, so a
+//    power loss costs at most the last second of sets and never damages the file, and no set waits
+//    for the disk;
 //  - every read goes to the database, so values committed by another process are seen;
 //  - reading a missing key, or a key stored with another type, gives the caller's default;
 //  - a file that is not a sound database (truncated, overwritten) is moved aside as
 //    "<file>.broken-<UTC time>" with a warning in the log and a fresh store is started; when no
 //    file can be written at all the store lives in memory for the run, with a warning;
 //  - keys and values are bound as SQL parameters, never pasted into SQL text.
-// Main thread only.
+// Main thread only (the store's own syncing thread keeps to a connection of its own).
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -104,5 +104,33 @@ TEST_F(TransformTest, ACycleIsRefused) {
     EXPECT_TRUE(log.Contains("cannot become a child"));
 }
 
+// World values are kept between changes; a change two levels up must still reach the grandchild,
+// also when the grandchild was read in between and when the parent was not.
+TEST_F(TransformTest, AKeptWorldMatrixFollowsAGrandparentsMove) {
+    Transform& grandparent = world.CreateObject("grandparent").GetTransform();
+    Transform& parent = world.CreateObject("parent", &grandparent).GetTransform();
+    Transform& child = world.CreateObject("child", &parent).GetTransform();
+    parent.SetLocalPosition({0, 0, 2});
+    child.SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(child.Position(), Vec3(1, 0, 2));
+
+    grandparent.SetLocalPosition({10, 0, 0});
+    grandparent.SetLocalRotation(Euler({0, 90, 0}));
+    const Vec3 expected = grandparent.TransformPoint(Vec3(1, 0, 2));
+    EXPECT_NEAR(glm::distance(child.Position(), expected), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(Vec3(child.LocalToWorld()[3]), expected), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(child.Forward(), Vec3(1, 0, 0)), 0, 1e-5f);
+
+    grandparent.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(child.LossyScale(), Vec3(2, 2, 2));
+    const Vec3 scaled = grandparent.TransformPoint(Vec3(1, 0, 2));
+    EXPECT_NEAR(glm::distance(child.Position(), scaled), 0, 1e-4f);
+    // Off the parent, whose later moves no longer reach it.
+    child.SetParent(&grandparent);
+    parent.SetLocalPosition({0, 50, 0});
+    EXPECT_EQ(child.LossyScale(), Vec3(2, 2, 2));
+    EXPECT_NEAR(glm::distance(child.Position(), scaled), 0, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine

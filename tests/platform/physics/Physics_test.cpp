@@ -603,5 +603,105 @@ TEST_F(PhysicsTest, ColliderAndRigidbodyFieldsAreReflected) {
     }
 }
 
+// What a trigger callback does to the collider of TARGET, for the bookkeeping table below.
+class PhysicsTestMeddler : public Behaviour {
+public:
+    Ref<GameObject> target;
+    bool destroyCollider = false;
+    bool addCollider = false;
+    void OnTriggerEnter(Collider&) override {
+        GameObject* t = target.Get();
+        if (!t) return;
+        if (destroyCollider) GetWorld().Destroy(*t->GetComponent<Collider>());
+        if (addCollider) t->AddComponent<BoxCollider>();
+    }
+};
+ENGINE_REGISTER(PhysicsTestMeddler)
+
+struct BookkeepingCase {
+    const char* name;
+    // Done to the wall (and to the zone the kinematic car drives into) between two frames.
+    std::function<void(GameObject& wall, GameObject& shelf, PhysicsTestMeddler& zone)> change;
+    bool inTheWorld;  // the wall blocks the ray after the next frames
+};
+
+// A wall at z = 5 is hit by a ray from the origin exactly while its collider takes part: whatever
+// took it in or out (its flag, its object, its parent, a callback inside the step) is followed.
+class PhysicsBookkeepingTest : public PhysicsTest, public ::testing::WithParamInterface<BookkeepingCase> {};
+
+TEST_P(PhysicsBookkeepingTest, AColliderIsInTheWorldExactlyWhenItTakesPart) {
+    GameObject& wall = Box("wall", {0, 0, 5});
+    GameObject& shelf = world.CreateObject("shelf");
+    shelf.SetActive(false);
+    GameObject& zone = TriggerZone({20, 0, 0});
+    auto& meddler = zone.AddComponent<PhysicsTestMeddler>();
+    meddler.target = &wall;
+    GameObject& car = Kinematic("car", {40, 0, 0});
+    Frame(2);
+    const std::size_t before = physics->BodyCount();
+    GetParam().change(wall, shelf, meddler);
+    car.GetTransform().SetPosition({20, 0, 0});  // sets the zone's callback off
+    Frame(3);
+    RaycastHit hit;
+    const bool blocked = physics->Raycast({0, 0, 0}, {0, 0, 1}, 20, hit) && hit.object == &wall;
+    EXPECT_EQ(blocked, GetParam().inTheWorld);
+    // The wall's one body goes, and one comes back for it if it takes part.
+    EXPECT_EQ(physics->BodyCount(), before - (GetParam().inTheWorld ? 0 : 1));
+}
+
+const BookkeepingCase kBookkeeping[] = {
+    {"Untouched", [](GameObject&, GameObject&, PhysicsTestMeddler&) {}, true},
+    {"Disabled", [](GameObject& w, GameObject&, PhysicsTestMeddler&) { w.GetComponent<Collider>()->enabled = false; }, false},
+    {"DisabledAndEnabledAgain",
+     [](GameObject& w, GameObject&, PhysicsTestMeddler&) {
+         w.GetComponent<Collider>()->enabled = false;
+         w.GetWorld().RunFrame(0.02);
+         w.GetComponent<Collider>()->enabled = true;
+     },
+     true},
+    {"Deactivated", [](GameObject& w, GameObject&, PhysicsTestMeddler&) { w.SetActive(false); }, false},
+    {"UnderAnInactiveParent", [](GameObject& w, GameObject& s, PhysicsTestMeddler&) { w.GetTransform().SetParent(&s.GetTransform()); }, false},
+    {"UnderAnInactiveParentAndBack",
+     [](GameObject& w, GameObject& s, PhysicsTestMeddler&) {
+         w.GetTransform().SetParent(&s.GetTransform());
+         w.GetWorld().RunFrame(0.02);
+         w.GetTransform().SetParent(nullptr);
+     },
+     true},
+    {"Destroyed", [](GameObject& w, GameObject&, PhysicsTestMeddler&) { w.GetWorld().Destroy(w); }, false},
+    {"DestroyedByACallbackInTheStep", [](GameObject&, GameObject&, PhysicsTestMeddler& z) { z.destroyCollider = true; }, false},
+    {"DisabledThenAnotherAddedByACallback",
+     [](GameObject& w, GameObject&, PhysicsTestMeddler& z) {
+         w.GetComponent<Collider>()->enabled = false;
+         z.addCollider = true;
+     },
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(Changes, PhysicsBookkeepingTest, ::testing::ValuesIn(kBookkeeping),
+                         [](const ::testing::TestParamInfo<BookkeepingCase>& info) { return std::string(info.param.name); });
+
+// Queries between steps see a body where its transform now is, whoever moved it: itself or an
+// ancestor two levels up.
+TEST_F(PhysicsTest, ARayRightAfterAMoveHitsTheBodyWhereItNowIs) {
+    GameObject& grandparent = world.CreateObject("grandparent");
+    GameObject& parent = world.CreateObject("parent", &grandparent.GetTransform());
+    GameObject& wall = Box("wall", {0, 0, 5});
+    wall.GetTransform().SetParent(&parent.GetTransform());
+    Frame();
+    RaycastHit hit;
+    ASSERT_TRUE(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+
+    wall.GetTransform().SetPosition({0, 0, 8});
+    ASSERT_TRUE(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+
+    grandparent.GetTransform().SetPosition({10, 0, 0});
+    EXPECT_FALSE(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    ASSERT_TRUE(physics->Raycast({10, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+    EXPECT_THAT(physics->OverlapSphere({10, 0, 8}, 1), UnorderedElementsAre(wall.GetComponent<Collider>()));
+}
+
 }  // namespace
 }  // namespace engine

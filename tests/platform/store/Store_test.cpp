@@ -19,6 +19,9 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <thread>
+#include <vector>
+#include <csignal>
 
 namespace engine {
 namespace {
@@ -544,6 +547,44 @@ TEST_P(StoreUnwritableTest, FallsBackToMemoryAndSaysSo) {
     store.Clear();
     EXPECT_TRUE(store.All().empty());
     EXPECT_FALSE(fs::exists(file));
+}
+
+// A process killed outright in the middle of its sets keeps every set it saw return: a child sets
+// one key after another and reports each on a pipe once the call is back; it is killed at a
+// random moment, and every value it reported must be in the store when it is opened again.
+TEST_F(StoreTest, EverySetAcknowledgedBeforeAKillSurvivesIt) {
+    std::mt19937 random(12345);
+    int next = 0;
+    std::vector<int> acknowledged;
+    for (int round = 0; round < 6; ++round) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            Store own(file_);
+            for (int i = next;; ++i) {
+                own.SetInt("set." + std::to_string(i), i);
+                if (::write(pipeEnds[1], &i, sizeof i) != sizeof i) ::_exit(2);
+            }
+        }
+        ::close(pipeEnds[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 200));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        int value = 0;
+        while (::read(pipeEnds[0], &value, sizeof value) == sizeof value) acknowledged.push_back(value);
+        ::close(pipeEnds[0]);
+        if (!acknowledged.empty()) next = acknowledged.back() + 1;
+
+        Store reopened(file_);
+        ASSERT_TRUE(reopened.Persistent());
+        for (int i : acknowledged) ASSERT_EQ(reopened.GetInt("set." + std::to_string(i), -1), i) << "round " << round;
+    }
+    EXPECT_GT(acknowledged.size(), 6u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, StoreUnwritableTest, ::testing::ValuesIn(kUnwritables),

@@ -1,0 +1,169 @@
+// The real town (the gameplay scene of task level 40, a Manual Car Wash, played headless from the
+// game's own content): what a frame, a fixed step and the scene queries cost where the game is
+// actually played, and what the traffic to come (20 driving cars and 30 loose capsules) adds.
+#include "platform/content/Content.h"
+#include "platform/core/Core.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
+#include "platform/vehicle/Vehicle.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+// The town in a fresh engine on a scratch store that holds level 40, removed afterwards.
+class Town {
+public:
+    Town() {
+        Log::SetStderr(false);
+        dir_ = fs::temp_directory_path() / ("washtown-town-bench-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        store_ = std::make_unique<Store>(dir_ / "prefs.sqlite");
+        store_->SetString("Mode", "challange");
+        store_->SetInt("LEVEL", 40);
+        store_->SetInt("selectMode", 2);
+        Store::SetCurrent(store_.get());
+        std::vector<std::string> errors;
+        content_ = content::Content::Load(WASHTOWN_CONTENT_DIR, errors);
+        if (!content_) {
+            for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            std::abort();
+        }
+        engine_ = std::make_unique<Engine>(EngineOptions{.collides = content_->GetProject().collides});
+        content_->Install(engine_->GetWorld());
+        engine_->GetWorld().LoadScene("GameplayFinal");
+        for (int i = 0; i < 120; ++i) Frame();  // the level starts and the vehicle settles
+        // The level waits behind its briefing with the clock stopped; the bench plays on as if
+        // it had been read, so that fixed steps run.
+        engine_->GetWorld().Time().SetScale(1);
+        for (int i = 0; i < 60; ++i) Frame();
+    }
+    ~Town() {
+        engine_.reset();
+        Store::SetCurrent(nullptr);
+        store_.reset();
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+        Log::SetStderr(true);
+    }
+    Town(const Town&) = delete;
+    Town& operator=(const Town&) = delete;
+
+    World& GetWorld() { return engine_->GetWorld(); }
+    PhysicsWorld& Physics() { return *engine_->Physics(); }
+    void Frame() { engine_->GetWorld().RunFrame(1.0 / 60.0); }
+
+    // Traffic to come: CARS raycast vehicles driving circles and CAPSULES loose capsules, on the
+    // open ground east of the start.
+    void AddTraffic(int cars, int capsules) {
+        World& world = GetWorld();
+        for (int i = 0; i < cars; ++i) {
+            GameObject& car = world.CreateObject("BenchCar");
+            car.GetTransform().SetPosition({float(i % 5) * 12 - 24, 1.5f, float(i / 5) * 16 - 24});
+            VehicleController& vehicle = car.AddComponent<VehicleController>();
+            vehicle.ApplyTuning("car");
+            vehicle.throttle = 0.5f;
+            vehicle.steer = i % 2 ? 0.4f : -0.4f;
+        }
+        for (int i = 0; i < capsules; ++i) {
+            GameObject& body = world.CreateObject("BenchCapsule");
+            body.GetTransform().SetPosition({float(i % 6) * 3 - 8, 2.0f + float(i / 6), float(i / 6) * 3 + 30});
+            body.AddComponent<CapsuleCollider>().height = 1.8f;
+            body.AddComponent<Rigidbody>().mass = 70;
+        }
+    }
+
+private:
+    fs::path dir_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<content::Content> content_;
+    std::unique_ptr<Engine> engine_;
+};
+
+void BM_TownFrame(benchmark::State& state) {
+    Town town;
+    for (auto _ : state) town.Frame();
+    state.counters["objects"] = double(town.GetWorld().ObjectCount());
+    state.counters["bodies"] = double(town.Physics().BodyCount());
+    state.counters["timeScale"] = town.GetWorld().Time().Scale();
+}
+BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same with the level's own vehicle under throttle and a little steering.
+void BM_TownFrameDriving(benchmark::State& state) {
+    Town town;
+    VehicleController* vehicle = town.GetWorld().FindObjectOfType<VehicleController>();
+    if (vehicle) {
+        vehicle->throttle = 0.4f;
+        vehicle->steer = 0.2f;
+    }
+    for (int i = 0; i < 30; ++i) town.Frame();
+    for (auto _ : state) town.Frame();
+    state.counters["vehicles"] = vehicle ? 1 : 0;
+}
+BENCHMARK(BM_TownFrameDriving)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_TownFixedStep(benchmark::State& state) {
+    Town town;
+    for (auto _ : state) {
+        town.Physics().FixedStep(town.GetWorld(), 0.02f);
+        town.Physics().ReportContacts(town.GetWorld());
+    }
+}
+BENCHMARK(BM_TownFixedStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_TownFrameTraffic(benchmark::State& state) {
+    Town town;
+    town.AddTraffic(20, 30);
+    for (int i = 0; i < 60; ++i) town.Frame();
+    for (auto _ : state) town.Frame();
+    state.counters["bodies"] = double(town.Physics().BodyCount());
+}
+BENCHMARK(BM_TownFrameTraffic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 100 rays of 50 m fanned out from the start at car height, one iteration.
+void BM_TownRaycasts(benchmark::State& state) {
+    Town town;
+    PhysicsWorld& physics = town.Physics();
+    int hits = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            const float a = float(i) * 0.0628f;
+            RaycastHit hit;
+            hits += physics.Raycast({float(i % 10) * 4 - 20, 1.0f, float(i / 10) * 4 - 20},
+                                    {std::sin(a), -0.05f, std::cos(a)}, 50.0f, hit);
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_TownRaycasts)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 100 spheres of 3 m about the start, one iteration.
+void BM_TownOverlaps(benchmark::State& state) {
+    Town town;
+    PhysicsWorld& physics = town.Physics();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            found += physics.OverlapSphere({float(i % 10) * 6 - 30, 1.0f, float(i / 10) * 6 - 30}, 3.0f).size();
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_TownOverlaps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
