@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/analytics/RemoteConfig.h"
 #include "platform/content/Content.h"
 #include "platform/content/Script.h"
 #include "platform/core/Core.h"
@@ -50,6 +51,12 @@ std::unique_ptr<engine::content::Content> LoadContent(const std::filesystem::pat
 
 // A window without vsync would draw as fast as the machine goes; the stored "FrameLimit" (frames a
 // second, 60 unless set, 0 for none) holds it back. With vsync the display paces the frames.
+// The run's remote configuration: remote-config.json in the data folder, and the URL a player
+// stored as RemoteConfigUrl (none unless one is stored, so nothing is fetched by default).
+engine::RemoteConfig::Sources RemoteSources(const std::filesystem::path& dataFolder, const engine::Store& store) {
+    return {.file = dataFolder / "remote-config.json", .url = store.GetString("RemoteConfigUrl", "")};
+}
+
 engine::FramePacer WindowPacer(const engine::Window& window, const engine::Store& store) {
     if (window.Vsync()) {
         engine::Log::Info("[app] frames paced by vsync");
@@ -148,6 +155,8 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     engine::Store::SetCurrent(&store);
     engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
     engine::AnalyticsLog::SetCurrent(&analytics);
+    engine::RemoteConfig remote(RemoteSources(dataFolder, store));
+    engine::RemoteConfig::SetCurrent(&remote);
     if (window) engine::Log::Info("[render] ", window->About());
     // Only a window is heard; a headless run keeps the clips' timing without a sound card.
     engine::Engine engine({.collides = content->GetProject().collides,
@@ -199,6 +208,8 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     engine::Store::SetCurrent(&store);
     engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
     engine::AnalyticsLog::SetCurrent(&analytics);
+    engine::RemoteConfig remote(RemoteSources(dataFolder, store));
+    engine::RemoteConfig::SetCurrent(&remote);
     int status;
     {
         // Scripts are never heard, and their key and touch lines go through the scripted queue.
