@@ -28,8 +28,8 @@ class HttpClient;
 class RemoteConfig {
 public:
     struct Sources {
-        std::filesystem::path file;  // empty: none
-        std::string url;             // empty: none
+        std::filesystem::path file{};  // empty: none
+        std::string url{};             // empty: none
         int connectTimeoutMs = 3000;
         int totalTimeoutMs = 10000;
         std::size_t maxBytes = 64 * 1024;

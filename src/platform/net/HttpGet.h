@@ -16,7 +16,7 @@
 namespace engine {
 
 struct HttpRequest {
-    std::string url;
+    std::string url{};
     int connectTimeoutMs = 3000;
     int totalTimeoutMs = 10000;
     std::size_t maxBytes = 1 << 20;  // a longer body fails the transfer
