@@ -127,3 +127,21 @@ TEST_F(MoneyCounterAddTest, LeavingBeforeTheCountEndsKeepsTheCredit) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(MoneyCounterAddTest, ALevelPastTheRewardTablePaysNothingAndSaysSo) {
+    engine::LogCapture log;
+    store.SetInt("COINSEARNED", 9);
+    Play("challange", 16, 0);
+    LevelManger::instance->reward.resize(3);
+    Complete();
+    EXPECT_EQ(counter->reward, 0);
+    EXPECT_EQ(panel->reward, 0);
+    EXPECT_EQ(store.GetInt("COINSEARNED", -1), 9);
+    EXPECT_TRUE(log.Contains("no reward for LEVEL 16 in LevelManger.reward; it pays 0")) << log.Text();
+}
+
+}  // namespace
+}  // namespace game
