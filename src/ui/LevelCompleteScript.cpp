@@ -17,6 +17,7 @@ namespace game {
 namespace {
 
 constexpr int kLastLevel = 46;
+constexpr int kLastLevelWithANext = 45;
 constexpr int kLastScenarioLevel = 25;
 constexpr int kLastMobileWashLevel = 36;
 // Level 6 of the scenario levels opens the first car-wash mode; the sixth level of that mode opens
@@ -71,7 +72,7 @@ void LevelCompleteScript::Awake() { oneTimeInstantiate = false; }
 // The progress is stored the moment the panel shows, before the player chooses anything.
 void LevelCompleteScript::OnEnable() {
     const int level = PrefsManager::GetCurrentLevel();
-    if (level > kLastLevel - 1) engine::SetActive(nextbutton, false);
+    if (level > kLastLevelWithANext) engine::SetActive(nextbutton, false);
     reward = LevelReward(level);
     if (audio) GetWorld().Destroy(*audio);
     if (allcoin) allcoin->text = std::to_string(PrefsManager::GetCoinsValue());
