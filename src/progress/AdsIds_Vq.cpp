@@ -5,7 +5,7 @@
 #include "platform/analytics/RemoteConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
-#include "platform/engine/Device.h"
+#include "platform/render/Device.h"
 
 namespace game {
 

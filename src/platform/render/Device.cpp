@@ -1,4 +1,4 @@
-#include "platform/engine/Device.h"
+#include "platform/render/Device.h"
 
 #include <SDL2/SDL.h>
 
