@@ -64,6 +64,23 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
+// The network stage of an empty world with no transfer in flight: what every frame pays for it.
+void BM_NetStageIdle(benchmark::State& state) {
+    Engine engine(EngineOptions{.input = false, .clicks = false, .physics = false, .audio = false});
+    World& world = engine.GetWorld();
+    world.RunFrame(1.0 / 60);
+    for (auto _ : state) world.RunFrame(1.0 / 60);
+}
+BENCHMARK(BM_NetStageIdle);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Engine engine(kBareWorld);
+    World& world = engine.GetWorld();
+    world.RunFrame(1.0 / 60);
+    for (auto _ : state) world.RunFrame(1.0 / 60);
+}
+BENCHMARK(BM_EmptyFrame);
+
 // A 20-object tree (a root, 4 children with 3 grandchildren each, and 3 more below one of
 // those), one behaviour on each object.
 void BM_Instantiate20(benchmark::State& state) {

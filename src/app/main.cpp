@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/analytics/RemoteConfig.h"
 #include "platform/content/Content.h"
 #include "platform/content/Script.h"
 #include "platform/core/Core.h"
@@ -50,6 +51,30 @@ std::unique_ptr<engine::content::Content> LoadContent(const std::filesystem::pat
 
 // A window without vsync would draw as fast as the machine goes; the stored "FrameLimit" (frames a
 // second, 60 unless set, 0 for none) holds it back. With vsync the display paces the frames.
+// What a run opens in the data folder, each the current one while it lives: the saved progress,
+// the analytics log, and the remote configuration (remote-config.json, and the URL a player stored
+// as RemoteConfigUrl: none unless one is stored, so nothing is fetched by default).
+struct DataServices {
+    explicit DataServices(const std::filesystem::path& dataFolder)
+        : store(dataFolder / "prefs.sqlite"),
+          analytics(dataFolder / "analytics.jsonl"),
+          remote({.file = dataFolder / "remote-config.json", .url = store.GetString("RemoteConfigUrl", "")}) {
+        engine::Store::SetCurrent(&store);
+        engine::AnalyticsLog::SetCurrent(&analytics);
+        engine::RemoteConfig::SetCurrent(&remote);
+    }
+    ~DataServices() {
+        engine::Store::SetCurrent(nullptr);
+        engine::AnalyticsLog::SetCurrent(nullptr);
+    }
+    DataServices(const DataServices&) = delete;
+    DataServices& operator=(const DataServices&) = delete;
+
+    engine::Store store;
+    engine::AnalyticsLog analytics;
+    engine::RemoteConfig remote;
+};
+
 engine::FramePacer WindowPacer(const engine::Window& window, const engine::Store& store) {
     if (window.Vsync()) {
         engine::Log::Info("[app] frames paced by vsync");
@@ -144,10 +169,8 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     const auto content = LoadContent(contentFolder);
     if (!content) return 2;
     // Opened before the first frame, so that a damaged store is set aside before anything reads it.
-    engine::Store store(dataFolder / "prefs.sqlite");
-    engine::Store::SetCurrent(&store);
-    engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
-    engine::AnalyticsLog::SetCurrent(&analytics);
+    DataServices data(dataFolder);
+    engine::Store& store = data.store;
     if (window) engine::Log::Info("[render] ", window->About());
     // Only a window is heard; a headless run keeps the clips' timing without a sound card.
     engine::Engine engine({.collides = content->GetProject().collides,
@@ -156,7 +179,6 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
                            .textures = contentFolder / "assets" / "textures"});
     if (!engine.Error().empty()) {
         std::fprintf(stderr, "washtown: %s\n", engine.Error().c_str());
-        engine::Store::SetCurrent(nullptr);
         return 2;
     }
     engine::Screen::Current().ReadQuality(&store);
@@ -164,14 +186,12 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     content->Install(world);
     if (line.scene ? !world.LoadScene(*line.scene) : !world.LoadScene(0)) {
         if (line.scene) std::fprintf(stderr, "washtown: no scene named %s\n", line.scene->c_str());
-        engine::Store::SetCurrent(nullptr);
         return 2;
     }
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     const int status = RunFrames(line, engine, window ? WindowPacer(*window, store) : engine::FramePacer(0));
-    engine::Store::SetCurrent(nullptr);
     return status;
 }
 
@@ -195,10 +215,7 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     text << file.rdbuf();
     const auto content = LoadContent(ContentFolder(line));
     if (!content) return 2;
-    engine::Store store(dataFolder / "prefs.sqlite");
-    engine::Store::SetCurrent(&store);
-    engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
-    engine::AnalyticsLog::SetCurrent(&analytics);
+    const DataServices data(dataFolder);
     int status;
     {
         // Scripts are never heard, and their key and touch lines go through the scripted queue.
@@ -206,7 +223,6 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
         content->Install(engine.GetWorld());
         status = engine::script::Run(text.str(), script.string(), engine.GetWorld(), std::cout);
     }
-    engine::Store::SetCurrent(nullptr);
     if (status == 0) std::printf("%s: passed\n", script.string().c_str());
     return status;
 }

@@ -1,6 +1,7 @@
 #include "level/LevelSpawningManager.h"
 
 #include "progress/PrefsManager.h"
+#include "ui/LevelCompleteScript.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
@@ -16,6 +17,7 @@ void LevelSpawningManager::Start() {
     if (PrefsManager::GetCurrentLevel() >= 20) PrefsManager::SetCurrentLevel(1);
     // The same whether the level-complete panel asked for a replay or not: it clones afresh.
     const int level = PrefsManager::GetCurrentLevel();
+    if (LevelCompleteScript::oneTimeInstantiate) engine::Log::Info("[level] LevelSpawningManager: LEVEL ", level, " again");
     const int index = level - 1;
     if (index < 0 || index >= static_cast<int>(levels.size()) || !levels[static_cast<std::size_t>(index)]) {
         engine::Log::Error("[level] LevelSpawningManager on '", GetGameObject().Path(), "': no level template for LEVEL ",

@@ -102,6 +102,14 @@ void PrefsManager::SetPlayerState(int playerNumber, int PlayerVal) {
     SetLastJeepUnlock(playerNumber);
 }
 
+int PrefsManager::GetInt(std::string_view key, int fallback) { return game::GetInt(key, fallback); }
+void PrefsManager::SetInt(std::string_view key, int value) { game::SetInt(key, value); }
+
+bool PrefsManager::HasKey(std::string_view key) {
+    const engine::Store* store = StoreOrWarn();
+    return store && store->Has(key);
+}
+
 void PrefsManager::DeleteAll() {
     if (engine::Store* store = StoreOrWarn()) store->Clear();
 }

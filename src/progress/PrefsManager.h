@@ -84,6 +84,12 @@ public:
     // The run is a free-mode run when "Mode" holds exactly "free".
     static bool IsFreeMode() { return GetGameMode() == kFreeMode; }
 
+    // Keys other behaviours own and read directly ("claim1", "UnlockChoice", ...), with the same
+    // defaults-on-missing rule as the getters above.
+    static int GetInt(std::string_view key, int fallback);
+    static void SetInt(std::string_view key, int value);
+    static bool HasKey(std::string_view key);
+
     // Forgets everything stored: progress and settings read as their defaults afterwards.
     static void DeleteAll();
 };

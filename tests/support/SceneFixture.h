@@ -13,9 +13,9 @@
 namespace engine::test {
 
 // The engine packages fixtures ask for most, by name.
-inline const EngineOptions kAudioOnly{.input = false, .clicks = false, .physics = false};
-inline const EngineOptions kPhysicsOnly{.input = false, .clicks = false, .audio = false};
-inline const EngineOptions kInputOnly{.clicks = false, .physics = false, .audio = false};
+inline const EngineOptions kAudioOnly{.input = false, .clicks = false, .net = false, .physics = false};
+inline const EngineOptions kPhysicsOnly{.input = false, .clicks = false, .net = false, .audio = false};
+inline const EngineOptions kInputOnly{.clicks = false, .net = false, .physics = false, .audio = false};
 
 class SceneFixture : public ::testing::Test {
 protected:

@@ -42,6 +42,7 @@ void World::RunFrame(double realSeconds) {
     // Input, then the UI's clicks: a press acts before any behaviour runs this frame.
     if (input_) input_->BeginFrame(*this);
     if (clicks_) clicks_->BeginFrame(*this);
+    if (net_) net_->BeginFrame(*this);  // background transfers that ended hand their results over
 
     AdvanceBackgroundLoad();
     ApplyPendingLoad();
@@ -74,6 +75,7 @@ void World::Plug(Slot slot, System* system) {
     switch (slot) {
         case Slot::Input: input_ = system; break;
         case Slot::Clicks: clicks_ = system; break;
+        case Slot::Net: net_ = system; break;
         case Slot::Physics: physics_ = system; break;
         case Slot::Audio: audio_ = system; break;
         case Slot::Draw: draw_ = system; break;
@@ -84,6 +86,7 @@ System* World::Plugged(Slot slot) const {
     switch (slot) {
         case Slot::Input: return input_;
         case Slot::Clicks: return clicks_;
+        case Slot::Net: return net_;
         case Slot::Physics: return physics_;
         case Slot::Audio: return audio_;
         case Slot::Draw: return draw_;

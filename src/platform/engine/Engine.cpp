@@ -19,6 +19,11 @@ Engine::Engine(const EngineOptions& options)
         clicks_ = std::make_unique<UiInput>(*input_);
         world_.Plug(World::Slot::Clicks, clicks_.get());
     }
+    if (options.net) {
+        http_ = std::make_unique<HttpClient>();
+        world_.Plug(World::Slot::Net, http_.get());
+        if (!HttpClient::Current()) HttpClient::SetCurrent(http_.get());
+    }
     if (options.physics) UseLayerMatrix(options.collides);
     if (options.audio) {
         audio_ = std::make_unique<AudioSystem>(options.sound);
@@ -38,7 +43,7 @@ Engine::Engine(const EngineOptions& options)
 
 Engine::~Engine() {
     if (window_) window_->SetOnApplicationPause(nullptr);
-    for (World::Slot slot : {World::Slot::Input, World::Slot::Clicks, World::Slot::Physics, World::Slot::Audio,
+    for (World::Slot slot : {World::Slot::Input, World::Slot::Clicks, World::Slot::Net, World::Slot::Physics, World::Slot::Audio,
                              World::Slot::Draw}) {
         world_.Plug(slot, nullptr);
     }
