@@ -6,6 +6,7 @@
 #include "support/TempStore.h"
 
 #include "platform/core/Core.h"
+#include "platform/paint/Paint.h"
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ protected:
             auto& renderer = part->AddComponent<engine::MeshRenderer>();
             renderer.materials = {*materials[0], *materials[0]};
             paint->bodyRenderer.push_back(renderer);
-            tracker->counters.push_back(*part);
+            tracker->counters.push_back(part->AddComponent<engine::ChannelCounter>());
         }
         paint->progressDisplay = *tracker;
     }
@@ -90,7 +91,7 @@ TEST_P(PaintSetUpTest, PreparesTheBodyAndTheTracker) {
     EXPECT_EQ(tracker->MoveBack, c.moveBack);
     EXPECT_TRUE(tracker->Enabled());
     EXPECT_EQ(tracker->counters.size(), c.counters);
-    EXPECT_EQ(tracker->counters[0]->Name(), "PaintCar") << "the main body stays";
+    EXPECT_EQ(tracker->counters[0]->GetGameObject().Name(), "PaintCar") << "the main body stays";
     EXPECT_EQ(paint->bodyRenderer.size(), c.renderers);
     EXPECT_EQ(paint->EndObjectNumber, c.endObject);
     EXPECT_EQ(Slot(0, 1), materials[c.mainSlot1].get());
