@@ -7,6 +7,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/paint/Paint.h"
+#include "platform/render/MaterialInstances.h"
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,35 @@ TEST_F(PaintPropertiesTest, AVehicleWithOneCounterIsNotPruned) {
     paint->SetBodyColorNow(PaintType::SprayPaint);
     EXPECT_EQ(paint->bodyRenderer.size(), 3u);
     EXPECT_EQ(Slot(2, 1), materials[4].get()) << "every part shows the stripped body";
+}
+
+TEST_F(PaintPropertiesTest, PruningDisablesTheDroppedPartsSurfacesAndEmptiesTheWatcherInStep) {
+    auto& watcher = tracker->GetGameObject().AddComponent<engine::ChannelCounterWatcher>();
+    std::vector<engine::PaintSurface*> surfaces;
+    for (const Ref<engine::ChannelCounter>& counter : tracker->counters) {
+        surfaces.push_back(&counter->GetGameObject().AddComponent<engine::PaintSurface>());
+        watcher.counters.push_back(counter);
+    }
+    paint->SetBodyColorNow(PaintType::PaintRemove);
+    EXPECT_TRUE(surfaces[0]->Enabled()) << "the main body takes paint";
+    EXPECT_FALSE(surfaces[1]->Enabled());
+    EXPECT_FALSE(surfaces[2]->Enabled());
+    ASSERT_EQ(watcher.counters.size(), 1u);
+    EXPECT_EQ(watcher.counters[0].Get(), tracker->counters[0].Get());
+    EXPECT_EQ(paint->bodyRenderer.size(), 3u) << "the scraper keeps every part on show";
+}
+
+TEST_F(PaintPropertiesTest, AVehicleWithItsOwnLayersGetsThoseOnItsBody) {
+    GameObject& car = paint->GetGameObject();
+    car.SetActive(false);  // the copies are made when it wakes, as a clone's are
+    auto& copies = car.AddComponent<engine::MaterialInstances>();
+    copies.materials = {*materials[1]};
+    car.SetActive(true);
+    paint->SetBodyColorNow(PaintType::DirtRemove);
+    const Material* own = Slot(0, 1);
+    EXPECT_NE(own, materials[1].get()) << "the vehicle's copy of the dirt, not the shared one";
+    EXPECT_EQ(own, copies.InstanceOf(*materials[1]).Get());
+    EXPECT_EQ(Slot(2, 1), own);
 }
 
 TEST_F(PaintPropertiesTest, WithoutATrackerTheBodyIsStillSetUp) {

@@ -50,7 +50,9 @@ std::string PaintSurface::Problem(const Mesh* mesh, int size) {
         return "size " + std::to_string(size) + " is not a power of two from 1 to 4096";
     }
     if (!mesh) return "no MeshRenderer with a mesh on its object";
-    if (mesh->uvs.empty() || mesh->uvs.size() != mesh->positions.size()) {
+    // A file without any (an OBJ without "vt") reads every corner as (0, 0): no layout either.
+    const bool flat = std::all_of(mesh->uvs.begin(), mesh->uvs.end(), [&](const Vec2& uv) { return uv == mesh->uvs.front(); });
+    if (mesh->uvs.empty() || mesh->uvs.size() != mesh->positions.size() || flat) {
         return "mesh '" + mesh->Name() + "' has no texture coordinates";
     }
     return {};
