@@ -111,9 +111,9 @@ public:
     static std::string Problem(const Mesh* mesh, int size);
 
 private:
+    struct StrokeRun;
     void Refill();
     std::function<bool(const Vec3&)> Coverers() const;
-    void Touch(int x, int y);
 
     TexelMap map_;
     std::vector<std::uint8_t> pixels_;
@@ -127,7 +127,9 @@ private:
     bool warned_ = false;
     Vec3 centre_{0, 0, 0};  // of the baked points, scaled local space
     float reach_ = 0;       // their farthest distance from it
-    int dirtyX0_ = 1, dirtyY0_ = 1, dirtyX1_ = 0, dirtyY1_ = 0;
+    // Nothing changed: the first corner beyond any texel, the last before any.
+    static constexpr int kNoDirt = 1 << 30;
+    int dirtyX0_ = kNoDirt, dirtyY0_ = kNoDirt, dirtyX1_ = -kNoDirt, dirtyY1_ = -kNoDirt;
     std::uint32_t generation_ = 0;
 };
 

@@ -24,6 +24,82 @@ std::uint8_t Byte(float unit) { return std::uint8_t(std::lround(std::clamp(unit,
 
 }  // namespace
 
+// The inner loop of a stroke, one instance per blend so that nothing but the texels' own work
+// runs per texel.
+struct PaintSurface::StrokeRun {
+    struct Setup {
+        int channels[4] = {0, 0, 0, 0};
+        int count = 0;
+        float target[4] = {0, 0, 0, 0};
+        float hard = 0, soft = 0, strength = 0, r2 = 0, invR = 0;
+        Vec3 q{0, 0, 0};
+    };
+    struct Result {
+        int x0, y0, x1, y1;
+        std::size_t changed = 0;
+    };
+
+    template <PaintBlend Blend>
+    static void Run(const TexelMap& map, std::uint8_t* pixels, std::array<std::uint32_t, 4>& counts, const Setup& setup,
+                    std::uint32_t begin, std::uint32_t end, Result& result) {
+        // Everything the loop reads lives in locals: the pixels are bytes, which may alias anything,
+        // so the compiler would otherwise fetch each again after every write.
+        const float* const xs = map.x.data();
+        const float* const ys = map.y.data();
+        const float* const zs = map.z.data();
+        const std::uint32_t* const texels = map.texel.data();
+        const float qx = setup.q.x, qy = setup.q.y, qz = setup.q.z;
+        const float r2 = setup.r2;
+        const float invR = setup.invR, soft = setup.soft, strength = setup.strength;
+        const int count = setup.count;
+        const int channels[4] = {setup.channels[0], setup.channels[1], setup.channels[2], setup.channels[3]};
+        const float target[4] = {setup.target[0], setup.target[1], setup.target[2], setup.target[3]};
+        const std::uint32_t side = std::uint32_t(map.size);
+        int set[4] = {0, 0, 0, 0};
+        int x0 = result.x0, y0 = result.y0, x1 = result.x1, y1 = result.y1;
+        std::size_t changed = 0;
+        // Inside the sphere nothing branches: the falloff is clamped, not tested, and the counts
+        // and the changed rectangle are kept by arithmetic.
+        for (std::uint32_t i = begin; i < end; ++i) {
+            const float dx = xs[i] - qx, dy = ys[i] - qy, dz = zs[i] - qz;
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 >= r2) continue;
+            const float s = std::clamp((1.0f - std::sqrt(d2) * invR) * soft, 0.0f, 1.0f) * strength;
+            const std::uint32_t texel = texels[i];
+            std::uint8_t* p = pixels + std::size_t(texel) * 4;
+            int any = 0;
+            for (int k = 0; k < count; ++k) {
+                const int c = channels[k];
+                const int old = p[c];
+                int now;
+                if constexpr (Blend == PaintBlend::Add) {
+                    now = std::min(255, old + int(target[c] * s + 0.5f));
+                } else if constexpr (Blend == PaintBlend::Subtract) {
+                    now = std::max(0, old - int(target[c] * s + 0.5f));
+                } else {
+                    now = int(float(old) + (target[c] - float(old)) * s + 0.5f);
+                }
+                p[c] = std::uint8_t(now);
+                set[c] += int(now >= 128) - int(old >= 128);
+                any |= int(now != old);
+            }
+            changed += std::size_t(any);
+            const int x = int(texel % side), y = int(texel / side);
+            x0 = any ? std::min(x0, x) : x0;
+            x1 = any ? std::max(x1, x) : x1;
+            y0 = any ? std::min(y0, y) : y0;
+            y1 = any ? std::max(y1, y) : y1;
+        }
+        result.x0 = x0;
+        result.y0 = y0;
+        result.x1 = x1;
+        result.y1 = y1;
+        result.changed += changed;
+        for (int c = 0; c < 4; ++c) counts[std::size_t(c)] += std::uint32_t(set[c]);
+    }
+};
+
+
 void PaintSurface::Describe(Schema<PaintSurface>& s) {
     s.Field("size", &PaintSurface::size)
         .Field("color", &PaintSurface::color)
@@ -160,21 +236,9 @@ PaintRect PaintSurface::TakeDirty() {
     if (dirtyX1_ >= dirtyX0_ && dirtyY1_ >= dirtyY0_) {
         rect = {dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_ + 1, dirtyY1_ - dirtyY0_ + 1};
     }
-    dirtyX0_ = dirtyY0_ = 1;
-    dirtyX1_ = dirtyY1_ = 0;
+    dirtyX0_ = dirtyY0_ = kNoDirt;
+    dirtyX1_ = dirtyY1_ = -kNoDirt;
     return rect;
-}
-
-void PaintSurface::Touch(int x, int y) {
-    if (dirtyX1_ < dirtyX0_) {
-        dirtyX0_ = dirtyX1_ = x;
-        dirtyY0_ = dirtyY1_ = y;
-        return;
-    }
-    dirtyX0_ = std::min(dirtyX0_, x);
-    dirtyX1_ = std::max(dirtyX1_, x);
-    dirtyY0_ = std::min(dirtyY0_, y);
-    dirtyY1_ = std::max(dirtyY1_, y);
 }
 
 std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, float pressure) {
@@ -188,58 +252,45 @@ std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, float pres
     const float strength = std::clamp(brush.opacity * pressure, 0.0f, 1.0f) *
                            (brush.blend == PaintBlend::Alpha ? std::clamp(brush.color.a, 0.0f, 1.0f) : 1.0f);
     if (mask == 0 || strength <= 0) return 0;
-    const float target[4] = {std::clamp(brush.color.r, 0.0f, 1.0f) * 255.0f, std::clamp(brush.color.g, 0.0f, 1.0f) * 255.0f,
-                             std::clamp(brush.color.b, 0.0f, 1.0f) * 255.0f, std::clamp(brush.color.a, 0.0f, 1.0f) * 255.0f};
-    const float hard = std::clamp(brush.hardness, 0.0f, 1.0f);
-    const float soft = hard < 1 ? 1.0f / (1.0f - hard) : 0.0f;
-    const float r2 = r * r, invR = 1.0f / r;
+    StrokeRun::Setup setup;
+    const float colour[4] = {brush.color.r, brush.color.g, brush.color.b, brush.color.a};
+    for (int c = 0; c < 4; ++c) {
+        if (mask & (1u << c)) setup.channels[setup.count++] = c;
+        setup.target[c] = std::clamp(colour[c], 0.0f, 1.0f) * 255.0f;
+    }
+    setup.hard = std::clamp(brush.hardness, 0.0f, 1.0f);
+    // A hard edge is a very steep soft one.
+    setup.soft = setup.hard < 0.999999f ? 1.0f / (1.0f - setup.hard) : 1e6f;
+    setup.strength = strength;
+    setup.r2 = r * r;
+    setup.invR = 1.0f / r;
+    setup.q = q;
 
     int lo[3], hi[3];
     for (int a = 0; a < 3; ++a) {
         lo[a] = std::clamp(int(std::floor((q[a] - r - map_.origin[a]) / map_.cell)), 0, map_.dims[a] - 1);
         hi[a] = std::clamp(int(std::floor((q[a] + r - map_.origin[a]) / map_.cell)), 0, map_.dims[a] - 1);
     }
-    const int side = map_.size;
-    std::size_t changed = 0;
-    std::uint8_t* pixels = pixels_.data();
+    StrokeRun::Result result{dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_};
     for (int cz = lo[2]; cz <= hi[2]; ++cz) {
         for (int cy = lo[1]; cy <= hi[1]; ++cy) {
             // Neighbouring cells along x are neighbours in the sorted list: one run per row.
             const std::size_t row = (std::size_t(cz) * std::size_t(map_.dims[1]) + std::size_t(cy)) * std::size_t(map_.dims[0]);
             const std::uint32_t begin = map_.cellStart[row + std::size_t(lo[0])];
             const std::uint32_t end = map_.cellStart[row + std::size_t(hi[0]) + 1];
-            for (std::uint32_t i = begin; i < end; ++i) {
-                const float dx = map_.x[i] - q.x, dy = map_.y[i] - q.y, dz = map_.z[i] - q.z;
-                const float d2 = dx * dx + dy * dy + dz * dz;
-                if (d2 >= r2) continue;
-                const float t = std::sqrt(d2) * invR;
-                const float s = (t <= hard ? 1.0f : (1.0f - t) * soft) * strength;
-                const std::uint32_t texel = map_.texel[i];
-                std::uint8_t* p = pixels + std::size_t(texel) * 4;
-                bool any = false;
-                for (int c = 0; c < 4; ++c) {
-                    if (!(mask & (1u << c))) continue;
-                    const int old = p[c];
-                    int now = old;
-                    switch (brush.blend) {
-                        case PaintBlend::Replace:
-                        case PaintBlend::Alpha: now = int(std::lround(float(old) + (target[c] - float(old)) * s)); break;
-                        case PaintBlend::Add: now = std::min(255, old + int(target[c] * s + 0.5f)); break;
-                        case PaintBlend::Subtract: now = std::max(0, old - int(target[c] * s + 0.5f)); break;
-                    }
-                    if (now == old) continue;
-                    p[c] = std::uint8_t(now);
-                    counts_[std::size_t(c)] += std::uint32_t(int(now >= 128) - int(old >= 128));
-                    any = true;
-                }
-                if (any) {
-                    ++changed;
-                    Touch(int(texel % std::uint32_t(side)), int(texel / std::uint32_t(side)));
-                }
+            switch (brush.blend) {
+                case PaintBlend::Replace:
+                case PaintBlend::Alpha: StrokeRun::Run<PaintBlend::Replace>(map_, pixels_.data(), counts_, setup, begin, end, result); break;
+                case PaintBlend::Add: StrokeRun::Run<PaintBlend::Add>(map_, pixels_.data(), counts_, setup, begin, end, result); break;
+                case PaintBlend::Subtract: StrokeRun::Run<PaintBlend::Subtract>(map_, pixels_.data(), counts_, setup, begin, end, result); break;
             }
         }
     }
-    return changed;
+    dirtyX0_ = result.x0;
+    dirtyY0_ = result.y0;
+    dirtyX1_ = result.x1;
+    dirtyY1_ = result.y1;
+    return result.changed;
 }
 
 void PaintBrush::Describe(Schema<PaintBrush>& s) {

@@ -82,7 +82,7 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
     // Cells of about eight texels a side hold a few dozen points each.
     const float spacing = std::sqrt(std::max(area, 1e-12f) / float(map.texels));
     const Vec3 extent = glm::max(high - low, Vec3(1e-6f));
-    map.cell = std::max(spacing * 8.0f, 1e-6f);
+    map.cell = std::max(spacing * 4.0f, 1e-6f);
     while (std::ceil(extent.x / map.cell) * std::ceil(extent.y / map.cell) * std::ceil(extent.z / map.cell) > 4.0e6f) {
         map.cell *= 2;
     }
