@@ -259,6 +259,17 @@ TEST_F(TrackerTest, EqualHoldsOnlyOnTheExactAverage) {
     EXPECT_TRUE(tracker->IsConditionSatisfy);
 }
 
+TEST_F(TrackerTest, AStartAlreadyAtTheThresholdReadsDoneNotUndefined) {
+    tracker->Condition = Conditions::Equal;
+    tracker->RatioThreshold = 0.5f;
+    Alpha(1, 0);
+    tracker->SetEnabled(true);
+    Step(2.2);
+    EXPECT_FLOAT_EQ(tracker->OriginalFillAmount, 0);
+    EXPECT_FLOAT_EQ(tracker->progress, 1) << "no distance to cover is all of it covered";
+    EXPECT_TRUE(tracker->singleCall);
+}
+
 TEST_F(TrackerTest, TheScraperAndPolisherKindsMeasureNothing) {
     tracker->Type = TreatmentTypes::PaintPolish;
     Alpha(1, 1);
