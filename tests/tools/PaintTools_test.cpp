@@ -1,10 +1,14 @@
 // The paint view's moving parts: the touch router, the orbit camera and the coverage tracker.
 #include "tools/OrbitCamera.h"
+#include "tools/CamRotate.h"
+#include "tools/CameraRotate.h"
 #include "tools/PaintableProgressDisplay.h"
+#include "tools/RotateMobilePaint.h"
 #include "tools/ShinerTool.h"
 #include "tools/ToolOperationsManager.h"
 #include "tools/ToolPositioner.h"
 #include "tools/TouchPad.h"
+#include "tools/TouchVehicleRotate.h"
 
 #include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
@@ -278,6 +282,86 @@ TEST_F(TrackerTest, TheScraperAndPolisherKindsMeasureNothing) {
     Frame();
     EXPECT_FLOAT_EQ(tracker->sumRatio, 0) << "never measured";
     EXPECT_TRUE(tracker->singleCall) << "the stale 0 is below the threshold";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class TurningTest : public engine::test::SceneFixture {
+protected:
+    TurningTest() : SceneFixture(engine::test::kInputOnly) {}
+    void Pointer(float x, float y) { engine::InputQueue::Scripted().Push(engine::PointerMoveEvent{{x, y}}); }
+    void Button(int button, bool down) { engine::InputQueue::Scripted().Push(engine::PointerButtonEvent{button, down}); }
+};
+
+TEST_F(TurningTest, HoldToTurnGoesEachWayByTheFingersSideAndNotNearTheCentre) {
+    GameObject& car = world.CreateObject("Car");
+    auto& turner = world.CreateObject("Turner").AddComponent<TouchVehicleRotate>();
+    turner.target = car;
+    Frame();
+    EXPECT_FLOAT_EQ(turner.screenHalf, 640);
+    for (const auto& [x, rate] : std::vector<std::pair<float, float>>{{1140, 50}, {140, -50}, {680, 0}}) {
+        Pointer(x, 300);
+        Button(0, true);
+        Frame();
+        EXPECT_FLOAT_EQ(turner.rotValue, rate) << "at x " << x;
+        Button(0, false);
+        Frame();
+    }
+}
+
+TEST_F(TurningTest, TheMouseOrbitClampsItsAnglesAndTurnsByItselfOnlyWhenAllowed) {
+    EXPECT_FLOAT_EQ(CameraRotate::ClampAngle(-400, -80, 80), -40);
+    EXPECT_FLOAT_EQ(CameraRotate::ClampAngle(370, -80, 80), 10);
+    EXPECT_FLOAT_EQ(CameraRotate::ClampAngle(100, -80, 80), 80);
+    auto& still = world.CreateObject("Still").AddComponent<CameraRotate>();
+    still.rotateOnOff = 0;
+    auto& idle = world.CreateObject("Idle").AddComponent<CameraRotate>();
+    Frame(1);
+    const float stillX = still.xDeg, idleX = idle.xDeg;
+    Frame(48);
+    EXPECT_FLOAT_EQ(idle.xDeg, idleX) << "not before a second of 0.02 steps";
+    Frame(20);
+    EXPECT_GT(idle.xDeg, idleX) << "then it starts to turn";
+    EXPECT_FLOAT_EQ(still.xDeg, stillX) << "never with rotateOnOff 0";
+    EXPECT_TRUE(world.Find("Cam Target")) << "a target is made when none is given";
+}
+
+TEST_F(TurningTest, TurntablesTurnByThemselvesAndByADrag) {
+    GameObject& table = world.CreateObject("Table");
+    auto& turner = world.CreateObject("Turner").AddComponent<CamRotate>();
+    turner.target = table;
+    turner.speed = 30;
+    Frame();
+    Step(1.0);
+    EXPECT_NEAR(table.GetTransform().EulerAngles().y, 30, 1.0) << "30 degrees a second by itself";
+    const float before = table.GetTransform().EulerAngles().y;
+    Pointer(600, 300);
+    Button(0, true);
+    Frame();
+    Pointer(650, 300);
+    Frame();
+    EXPECT_NEAR(table.GetTransform().EulerAngles().y, before + 10, 1e-3) << "50 pixels drag 10 degrees";
+}
+
+TEST_F(TurningTest, TheWheelZoomsWithinEightSteps) {
+    GameObject& model = world.CreateObject("Model");
+    auto& turner = model.AddComponent<RotateMobilePaint>();
+    turner.camera = world.CreateObject("Camera");
+    Frame();
+    for (int n = 0; n < 12; ++n) {
+        engine::InputQueue::Scripted().Push(engine::ScrollEvent{{0, 1}});
+        Step(0.02);
+    }
+    EXPECT_EQ(turner.i, 8);
+    for (int n = 0; n < 12; ++n) {
+        engine::InputQueue::Scripted().Push(engine::ScrollEvent{{0, -1}});
+        Step(0.02);
+    }
+    EXPECT_EQ(turner.i, 0);
 }
 
 }  // namespace
