@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Schema.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
 
 #include <algorithm>
@@ -16,6 +17,9 @@
 
 namespace game {
 namespace {
+
+// What holding H paints over the work still to do.
+constexpr engine::Color kWorkLeft{1.0f, 0.15f, 0.75f, 0.8f};
 
 std::optional<int> ChannelOf(TreatmentTypes type) {
     switch (type) {
@@ -124,6 +128,7 @@ void PaintableProgressDisplay::Update() {
             ui->paintProgressBarText->text = std::to_string(static_cast<int>(std::floor(shown * 100.0f))) + "%";
         }
     }
+    ShowWorkLeft();
     if (IsConditionSatisfy && !singleCall) {
         singleCall = true;
         Invoke("FillComplete", 1);
@@ -131,8 +136,20 @@ void PaintableProgressDisplay::Update() {
     }
 }
 
+void PaintableProgressDisplay::ShowWorkLeft() {
+    const engine::Input* input = engine::Input::Current();
+    const bool asked = input && input->GetKey("H");
+    for (std::size_t part = 0; part < counters.size(); ++part) {
+        engine::PaintSurface* surface = counters[part] ? counters[part]->Surface() : nullptr;
+        if (surface) surface->highlight = asked && !PartPasses(part) ? kWorkLeft : engine::Color{0, 0, 0, 0};
+    }
+}
+
 void PaintableProgressDisplay::FillComplete() {
     isDone = true;
+    for (const engine::Ref<engine::ChannelCounter>& counter : counters) {
+        if (engine::PaintSurface* surface = counter ? counter->Surface() : nullptr) surface->highlight = {0, 0, 0, 0};
+    }
     if (PaintProperties* paint = Properties()) {
         paint->EnableEndObject(true);
         if (paint->CamObject) paint->CamObject->SetActive(true);

@@ -62,6 +62,9 @@ public:
     std::optional<float> Average();
     // Whether the counter at INDEX alone passes the test (what the highlight key shows).
     bool PartPasses(std::size_t index) const;
+    // While H is held, the parts that still fail the test show in a bright colour where their
+    // layer covers: the dirt, soap or paint still to go.
+    void ShowWorkLeft();
 
 private:
     // The polish short-cut schedules this tracker's hand-over, as the tracker's own completion does.

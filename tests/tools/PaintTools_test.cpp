@@ -164,7 +164,7 @@ TEST_F(TouchRoutingTest, HeldStillThePadDropsToZeroAndAfterReleaseGlidesOut) {
 // A tracker over two parts whose surfaces a test fills to any share of set alpha.
 class TrackerTest : public engine::test::SceneFixture {
 protected:
-    TrackerTest() {
+    TrackerTest() : SceneFixture(engine::test::kInputOnly) {
         engine::BuildPrimitive("paintbox", *box);
         GameObject& car = world.CreateObject("Car");
         for (const char* name : {"Body", "Door"}) {
@@ -272,6 +272,20 @@ TEST_F(TrackerTest, AStartAlreadyAtTheThresholdReadsDoneNotUndefined) {
     EXPECT_FLOAT_EQ(tracker->OriginalFillAmount, 0);
     EXPECT_FLOAT_EQ(tracker->progress, 1) << "no distance to cover is all of it covered";
     EXPECT_TRUE(tracker->singleCall);
+}
+
+TEST_F(TrackerTest, HoldingHShowsThePartsThatStillFail) {
+    Alpha(1, 1);
+    tracker->SetEnabled(true);
+    Step(2.2);
+    Alpha(1, 0);  // the door is clean, the body is not
+    engine::InputQueue::Scripted().Push(engine::KeyEvent{"H", true});
+    Frame();
+    EXPECT_GT(surfaces[0]->highlight.a, 0);
+    EXPECT_FLOAT_EQ(surfaces[1]->highlight.a, 0);
+    engine::InputQueue::Scripted().Push(engine::KeyEvent{"H", false});
+    Frame();
+    EXPECT_FLOAT_EQ(surfaces[0]->highlight.a, 0);
 }
 
 TEST_F(TrackerTest, TheScraperAndPolisherKindsMeasureNothing) {

@@ -77,6 +77,8 @@ public:
     Color color{0, 0, 0, 0};  // the start when the layer material has no "_PaintStart"
     int layerSlot = 1;
     std::vector<Ref<GameObject>> coveredBy;
+    // Drawn over the layer where it covers, by this colour's alpha: where work is left (none at 0).
+    Color highlight{0, 0, 0, 0};
 
     void OnEnable() override;
     void OnDisable() override;

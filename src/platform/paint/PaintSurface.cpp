@@ -104,7 +104,8 @@ void PaintSurface::Describe(Schema<PaintSurface>& s) {
     s.Field("size", &PaintSurface::size)
         .Field("color", &PaintSurface::color)
         .Field("layerSlot", &PaintSurface::layerSlot)
-        .Field("coveredBy", &PaintSurface::coveredBy);
+        .Field("coveredBy", &PaintSurface::coveredBy)
+        .Field("highlight", &PaintSurface::highlight);
 }
 
 void PaintSurface::OnEnable() { RunningSurfaces().push_back(this); }

@@ -77,6 +77,7 @@ uniform sampler2D uTexture;
 uniform sampler2D uPaint;    // a paint surface masking this layer (unit 1)
 uniform vec4 uPaintMask;     // coverage = dot(texel, mask), or 1 minus that; mask all 0: not masked
 uniform float uPaintInvert;  // 0, or 1 for the inverted coverage
+uniform vec4 uPaintHighlight;  // mixed over the covered layer by its alpha
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -87,7 +88,10 @@ uniform vec2 uFog;  // start and end distance; no fog when end is not beyond sta
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
-    if (uPaintMask != vec4(0.0)) base.a *= clamp(abs(uPaintInvert - dot(texture(uPaint, vPaintUv), uPaintMask)), 0.0, 1.0);
+    if (uPaintMask != vec4(0.0)) {
+        base.a *= clamp(abs(uPaintInvert - dot(texture(uPaint, vPaintUv), uPaintMask)), 0.0, 1.0);
+        base.rgb = mix(base.rgb, uPaintHighlight.rgb, uPaintHighlight.a);
+    }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -605,13 +609,14 @@ struct Renderer::Impl {
 
     // Masks the layer MATERIAL by the running paint surface of RENDERER's object, if both ask for it.
     void UsePaint(const MeshRenderer& renderer, const Material* material) {
-        Vec4 mask(0.0f);
+        Vec4 mask(0.0f), highlight(0.0f);
         float invert = 0;
         if (material && material->HasColor("_PaintMask")) {
             const PaintSurface* surface = renderer.GetGameObject().GetComponent<PaintSurface>();
             const auto found = surface && surface->Runs() ? paintTextures.find(surface) : paintTextures.end();
             if (found != paintTextures.end()) {
                 mask = Rgba(material->GetColor("_PaintMask"));
+                highlight = Rgba(surface->highlight);
                 if (material->HasColor("_PaintMaskInvert") && material->GetColor("_PaintMaskInvert").r > 0.5f) invert = 1;
                 glActiveTexture(GL_TEXTURE1);
                 glBindTexture(GL_TEXTURE_2D, found->second.texture);
@@ -620,6 +625,7 @@ struct Renderer::Impl {
         }
         meshShader->Set("uPaintMask", mask);
         meshShader->Set("uPaintInvert", invert);
+        meshShader->Set("uPaintHighlight", highlight);
     }
 
     void DrawMeshes(World& world, const View& view, const SceneLight& light) {
