@@ -26,8 +26,9 @@ namespace {
 
 using namespace engine;
 
-// A 1 m cube of the paintbox shape wearing a 1024 x 1024 surface: each face is about 330 texels
-// a side, so a 16-texel brush has a radius of 16 / 330 m.
+// A 1 m cube of the paintbox shape wearing a 1024 x 1024 surface: a face island is about 330
+// texels across and 496 high, 405 texels a metre on average, so a brush covering a disc of 16
+// texels' radius (about 800 texels) has a radius of 16 / 405 m.
 struct Cube {
     Engine engine{kBareWorld};
     World& world = engine.GetWorld();
@@ -47,7 +48,7 @@ struct Cube {
         surface->Sync();
         surface->Fill({0, 0, 0, 1});
         brush.channels = "a";
-        brush.radius = 16.0f / 330.0f;
+        brush.radius = 16.0f / 405.0f;
         brush.hardness = 0.6f;
         brush.opacity = 0.6f;
     }
@@ -119,7 +120,7 @@ void BM_UploadOneFrame(benchmark::State& state) {
         return;
     }
     Cube cube;
-    cube.brush.radius = 40.0f / 330.0f;
+    cube.brush.radius = 40.0f / 405.0f;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);

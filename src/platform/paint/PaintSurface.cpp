@@ -10,6 +10,7 @@
 #include "platform/render/Render.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -54,41 +55,55 @@ struct PaintSurface::StrokeRun {
         const int count = setup.count;
         const int channels[4] = {setup.channels[0], setup.channels[1], setup.channels[2], setup.channels[3]};
         const float target[4] = {setup.target[0], setup.target[1], setup.target[2], setup.target[3]};
-        const std::uint32_t side = std::uint32_t(map.size);
+        // The side is a power of two: a texel's column and row are a mask and a shift, not divisions.
+        const std::uint32_t column = std::uint32_t(map.size) - 1;
+        const int shift = std::countr_zero(std::uint32_t(map.size));
         int set[4] = {0, 0, 0, 0};
         int x0 = result.x0, y0 = result.y0, x1 = result.x1, y1 = result.y1;
         std::size_t changed = 0;
-        // Inside the sphere nothing branches: the falloff is clamped, not tested, and the counts
-        // and the changed rectangle are kept by arithmetic.
-        for (std::uint32_t i = begin; i < end; ++i) {
-            const float dx = xs[i] - qx, dy = ys[i] - qy, dz = zs[i] - qz;
-            const float d2 = dx * dx + dy * dy + dz * dz;
-            if (d2 >= r2) continue;
-            const float s = std::clamp((1.0f - std::sqrt(d2) * invR) * soft, 0.0f, 1.0f) * strength;
-            const std::uint32_t texel = texels[i];
-            std::uint8_t* p = pixels + std::size_t(texel) * 4;
-            int any = 0;
-            for (int k = 0; k < count; ++k) {
-                const int c = channels[k];
-                const int old = p[c];
-                int now;
-                if constexpr (Blend == PaintBlend::Add) {
-                    now = std::min(255, old + int(target[c] * s + 0.5f));
-                } else if constexpr (Blend == PaintBlend::Subtract) {
-                    now = std::max(0, old - int(target[c] * s + 0.5f));
-                } else {
-                    now = int(float(old) + (target[c] - float(old)) * s + 0.5f);
-                }
-                p[c] = std::uint8_t(now);
-                set[c] += int(now >= 128) - int(old >= 128);
-                any |= int(now != old);
+        // Two passes over each chunk of the run: the first only measures and keeps the texels
+        // inside the sphere (without a branch, so the sphere's edge costs no mispredictions), the
+        // second paints those; inside, the falloff is clamped, not tested.
+        constexpr std::uint32_t kChunk = 256;
+        std::uint32_t inside[kChunk];
+        float strengths[kChunk];
+        for (std::uint32_t from = begin; from < end; from += kChunk) {
+            const std::uint32_t to = std::min(end, from + kChunk);
+            std::uint32_t n = 0;
+            for (std::uint32_t i = from; i < to; ++i) {
+                const float dx = xs[i] - qx, dy = ys[i] - qy, dz = zs[i] - qz;
+                const float d2 = dx * dx + dy * dy + dz * dz;
+                inside[n] = i;
+                strengths[n] = d2;
+                n += d2 < r2 ? 1u : 0u;
             }
-            changed += std::size_t(any);
-            const int x = int(texel % side), y = int(texel / side);
-            x0 = any ? std::min(x0, x) : x0;
-            x1 = any ? std::max(x1, x) : x1;
-            y0 = any ? std::min(y0, y) : y0;
-            y1 = any ? std::max(y1, y) : y1;
+            for (std::uint32_t j = 0; j < n; ++j) {
+                const float s = std::clamp((1.0f - std::sqrt(strengths[j]) * invR) * soft, 0.0f, 1.0f) * strength;
+                const std::uint32_t texel = texels[inside[j]];
+                std::uint8_t* p = pixels + std::size_t(texel) * 4;
+                int any = 0;
+                for (int k = 0; k < count; ++k) {
+                    const int c = channels[k];
+                    const int old = p[c];
+                    int now;
+                    if constexpr (Blend == PaintBlend::Add) {
+                        now = std::min(255, old + int(target[c] * s + 0.5f));
+                    } else if constexpr (Blend == PaintBlend::Subtract) {
+                        now = std::max(0, old - int(target[c] * s + 0.5f));
+                    } else {
+                        now = int(float(old) + (target[c] - float(old)) * s + 0.5f);
+                    }
+                    p[c] = std::uint8_t(now);
+                    set[c] += int(now >= 128) - int(old >= 128);
+                    any |= int(now != old);
+                }
+                changed += std::size_t(any);
+                const int x = int(texel & column), y = int(texel >> shift);
+                x0 = any ? std::min(x0, x) : x0;
+                x1 = any ? std::max(x1, x) : x1;
+                y0 = any ? std::min(y0, y) : y0;
+                y1 = any ? std::max(y1, y) : y1;
+            }
         }
         result.x0 = x0;
         result.y0 = y0;
