@@ -7,6 +7,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
 #include "platform/core/Transform.h"
+#include "platform/paint/Paint.h"
+#include "platform/render/MaterialInstances.h"
 
 namespace game {
 
@@ -33,6 +35,11 @@ void PaintProperties::Describe(engine::Schema<PaintProperties>& s) {
         .Method("AutoCompletePolish", &PaintProperties::AutoCompletePolish);
 }
 
+engine::Ref<engine::Material> PaintProperties::Own(const engine::Ref<engine::Material>& shared) {
+    auto* copies = GetGameObject().GetComponent<engine::MaterialInstances>();
+    return copies ? copies->InstanceOf(shared) : shared;
+}
+
 void PaintProperties::SetBodyColorNow(PaintType type) {
     CurrentType = type;
     PaintableProgressDisplay* tracker = progressDisplay.Get();
@@ -52,22 +59,22 @@ void PaintProperties::SetBodyColorNow(PaintType type) {
 
     switch (type) {
         case PaintType::DirtRemove:
-            currentMaterialtoAssign = dirtMaterial;
+            currentMaterialtoAssign = Own(dirtMaterial);
             track(TreatmentTypes::Water, Conditions::Less, 0.01f);
             moveBack();
             EndObjectNumber = 0;
             break;
         case PaintType::SpraySoap:
             // The tracker keeps what the vehicle was authored with.
-            currentMaterialtoAssign = dirtMaterial;
+            currentMaterialtoAssign = Own(dirtMaterial);
             break;
         case PaintType::SoapRemove:
-            currentMaterialtoAssign = soapMaterial;
+            currentMaterialtoAssign = Own(soapMaterial);
             track(TreatmentTypes::Water, Conditions::Less, 0.21f);
             EndObjectNumber = 0;
             break;
         case PaintType::PaintRemove:
-            currentMaterialtoAssign = paintMaterial;
+            currentMaterialtoAssign = Own(paintMaterial);
             track(TreatmentTypes::Water, Conditions::Greater, 0.98f);
             moveBack();
             Prune(false);
@@ -75,22 +82,22 @@ void PaintProperties::SetBodyColorNow(PaintType type) {
             break;
         case PaintType::SprayPaint:
             // Every part is painted first; the main body then shows stripped, ready to repaint.
-            currentMaterialtoAssign = paintMaterial;
+            currentMaterialtoAssign = Own(paintMaterial);
             SetMaterialToRenderer();
             track(TreatmentTypes::RePainter, Conditions::Less, 0.02f);
             moveBack();
             Prune(true);
-            currentMaterialtoAssign = PaintRemoveMaterial;
+            currentMaterialtoAssign = Own(PaintRemoveMaterial);
             EndObjectNumber = 3;
             break;
         case PaintType::PolishPaint:
-            currentMaterialtoAssign = paintMaterial;
+            currentMaterialtoAssign = Own(paintMaterial);
             SetMaterialToRenderer();
-            currentMaterialtoAssign = redPaintupper;
+            currentMaterialtoAssign = Own(redPaintupper);
             if (!bodyRenderer.empty() && bodyRenderer[0]) {
                 allmaterials = bodyRenderer[0]->materials;
                 if (allmaterials.empty()) allmaterials.resize(1);
-                allmaterials[0] = redPaintBase;
+                allmaterials[0] = Own(redPaintBase);
                 bodyRenderer[0]->materials = allmaterials;
             }
             track(TreatmentTypes::Water, Conditions::Less, 0.03f);
@@ -99,7 +106,7 @@ void PaintProperties::SetBodyColorNow(PaintType type) {
             EndObjectNumber = 0;
             break;
         case PaintType::spraySoapOnPaint:
-            currentMaterialtoAssign = paintMaterial;
+            currentMaterialtoAssign = Own(paintMaterial);
             track(TreatmentTypes::Water, Conditions::Greater, 0.94f);
             moveBack();
             EndObjectNumber = 1;
@@ -160,10 +167,12 @@ void PaintProperties::Prune(bool withRenderers) {
     const std::size_t parts = tracker->counters.size();
     for (std::size_t n = 1; n < parts; ++n) {
         if (withRenderers && bodyRenderer.size() > 1) bodyRenderer.erase(bodyRenderer.begin() + 1);
-        // TODO(paint surfaces): disable the paint surface on tracker->counters[1]'s object, and drop
-        // entry 1 of the channel-counter watcher on the tracker's object, once the mesh-painting
-        // package provides them.
+        if (engine::ChannelCounter* counter = tracker->counters[1].Get()) {
+            if (auto* surface = counter->GetGameObject().GetComponent<engine::PaintSurface>()) surface->SetEnabled(false);
+        }
         tracker->counters.erase(tracker->counters.begin() + 1);
+        auto* watcher = tracker->GetGameObject().GetComponent<engine::ChannelCounterWatcher>();
+        if (watcher && watcher->counters.size() > 1) watcher->counters.erase(watcher->counters.begin() + 1);
     }
 }
 

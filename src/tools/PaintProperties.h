@@ -49,6 +49,9 @@ public:
     void AutoCompletePolish();
 
 private:
+    // This vehicle's own copy of SHARED when its MaterialInstances lists it, else SHARED: one
+    // vehicle's dirt never shows on another of its kind.
+    engine::Ref<engine::Material> Own(const engine::Ref<engine::Material>& shared);
     // Drops every body part after the main one from the tracker (and from bodyRenderer too when
     // WITHRENDERERS), so the operation is judged on the main body alone.
     void Prune(bool withRenderers);

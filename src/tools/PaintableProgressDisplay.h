@@ -1,18 +1,19 @@
 #pragma once
 // The coverage tracker of a paintable vehicle: it averages what the body parts' channel counters
-// report for one paint channel and ends the paint task when that average passes a threshold.
-// A paint set-up (PaintProperties::SetBodyColorNow) writes its channel, test, threshold and bar
-// direction, may shorten its counter list and then enables it. Measuring arrives with the paint
-// tools; so far it carries the settings a set-up writes and hands a finished task over to the
-// level driver (TaskCompleteNow, a delayed call of the completion and of the polish short-cut).
+// report for one paint channel, shows the distance to a threshold on the paint progress bar, and
+// when its test holds it shows the finished vehicle, puts the tools away and, 3 seconds later,
+// reports the paint task complete. A paint set-up (PaintProperties::SetBodyColorNow) writes its
+// channel, test, threshold and bar direction, may shorten its counter list and then enables it;
+// the first StartDelay seconds after enabling only register.
 #include "tools/TreatmentTypes.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Enum.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/SchemaFwd.h"
+#include "platform/paint/Paint.h"
 
+#include <optional>
 #include <vector>
 
 namespace game {
@@ -28,19 +29,48 @@ public:
     static void Describe(engine::Schema<PaintableProgressDisplay>& s);
 
     TreatmentTypes Type = TreatmentTypes::Water;  // the measured channel
-    // One per paintable body part, main body first: the objects that carry each part's paint
-    // surface and channel counter (those components come with the mesh-painting package).
-    std::vector<engine::Ref<engine::GameObject>> counters;
+    engine::Ref<engine::ChannelCounterWatcher> cc;  // the watcher on this object, found when enabled
+    // One per paintable body part, main body first.
+    std::vector<engine::Ref<engine::ChannelCounter>> counters;
+    bool isDone = false;
+    float sumRatio = 0;
+    int i = 0;
+    int Registercounter = 0;
+    bool AllRegistered = false;
+    float timeCount = 0;
+    float StartDelay = 2;
     Conditions Condition = Conditions::Less;
     float RatioThreshold = 0;
+    bool IsConditionSatisfy = false;
+    bool singleCall = false;
     bool MoveBack = false;  // true: the bar fills towards 1 as the average nears the threshold
+    float OriginalFillAmount = 0;
+    float progress = 0;  // what the bar was last given, for the live percentage and scripts
 
+    void OnEnable() override;
+    void Update() override;
+
+    void CheckRegister();
+    void Initlize();
+    // Shows the finished vehicle, hides the gameplay controls and the tools; the hand-over follows.
+    void FillComplete();
     // Hides the vehicle's completion object and reports the paint task complete.
     void TaskCompleteNow();
+
+    // The average of the measured channel over the counters listed now; none for the scraper and
+    // polisher kinds, which measure nothing.
+    std::optional<float> Average();
+    // Whether the counter at INDEX alone passes the test (what the highlight key shows).
+    bool PartPasses(std::size_t index) const;
+    // While H is held, the parts that still fail the test show in a bright colour where their
+    // layer covers: the dirt, soap or paint still to go.
+    void ShowWorkLeft();
 
 private:
     // The polish short-cut schedules this tracker's hand-over, as the tracker's own completion does.
     friend class PaintProperties;
+    bool Test(float value) const;
+    PaintProperties* Properties() const;
 };
 
 }  // namespace game

@@ -1,9 +1,10 @@
 #pragma once
-// The touch router of the paint view: it plays the relay of the tool in use while one finger is
-// down. So far it holds only which relay that is; following the finger arrives with the hand
-// tools.
+// The touch router of the paint view: one finger plays the tool in hand, two fingers stop it and
+// orbit the inspection camera, none (or three and more) stop it; the camera eases every frame.
+#include "tools/OrbitCamera.h"
 #include "tools/SceneSingleton.h"
 #include "tools/ToolOperationsManager.h"
+#include "tools/TouchPad.h"
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/SchemaFwd.h"
@@ -14,7 +15,13 @@ class ToolPositioner final : public engine::Behaviour, public SceneSingleton<Too
 public:
     static void Describe(engine::Schema<ToolPositioner>& s);
 
-    engine::Ref<ToolOperationsManager> ToolOperation;
+    engine::Ref<OrbitCamera> Cam;
+    engine::Ref<TouchPad> m_TouchPad;
+    engine::Ref<ToolOperationsManager> ToolOperation;  // written by the tool switcher
+
+    void Update() override;
+    void PlayTool();
+    void StopTool();
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "support/TempStore.h"
 
 #include "platform/core/Core.h"
+#include "platform/paint/Paint.h"
+#include "platform/render/MaterialInstances.h"
 #include "platform/store/Store.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +50,7 @@ protected:
             auto& renderer = part->AddComponent<engine::MeshRenderer>();
             renderer.materials = {*materials[0], *materials[0]};
             paint->bodyRenderer.push_back(renderer);
-            tracker->counters.push_back(*part);
+            tracker->counters.push_back(part->AddComponent<engine::ChannelCounter>());
         }
         paint->progressDisplay = *tracker;
     }
@@ -90,7 +92,7 @@ TEST_P(PaintSetUpTest, PreparesTheBodyAndTheTracker) {
     EXPECT_EQ(tracker->MoveBack, c.moveBack);
     EXPECT_TRUE(tracker->Enabled());
     EXPECT_EQ(tracker->counters.size(), c.counters);
-    EXPECT_EQ(tracker->counters[0]->Name(), "PaintCar") << "the main body stays";
+    EXPECT_EQ(tracker->counters[0]->GetGameObject().Name(), "PaintCar") << "the main body stays";
     EXPECT_EQ(paint->bodyRenderer.size(), c.renderers);
     EXPECT_EQ(paint->EndObjectNumber, c.endObject);
     EXPECT_EQ(Slot(0, 1), materials[c.mainSlot1].get());
@@ -134,6 +136,35 @@ TEST_F(PaintPropertiesTest, AVehicleWithOneCounterIsNotPruned) {
     paint->SetBodyColorNow(PaintType::SprayPaint);
     EXPECT_EQ(paint->bodyRenderer.size(), 3u);
     EXPECT_EQ(Slot(2, 1), materials[4].get()) << "every part shows the stripped body";
+}
+
+TEST_F(PaintPropertiesTest, PruningDisablesTheDroppedPartsSurfacesAndEmptiesTheWatcherInStep) {
+    auto& watcher = tracker->GetGameObject().AddComponent<engine::ChannelCounterWatcher>();
+    std::vector<engine::PaintSurface*> surfaces;
+    for (const Ref<engine::ChannelCounter>& counter : tracker->counters) {
+        surfaces.push_back(&counter->GetGameObject().AddComponent<engine::PaintSurface>());
+        watcher.counters.push_back(counter);
+    }
+    paint->SetBodyColorNow(PaintType::PaintRemove);
+    EXPECT_TRUE(surfaces[0]->Enabled()) << "the main body takes paint";
+    EXPECT_FALSE(surfaces[1]->Enabled());
+    EXPECT_FALSE(surfaces[2]->Enabled());
+    ASSERT_EQ(watcher.counters.size(), 1u);
+    EXPECT_EQ(watcher.counters[0].Get(), tracker->counters[0].Get());
+    EXPECT_EQ(paint->bodyRenderer.size(), 3u) << "the scraper keeps every part on show";
+}
+
+TEST_F(PaintPropertiesTest, AVehicleWithItsOwnLayersGetsThoseOnItsBody) {
+    GameObject& car = paint->GetGameObject();
+    car.SetActive(false);  // the copies are made when it wakes, as a clone's are
+    auto& copies = car.AddComponent<engine::MaterialInstances>();
+    copies.materials = {*materials[1]};
+    car.SetActive(true);
+    paint->SetBodyColorNow(PaintType::DirtRemove);
+    const Material* own = Slot(0, 1);
+    EXPECT_NE(own, materials[1].get()) << "the vehicle's copy of the dirt, not the shared one";
+    EXPECT_EQ(own, copies.InstanceOf(*materials[1]).Get());
+    EXPECT_EQ(Slot(2, 1), own);
 }
 
 TEST_F(PaintPropertiesTest, WithoutATrackerTheBodyIsStillSetUp) {

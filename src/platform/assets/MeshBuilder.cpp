@@ -130,6 +130,25 @@ void BuildBox(Mesh& mesh) {
     for (const auto& [normal, up] : faces) AddGrid(mesh, normal * 0.5f, normal, up, Vec2(1, 1), 1, 1);
 }
 
+// The box without its bottom, each of its five faces an island of its own in a 3 x 2 atlas with a
+// gutter round it (the sixth cell stays empty), so every point of the shell has texels of its own:
+// what a paint surface needs. Faces +X, -X, +Z, -Z, +Y, in that order, row by row from the bottom.
+void BuildPaintBox(Mesh& mesh) {
+    const Vec3 faces[][2] = {{kRight, kUp}, {-kRight, kUp}, {kForward, kUp}, {-kForward, kUp}, {kUp, kForward}};
+    constexpr float kGutter = 1.0f / 64.0f;
+    int cell = 0;
+    for (const auto& [normal, up] : faces) {
+        const std::size_t first = mesh.uvs.size();
+        AddGrid(mesh, normal * 0.5f, normal, up, Vec2(1, 1), 1, 1);
+        const Vec2 origin(float(cell % 3) / 3.0f, float(cell / 3) / 2.0f);
+        const Vec2 extent(1.0f / 3.0f, 1.0f / 2.0f);
+        for (std::size_t i = first; i < mesh.uvs.size(); ++i) {
+            mesh.uvs[i] = origin + extent * kGutter + mesh.uvs[i] * extent * (1.0f - 2.0f * kGutter);
+        }
+        ++cell;
+    }
+}
+
 void BuildSphere(Mesh& mesh) {
     std::vector<ProfileRow> rows;
     for (int r = 0; r <= kSphereRings; ++r) {
@@ -427,6 +446,7 @@ private:
 bool BuildPrimitive(std::string_view kind, Mesh& mesh) {
     void (*build)(Mesh&) = nullptr;
     if (kind == "box") build = BuildBox;
+    if (kind == "paintbox") build = BuildPaintBox;
     if (kind == "sphere") build = BuildSphere;
     if (kind == "cylinder") build = BuildCylinder;
     if (kind == "capsule") build = BuildCapsule;

@@ -14,7 +14,8 @@ namespace engine {
 
 // Replaces MESH with a primitive centred on the origin: "box" (1 x 1 x 1, flat faces), "sphere"
 // (diameter 1), "cylinder" and "capsule" (height 2 along Y, diameter 1), "plane" (10 x 10 in X and
-// Z, facing +Y). Each face's texture reads unmirrored from outside (U to the right, V up); the
+// Z, facing +Y), "paintbox" (the box without its bottom face, each face its own island of texture
+// space, for paint surfaces). Each face's texture reads unmirrored from outside (U to the right, V up); the
 // plane's U follows +X and V follows +Z. False for any other kind.
 bool BuildPrimitive(std::string_view kind, Mesh& mesh);
 

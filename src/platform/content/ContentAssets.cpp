@@ -11,7 +11,7 @@
 namespace engine::content {
 namespace {
 
-const char* const kPrimitives[] = {"box", "sphere", "cylinder", "capsule", "plane"};
+const char* const kPrimitives[] = {"box", "paintbox", "sphere", "cylinder", "capsule", "plane"};
 
 // The asset readers name the file (and line) themselves.
 void Failed(const Report& report, const std::string& shown, const std::string& error, const char* otherwise) {

@@ -71,6 +71,7 @@ void FileBuild::AssignFields() {
             SetValue(*field->type, field->address(self), item.value(), at);
         }
     }
+    CheckPaint();
     made_.clear();
 }
 

@@ -192,6 +192,11 @@ private:
     // One argument of a call, on its own or INLIST (an element of "arg": [...]).
     bool ReadArg(const Json& a, const std::string& at, MethodArg& arg, bool inList);
     bool SetCall(MethodCall& call, const Json& v, const std::string& pointer);
+    // What the made components ask of paint that their fields alone cannot say (ContentPaint.cpp):
+    // a paint surface needs a mesh with texture coordinates and a power-of-two size, a brush a
+    // radius above 0.
+    void CheckPaint() const;
+    void CheckBrushes(const ValueType& record, void* self, const std::string& pointer) const;
 
     const State& state_;
     World& world_;

@@ -4,6 +4,10 @@
 #include "platform/core/Schema.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/Screen.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -30,6 +34,17 @@ Camera* Camera::Active(World& world) {
         if (camera->Runs() && (!best || camera->depth > best->depth)) best = camera;
     }
     return best;
+}
+
+void Camera::ScreenPointToRay(Vec2 point, Vec3& origin, Vec3& direction) const {
+    const Screen& screen = Screen::Current();
+    const float width = float(std::max(screen.width, 1)), height = float(std::max(screen.height, 1));
+    const Vec2 pixel = Letterbox::Fit(width, height).ToWindow(point);  // top-left origin, y down
+    const Vec2 ndc(pixel.x / width * 2.0f - 1.0f, 1.0f - pixel.y / height * 2.0f);
+    const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    const Transform& t = GetTransform();
+    origin = t.Position();
+    direction = glm::normalize(t.Rotation() * Vec3(ndc.x * tanHalf * width / height, ndc.y * tanHalf, 1.0f));
 }
 
 void Light::Describe(Schema<Light>& s) {

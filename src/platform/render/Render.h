@@ -56,6 +56,9 @@ public:
 
     // The running camera with the highest depth in WORLD, or null.
     static Camera* Active(World& world);
+    // The view ray through POINT, in pixels of the 1280x720 reference (origin bottom left), as the
+    // camera draws into the current screen (the 3D view fills it; the reference is letterboxed).
+    void ScreenPointToRay(Vec2 point, Vec3& origin, Vec3& direction) const;
 };
 
 class Light final : public Behaviour {
@@ -90,6 +93,7 @@ public:
     // Stops emitting; particles already out live on, so IsPlaying stays true until the last dies.
     void Stop();
     bool IsPlaying() const { return emitting_ || !particles_.empty(); }
+    bool IsEmitting() const { return emitting_; }
     const std::vector<Particle>& Particles() const { return particles_; }
 
     void Awake() override;

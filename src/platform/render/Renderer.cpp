@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/paint/Paint.h"
 #include "platform/render/Batching.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Render.h"
@@ -53,11 +54,13 @@ uniform vec4 uTextureTransform;  // scale xy, offset zw
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vPaintUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
+    vPaintUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -68,8 +71,13 @@ const char* const kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec2 vPaintUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform sampler2D uPaint;    // a paint surface masking this layer (unit 1)
+uniform vec4 uPaintMask;     // coverage = dot(texel, mask), or 1 minus that; mask all 0: not masked
+uniform float uPaintInvert;  // 0, or 1 for the inverted coverage
+uniform vec4 uPaintHighlight;  // mixed over the covered layer by its alpha
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -80,6 +88,10 @@ uniform vec2 uFog;  // start and end distance; no fog when end is not beyond sta
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
+    if (uPaintMask != vec4(0.0)) {
+        base.a *= clamp(abs(uPaintInvert - dot(texture(uPaint, vPaintUv), uPaintMask)), 0.0, 1.0);
+        base.rgb = mix(base.rgb, uPaintHighlight.rgb, uPaintHighlight.a);
+    }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -255,6 +267,12 @@ struct Renderer::Impl {
     std::unordered_map<std::uint64_t, BatchCache> batches;  // by the StaticBatch's id
     std::unordered_set<const MeshRenderer*> batched;         // this frame: drawn through a batch
     std::vector<const GpuBatch*> opaqueBatches;
+    struct PaintTexture {
+        GLuint texture = 0;
+        std::uint32_t generation = 0;
+        bool seen = false;
+    };
+    std::unordered_map<const PaintSurface*, PaintTexture> paintTextures;  // of the running surfaces
 
     explicit Impl(Window& w) : window(w) {}
 
@@ -264,6 +282,7 @@ struct Renderer::Impl {
                       " draw calls a frame on average, ", mostDrawCalls, " at most");
         }
         for (auto& [key, cache] : batches) Free(cache);
+        for (auto& [surface, paint] : paintTextures) glDeleteTextures(1, &paint.texture);
         for (auto& [mesh, gpu] : meshes) {
             glDeleteVertexArrays(1, &gpu.vao);
             glDeleteBuffers(1, &gpu.vbo);
@@ -506,6 +525,7 @@ struct Renderer::Impl {
             const bool blended = transparent || i > 0;
             blended ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
             glDepthMask(blended ? GL_FALSE : GL_TRUE);
+            UsePaint(renderer, i > 0 ? material : nullptr);
             DrawSlot(gpu, material);
         }
     }
@@ -551,7 +571,65 @@ struct Renderer::Impl {
         }
     }
 
+    // Paint surfaces send only the texels changed since the last frame; a new or rebaked surface
+    // goes whole. Textures of surfaces that stopped running are let go.
+    void UploadPaint(World& world) {
+        for (auto& [surface, paint] : paintTextures) paint.seen = false;
+        glActiveTexture(GL_TEXTURE1);
+        for (PaintSurface* surface : PaintSurface::Running(world)) {
+            if (!surface->Ready()) continue;
+            PaintTexture& paint = paintTextures[surface];
+            paint.seen = true;
+            const int side = surface->Side();
+            const PaintRect dirty = surface->TakeDirty();
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (!paint.texture || paint.generation != surface->Generation()) {
+                if (!paint.texture) glGenTextures(1, &paint.texture);
+                glBindTexture(GL_TEXTURE_2D, paint.texture);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->Pixels().data());
+                paint.generation = surface->Generation();
+            } else if (!dirty.Empty()) {
+                glBindTexture(GL_TEXTURE_2D, paint.texture);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, side);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, dirty.x, dirty.y, dirty.width, dirty.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                                surface->Pixels().data() + (std::size_t(dirty.y) * std::size_t(side) + std::size_t(dirty.x)) * 4);
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            }
+        }
+        for (auto entry = paintTextures.begin(); entry != paintTextures.end();) {
+            if (entry->second.seen) {
+                ++entry;
+                continue;
+            }
+            glDeleteTextures(1, &entry->second.texture);
+            entry = paintTextures.erase(entry);
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    // Masks the layer MATERIAL by the running paint surface of RENDERER's object, if both ask for it.
+    void UsePaint(const MeshRenderer& renderer, const Material* material) {
+        Vec4 mask(0.0f), highlight(0.0f);
+        float invert = 0;
+        if (material && material->HasColor("_PaintMask")) {
+            const PaintSurface* surface = renderer.GetGameObject().GetComponent<PaintSurface>();
+            const auto found = surface && surface->Runs() ? paintTextures.find(surface) : paintTextures.end();
+            if (found != paintTextures.end()) {
+                mask = Rgba(material->GetColor("_PaintMask"));
+                highlight = Rgba(surface->highlight);
+                if (material->HasColor("_PaintMaskInvert") && material->GetColor("_PaintMaskInvert").r > 0.5f) invert = 1;
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, found->second.texture);
+                glActiveTexture(GL_TEXTURE0);
+            }
+        }
+        meshShader->Set("uPaintMask", mask);
+        meshShader->Set("uPaintInvert", invert);
+        meshShader->Set("uPaintHighlight", highlight);
+    }
+
     void DrawMeshes(World& world, const View& view, const SceneLight& light) {
+        UploadPaint(world);
         opaque.clear();
         transparent.clear();
         opaqueBatches.clear();
@@ -568,6 +646,8 @@ struct Renderer::Impl {
         meshShader->Use();
         meshShader->Set("uViewProjection", view.viewProjection);
         meshShader->Set("uTexture", 0);
+        meshShader->Set("uPaint", 1);
+        meshShader->Set("uPaintMask", Vec4(0.0f));
         meshShader->Set("uLightDirection", light.direction);
         meshShader->Set("uLightColor", light.color);
         meshShader->Set("uAmbient", light.ambient);
@@ -577,6 +657,7 @@ struct Renderer::Impl {
         meshShader->Set("uFog", view.fog);
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, meshSampler);
+        glBindSampler(1, uiSampler);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);  // the layers over slot 0 lie at exactly its depth
         // Meshes wind counter-clockwise seen from outside; the flip to OpenGL's -Z view mirrors that.
@@ -591,6 +672,7 @@ struct Renderer::Impl {
         }
         for (const DrawEntry& entry : opaque) DrawRenderer(entry, false);
         for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
+        meshShader->Set("uPaintMask", Vec4(0.0f));
         glDepthMask(GL_TRUE);
     }
 

@@ -9,7 +9,8 @@
 //      renderer with the other transparent ones. Cells and single renderers whose bounds lie
 //      outside the view frustum (the far clip included) are skipped. Slot 0 is the body; slots 1
 //      and later are drawn over it, blended by their _Color alpha (the dirt and soap layers), and
-//      skipped while that alpha is 0. A material's _Color multiplies its _MainTex, whose offset
+//      skipped while that alpha is 0. A layer whose material has "_PaintMask" is masked by the
+//      running PaintSurface of its object (paint/Paint.h), whose changed texels are sent each frame. A material's _Color multiplies its _MainTex, whose offset
 //      and scale move and repeat it. Shading: lambert from the first running Light plus its
 //      ambient lit as a hemisphere (brighter from the sky), a soft rim, and fog towards the far
 //      clip in the sky's horizon colour (not at quality 1);

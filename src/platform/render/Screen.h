@@ -4,7 +4,8 @@
 //
 // Rules it keeps:
 //  - Screen::Current() always holds something sensible: headless it reads 1280x720 at 160 dpi
-//    (dpi is a plain field a test or tool may set), in a window the window keeps it up to date;
+//    (dpi is a plain field a test or tool may set), in a window the window keeps it up to date
+//    from SDL (0 when the display does not say);
 //  - the safe area is the whole screen on a desktop;
 //  - keepAwake (true unless game code says otherwise) keeps the display from sleeping or starting
 //    its screen saver while the game runs; a window applies it, headless runs keep the flag only;

@@ -211,8 +211,9 @@ int Window::DrawableHeight() const {
 float Window::Dpi() const {
     float diagonal = 0;
     const int display = SDL_GetWindowDisplayIndex(impl_->window);
-    // X servers without a physical size (Xvfb) answer nonsense or nothing: keep the headless figure.
-    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 10)) return 160;
+    // X servers without a physical size (Xvfb) answer nonsense or nothing: that is no figure at
+    // all (0), and whoever scales by it falls back to its own.
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 10)) return 0;
     return diagonal;
 }
 

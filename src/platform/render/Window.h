@@ -60,6 +60,7 @@ public:
     // The size OpenGL draws at (larger than the window's own size on high-dpi screens).
     int DrawableWidth() const;
     int DrawableHeight() const;
+    // The display's dots per inch from SDL, or 0 when it does not know (Xvfb).
     float Dpi() const;
     bool Fullscreen() const;
     void SetFullscreen(bool fullscreen);

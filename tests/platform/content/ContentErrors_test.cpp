@@ -3,6 +3,7 @@
 #include "platform/core/Core.h"
 #include "support/QuietStderr.h"
 #include "platform/core/Schema.h"
+#include "platform/paint/Paint.h"
 
 #include <gmock/gmock.h>
 
@@ -40,6 +41,12 @@ public:
     ContentErrTestThrower() {
         if (armed) throw std::runtime_error("no wheels today");
     }
+};
+
+class ContentErrTestSprayer : public Behaviour {
+public:
+    std::vector<PaintBrush> brushes;
+    static void Describe(Schema<ContentErrTestSprayer>& s) { s.Field("brushes", &ContentErrTestSprayer::brushes); }
 };
 
 class ContentErrTestHolder : public Behaviour {
@@ -99,6 +106,7 @@ ENGINE_REGISTER(ContentErrTestPart)
 ENGINE_REGISTER(ContentErrTestPlain)
 ENGINE_REGISTER(ContentErrTestThrower)
 ENGINE_REGISTER(ContentErrTestHolder)
+ENGINE_REGISTER(ContentErrTestSprayer)
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
@@ -227,6 +235,15 @@ std::vector<BrokenCase> Cases() {
           "name, tag, layer, active, position, rotation, scale, surviveLoads or forShow)"}},
         {"ForShowNotABool", {Scene(R"({ "template": "vehicles/quad", "forShow": "yes" })")},
          {"content/scenes/X.json: /objects/0/forShow: expected true or false, found a string"}},
+        {"PaintSurfaceOfNoPowerOfTwo",
+         {Scene(R"({ "components": [ { "type": "MeshRenderer", "mesh": "mesh:box" }, { "type": "PaintSurface", "size": 300 } ] })")},
+         {"content/scenes/X.json: /objects/0/components/1: PaintSurface takes no paint: size 300 is not a power of two from 1 "
+          "to 4096"}},
+        {"PaintSurfaceWithoutAMesh", {Scene(R"({ "components": [ { "type": "PaintSurface", "size": 64 } ] })")},
+         {"content/scenes/X.json: /objects/0/components/0: PaintSurface takes no paint: no MeshRenderer with a mesh on its object"}},
+        {"BrushWithoutARadius",
+         {Scene(R"({ "components": [ { "type": "ContentErrTestSprayer", "brushes": [ { "radius": 0.2 }, { "radius": -1 } ] } ] })")},
+         {"content/scenes/X.json: /objects/0/components/0/brushes/1/radius: a PaintBrush needs a radius above 0, found -1"}},
         {"SurvivingChild", {Scene(R"({ "children": [ { "surviveLoads": true } ] })")},
          {"content/scenes/X.json: /objects/0/children/0/surviveLoads: only a root object of a scene can survive loads"}},
         {"EnabledOnAComponentThatIsNoBehaviour", {Scene(R"({ "components": [ { "type": "ContentErrTestPlain", "enabled": false } ] })")},

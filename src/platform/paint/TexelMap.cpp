@@ -1,0 +1,120 @@
+#include "platform/paint/TexelMap.h"
+
+#include "platform/assets/Assets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// A texel whose square reaches the triangle counts: its centre may lie up to half a diagonal
+// outside an edge.
+constexpr float kReach = 0.7072f;
+
+}  // namespace
+
+TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::function<bool(const Vec3&)>& hidden) {
+    TexelMap map;
+    map.size = size;
+    if (size <= 0 || mesh.uvs.size() != mesh.positions.size()) return map;
+    const std::size_t square = std::size_t(size) * std::size_t(size);
+    map.inside.assign(square, 0);
+    std::vector<Vec3> points(square);
+
+    float area = 0;
+    Vec3 low(1e30f), high(-1e30f);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
+        if (i0 >= mesh.positions.size() || i1 >= mesh.positions.size() || i2 >= mesh.positions.size()) continue;
+        const Vec3 p[3] = {mesh.positions[i0] * scale, mesh.positions[i1] * scale, mesh.positions[i2] * scale};
+        area += 0.5f * glm::length(glm::cross(p[1] - p[0], p[2] - p[0]));
+        const Vec2 uv[3] = {mesh.uvs[i0] * float(size), mesh.uvs[i1] * float(size), mesh.uvs[i2] * float(size)};
+        const float doubled = (uv[1].x - uv[0].x) * (uv[2].y - uv[0].y) - (uv[2].x - uv[0].x) * (uv[1].y - uv[0].y);
+        if (std::abs(doubled) < 1e-9f) continue;  // no extent in texture space
+        const float sign = doubled > 0 ? 1.0f : -1.0f;
+        // Edge k runs from corner k+1 to k+2; its function is the barycentric weight of corner k.
+        float edgeLength[3];
+        for (int k = 0; k < 3; ++k) edgeLength[k] = glm::length(uv[(k + 2) % 3] - uv[(k + 1) % 3]);
+        const int x0 = std::max(0, int(std::floor(std::min({uv[0].x, uv[1].x, uv[2].x}) - 1)));
+        const int x1 = std::min(size - 1, int(std::ceil(std::max({uv[0].x, uv[1].x, uv[2].x}) + 1)));
+        const int y0 = std::max(0, int(std::floor(std::min({uv[0].y, uv[1].y, uv[2].y}) - 1)));
+        const int y1 = std::min(size - 1, int(std::ceil(std::max({uv[0].y, uv[1].y, uv[2].y}) + 1)));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const Vec2 c(float(x) + 0.5f, float(y) + 0.5f);
+                float w[3];
+                bool reaches = true;
+                for (int k = 0; k < 3 && reaches; ++k) {
+                    const Vec2 a = uv[(k + 1) % 3], b = uv[(k + 2) % 3];
+                    const float e = sign * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+                    reaches = e >= -kReach * edgeLength[k];
+                    w[k] = e / std::abs(doubled);
+                }
+                if (!reaches) continue;
+                // Texels just outside take the nearest point of the triangle's own plane edge.
+                for (float& weight : w) weight = std::max(weight, 0.0f);
+                const float sum = w[0] + w[1] + w[2];
+                if (sum <= 0) continue;
+                const std::size_t index = std::size_t(y) * std::size_t(size) + std::size_t(x);
+                const Vec3 point = (p[0] * w[0] + p[1] * w[1] + p[2] * w[2]) / sum;
+                // A texel wholly inside a triangle keeps that point over one that only grazes it.
+                const bool centred = w[0] > 0 && w[1] > 0 && w[2] > 0;
+                if (map.inside[index] == 2 && !centred) continue;
+                map.inside[index] = centred ? 2 : 1;
+                points[index] = point;
+                low = glm::min(low, point);
+                high = glm::max(high, point);
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < square; ++i) {
+        std::uint8_t& flag = map.inside[i];
+        if (flag && hidden && hidden(points[i])) flag = 0;
+        if (flag) {
+            flag = 1;
+            ++map.texels;
+        }
+    }
+    if (map.texels == 0) return map;
+
+    // Cells of about eight texels a side hold a few dozen points each.
+    const float spacing = std::sqrt(std::max(area, 1e-12f) / float(map.texels));
+    const Vec3 extent = glm::max(high - low, Vec3(1e-6f));
+    map.cell = std::max(spacing * 4.0f, 1e-6f);
+    while (std::ceil(extent.x / map.cell) * std::ceil(extent.y / map.cell) * std::ceil(extent.z / map.cell) > 4.0e6f) {
+        map.cell *= 2;
+    }
+    map.origin = low;
+    for (int a = 0; a < 3; ++a) map.dims[a] = std::max(1, int(std::ceil(extent[a] / map.cell)) + 1);
+    const std::size_t cells = std::size_t(map.dims[0]) * std::size_t(map.dims[1]) * std::size_t(map.dims[2]);
+    std::vector<std::uint32_t> cellOf(square, 0);
+    map.cellStart.assign(cells + 1, 0);
+    for (std::size_t i = 0; i < square; ++i) {
+        if (!map.inside[i]) continue;
+        const Vec3 q = (points[i] - low) / map.cell;
+        const std::size_t cx = std::size_t(std::min(int(q.x), map.dims[0] - 1));
+        const std::size_t cy = std::size_t(std::min(int(q.y), map.dims[1] - 1));
+        const std::size_t cz = std::size_t(std::min(int(q.z), map.dims[2] - 1));
+        cellOf[i] = std::uint32_t((cz * std::size_t(map.dims[1]) + cy) * std::size_t(map.dims[0]) + cx);
+        ++map.cellStart[cellOf[i] + 1];
+    }
+    for (std::size_t c = 0; c < cells; ++c) map.cellStart[c + 1] += map.cellStart[c];
+    std::vector<std::uint32_t> next(map.cellStart.begin(), map.cellStart.end() - 1);
+    map.x.resize(map.texels);
+    map.y.resize(map.texels);
+    map.z.resize(map.texels);
+    map.texel.resize(map.texels);
+    for (std::size_t i = 0; i < square; ++i) {
+        if (!map.inside[i]) continue;
+        const std::uint32_t slot = next[cellOf[i]]++;
+        map.x[slot] = points[i].x;
+        map.y[slot] = points[i].y;
+        map.z[slot] = points[i].z;
+        map.texel[slot] = std::uint32_t(i);
+    }
+    return map;
+}
+
+}  // namespace engine
