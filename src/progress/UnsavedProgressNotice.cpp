@@ -30,7 +30,6 @@ void UnsavedProgressNotice::Awake() {
     // The scene's own toast, if it has one, stays the one its buttons speak to.
     engine::Toast* scenes = engine::Toast::instance;
     engine::GameObject& holder = GetWorld().CreateObject("UnsavedProgressToast", &GetTransform());
-    holder.AddComponent<engine::RectTransform>();
     toast_ = &holder.AddComponent<engine::Toast>();
     engine::Toast::instance = scenes;
 }
