@@ -5,9 +5,9 @@
 // Rules it keeps:
 //  - every set is its own committed transaction (WAL, synchronous=NORMAL): a value that was set
 //    survives a crash of the process (kill -9) once the call returns, and another process opening
-//    the same file sees it; a thread of the store's own puts it on the disk within a second, so a
-//    power loss costs at most the last second of sets and never damages the file, and no set waits
-//    for the disk;
+//    the same file sees it; a thread of the store's own syncs it to the disk within a second, so
+//    no set waits for the disk, and a power loss keeps every set made before the log's last sync,
+//    may lose those since, and leaves a file that opens (tests/crash/ checks every such state);
 //  - every read goes to the database, so values committed by another process are seen;
 //  - reading a missing key, or a key stored with another type, gives the caller's default;
 //  - a file that is not a sound database (truncated, overwritten) is moved aside as
