@@ -14,6 +14,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
+#include "progress/UnsavedProgressNotice.h"
 
 #include <chrono>
 #include <cmath>
@@ -184,6 +185,7 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     engine::Screen::Current().ReadQuality(&store);
     engine::World& world = engine.GetWorld();
     content->Install(world);
+    game::UnsavedProgressNotice::Install(world);
     if (line.scene ? !world.LoadScene(*line.scene) : !world.LoadScene(0)) {
         if (line.scene) std::fprintf(stderr, "washtown: no scene named %s\n", line.scene->c_str());
         return 2;
@@ -265,34 +267,35 @@ int Prefs(const app::CommandLine& line, const std::filesystem::path& dataFolder)
         PrintValue(*value);
         return 0;
     }
-    if (w[0] == "reset") {
-        store.Clear();
-        return 0;
-    }
+    // A tester must never be told a change was made that the next run will not see.
+    const auto saved = [&store](bool inFile, const std::string& what) {
+        if (inFile) return 0;
+        std::fprintf(stderr, "washtown: prefs: %s was not saved: %s\n", what.c_str(), store.Problem().c_str());
+        return 1;
+    };
+    if (w[0] == "reset") return saved(store.Clear(), "the reset");
     // set KEY TYPE VALUE
     const std::string& key = w[1];
     const std::string& type = w[2];
     const std::string& text = w[3];
-    if (type == "string") {
-        store.SetString(key, text);
-        return 0;
-    }
+    if (type == "string") return saved(store.SetString(key, text), key);
+    bool inFile = false;
     try {
         std::size_t used = 0;
         if (type == "int") {
             const long long v = std::stoll(text, &used);
             if (used != text.size() || v < INT32_MIN || v > INT32_MAX) throw std::out_of_range(text);
-            store.SetInt(key, static_cast<int>(v));
+            inFile = store.SetInt(key, static_cast<int>(v));
         } else {
             const float v = std::stof(text, &used);
             if (used != text.size()) throw std::invalid_argument(text);
-            store.SetFloat(key, v);
+            inFile = store.SetFloat(key, v);
         }
     } catch (const std::exception&) {
         std::fprintf(stderr, "washtown: prefs: \"%s\" is not a%s %s\n", text.c_str(), type == "int" ? "n" : "", type.c_str());
         return 2;
     }
-    return 0;
+    return saved(inFile, key);
 }
 
 }  // namespace

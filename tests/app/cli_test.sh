@@ -60,6 +60,12 @@ check "reset" 0 "$bin" prefs reset --data-dir "$data"
 check "list after reset" 0 "$bin" prefs list --data-dir "$data"
 output_is "list after reset" ""
 
+# A value that cannot reach the file is refused with the reason, even to root.
+mkdir -p "$dir/unsaved/prefs.sqlite"
+check "set that is not saved" 1 "$bin" prefs set LEVEL int 3 --data-dir "$dir/unsaved"
+grep -q "LEVEL was not saved: " "$dir/err" || { echo "FAIL set that is not saved: message"; cat "$dir/err"; failures=$((failures + 1)); }
+check "reset that is not saved" 1 "$bin" prefs reset --data-dir "$dir/unsaved"
+
 WASHTOWN_DATA_DIR="$dir/env" check "data folder from the environment" 0 "$bin" prefs set A int 1
 [ -f "$dir/env/prefs.sqlite" ] || { echo "FAIL WASHTOWN_DATA_DIR not used"; failures=$((failures + 1)); }
 

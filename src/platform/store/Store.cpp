@@ -154,6 +154,28 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
+bool HasNoBytes(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error;
+}
+
+// A new in-memory connection holding a copy of SOURCE's database, or null when it cannot be made.
+sqlite3* CopyIntoMemory(sqlite3* source) {
+    sqlite3* memory = nullptr;
+    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(memory);
+        return nullptr;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
+    const int stepped = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+    if (backup) sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) {
+        sqlite3_close(memory);
+        return nullptr;
+    }
+    return memory;
+}
+
 // A name free for the file and every side file, so no earlier broken copy is overwritten.
 std::filesystem::path BrokenName(const std::filesystem::path& file) {
     const std::filesystem::path base = std::filesystem::path(file) += ".broken-" + UtcStamp();
@@ -182,6 +204,7 @@ struct Store::Impl {
     std::filesystem::path file;
     sqlite3* db = nullptr;
     bool persistent = false;
+    std::string problem;  // why writes do not reach the file; "" while they do
     Statement setStatement;
     Statement getStatement;
     Statement hasStatement;
@@ -238,9 +261,16 @@ struct Store::Impl {
     }
 
     void Open() {
+        // SQLite takes a file of no bytes for a new database; only a log beside it could hold sets.
+        const bool empty = HasNoBytes(file) && (!Exists(std::filesystem::path(file) += "-wal") ||
+                                                HasNoBytes(std::filesystem::path(file) += "-wal"));
         const Outcome opened = OpenFile();
         if (opened.Ok()) {
-            Log::Info("[store] opened ", file.string());
+            if (empty) {
+                Log::Info("[store] ", file.string(), " has no bytes; started a new store in it");
+            } else {
+                Log::Info("[store] opened ", file.string());
+            }
             return;
         }
         if (IsDamage(opened.rc)) {
@@ -284,16 +314,43 @@ struct Store::Impl {
         return {};
     }
 
-    void OpenInMemory(const std::string& reason) {
+    // The run goes on with what the file held when it can still be read (a read-only file), so
+    // the player keeps their progress on screen even though nothing new is saved.
+    void OpenInMemory(const std::string& reason, bool keepWhatIsThere = true) {
         Close();
+        sqlite3* reader = nullptr;
+        if (keepWhatIsThere && Exists(file) && sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(reader, kBusyTimeoutMs);
+            db = CopyIntoMemory(reader);
+        }
+        sqlite3_close(reader);
+        GoOnInMemory(reason);
+    }
+
+    // DB is the in-memory copy to go on with, or null for an empty one.
+    void GoOnInMemory(const std::string& reason) {
+        problem = reason;
         Log::Warning("[store] cannot keep progress in ", file.string(), " (", reason,
                      "); progress will not be saved this run");
-        const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        const Outcome step = rc == SQLITE_OK ? Setup() : Failure(db, rc);
+        Outcome step = db ? Setup() : Outcome{SQLITE_CANTOPEN, ""};
+        if (!step.Ok()) {
+            // A copy whose table does not fit (a file edited by hand) is no use: start empty.
+            Close();
+            const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            step = rc == SQLITE_OK ? Setup() : Failure(db, rc);
+        }
         if (!step.Ok()) {
             Log::Error("[store] cannot open an in-memory store either: ", step.message);
             Close();
         }
+    }
+
+    // A write the file refused: the run keeps everything the file held, in memory.
+    void LeaveTheFile(const std::string& reason) {
+        sqlite3* copy = db ? CopyIntoMemory(db) : nullptr;
+        Close();
+        db = copy;
+        GoOnInMemory(reason);
     }
 
     Outcome Setup() {
@@ -333,7 +390,8 @@ struct Store::Impl {
         std::error_code error;
         std::filesystem::rename(file, broken, error);
         if (error) {
-            OpenInMemory(file.string() + " is damaged (" + reason + ") and cannot be moved aside: " + error.message());
+            OpenInMemory(file.string() + " is damaged (" + reason + ") and cannot be moved aside: " + error.message(),
+                         false);
             return;
         }
         // Stale side files belong to the damaged file; left in place they could be replayed into the
@@ -352,28 +410,36 @@ struct Store::Impl {
 
     // OPERATION must look its statement up again on every call: recovery replaces them. KEY is only
     // for the log; operations on the whole table have none.
+    // Returns whether the operation is in the file (reads: whether it worked).
     template <typename Operation>
-    void Run(std::string_view what, std::optional<std::string_view> key, Operation operation) {
+    bool Run(std::string_view what, std::optional<std::string_view> key, Operation operation) {
         const bool writes = what == "set" || what == "remove" || what == "clear the store";
-        Outcome outcome{SQLITE_MISUSE, "the store is not open"};
-        if (db) outcome = operation();
+        const auto attempt = [&] { return db ? operation() : Outcome{SQLITE_MISUSE, "the store is not open"}; };
+        Outcome outcome = attempt();
         if (IsDamage(outcome.rc) && persistent) {
             MoveAsideAndReopen(outcome.message);
-            outcome = db ? operation() : Outcome{SQLITE_MISUSE, "the store is not open"};
+            outcome = attempt();
         }
         if (outcome.Ok()) {
-            if (writes) written.fetch_add(1, std::memory_order_relaxed);
-            return;
+            if (!writes) return true;
+            if (persistent) written.fetch_add(1, std::memory_order_relaxed);
+            return persistent;
         }
         if (key) {
             Log::Error("[store] cannot ", what, " '", *key, "': ", outcome.message);
         } else {
             Log::Error("[store] cannot ", what, ": ", outcome.message);
         }
+        if (writes && persistent) {
+            // The value is still the player's for this run: kept in memory with everything else.
+            LeaveTheFile(outcome.message);
+            attempt();
+        }
+        return false;
     }
 
-    void Set(std::string_view key, const char* type, auto bindValue) {
-        Run("set", key, [&]() -> Outcome {
+    bool Set(std::string_view key, const char* type, auto bindValue) {
+        return Run("set", key, [&]() -> Outcome {
             sqlite3_stmt* statement = setStatement.get();
             ResetOnExit reset(statement);
             int rc = BindText(statement, 1, key);
@@ -386,9 +452,9 @@ struct Store::Impl {
     }
 
     // For statements whose rows matter only by being there (or are none at all).
-    void RunKeyed(std::string_view what, std::optional<std::string_view> key, const Statement& which,
+    bool RunKeyed(std::string_view what, std::optional<std::string_view> key, const Statement& which,
                   bool* sawRow = nullptr) {
-        Run(what, key, [&]() -> Outcome {
+        return Run(what, key, [&]() -> Outcome {
             if (sawRow) *sawRow = false;
             sqlite3_stmt* statement = which.get();
             ResetOnExit reset(statement);
@@ -408,16 +474,16 @@ Store::Store(const std::filesystem::path& file) : file_(file), impl_(std::make_u
 
 Store::~Store() = default;
 
-void Store::SetInt(std::string_view key, int value) {
-    impl_->Set(key, kTypeInt, [value](sqlite3_stmt* s, int index) { return sqlite3_bind_int(s, index, value); });
+bool Store::SetInt(std::string_view key, int value) {
+    return impl_->Set(key, kTypeInt, [value](sqlite3_stmt* s, int index) { return sqlite3_bind_int(s, index, value); });
 }
 
-void Store::SetFloat(std::string_view key, float value) {
-    impl_->Set(key, kTypeFloat, [value](sqlite3_stmt* s, int index) { return sqlite3_bind_double(s, index, value); });
+bool Store::SetFloat(std::string_view key, float value) {
+    return impl_->Set(key, kTypeFloat, [value](sqlite3_stmt* s, int index) { return sqlite3_bind_double(s, index, value); });
 }
 
-void Store::SetString(std::string_view key, std::string_view value) {
-    impl_->Set(key, kTypeString, [value](sqlite3_stmt* s, int index) { return BindText(s, index, value); });
+bool Store::SetString(std::string_view key, std::string_view value) {
+    return impl_->Set(key, kTypeString, [value](sqlite3_stmt* s, int index) { return BindText(s, index, value); });
 }
 
 int Store::GetInt(std::string_view key, int fallback) const {
@@ -487,10 +553,12 @@ bool Store::Has(std::string_view key) const {
     return found;
 }
 
-void Store::Remove(std::string_view key) { impl_->RunKeyed("remove", key, impl_->removeStatement); }
+bool Store::Remove(std::string_view key) { return impl_->RunKeyed("remove", key, impl_->removeStatement); }
 
-void Store::Clear() { impl_->RunKeyed("clear the store", std::nullopt, impl_->clearStatement); }
+bool Store::Clear() { return impl_->RunKeyed("clear the store", std::nullopt, impl_->clearStatement); }
 
 bool Store::Persistent() const { return impl_->persistent; }
+
+const std::string& Store::Problem() const { return impl_->problem; }
 
 }  // namespace engine

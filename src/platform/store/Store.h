@@ -5,14 +5,18 @@
 // Rules it keeps:
 //  - every set is its own committed transaction (WAL, synchronous=NORMAL): a value that was set
 //    survives a crash of the process (kill -9) once the call returns, and another process opening
-//    the same file sees it; a thread of the store's own puts it on the disk within a second, so a
-//    power loss costs at most the last second of sets and never damages the file, and no set waits
-//    for the disk;
+//    the same file sees it; a thread of the store's own syncs it to the disk within a second, so
+//    no set waits for the disk, and a power loss keeps every set made before the log's last sync,
+//    may lose those since, and leaves a file that opens (tests/crash/ checks every such state);
 //  - every read goes to the database, so values committed by another process are seen;
 //  - reading a missing key, or a key stored with another type, gives the caller's default;
 //  - a file that is not a sound database (truncated, overwritten) is moved aside as
-//    "<file>.broken-<UTC time>" with a warning in the log and a fresh store is started; when no
-//    file can be written at all the store lives in memory for the run, with a warning;
+//    "<file>.broken-<UTC time>" with a warning in the log and a fresh store is started; a file of
+//    no bytes at all is a new store, with an info line;
+//  - when the file cannot be written (its folder is missing or read-only, the file is read-only,
+//    the disk is full, another process holds it past the timeout) the store goes on in memory for
+//    the rest of the run, starting from what the file held, with a warning; every write says
+//    whether it reached the file and Problem() says why not;
 //  - keys and values are bound as SQL parameters, never pasted into SQL text.
 // Main thread only (the store's own syncing thread keeps to a connection of its own).
 #include <filesystem>
@@ -36,9 +40,11 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    void SetInt(std::string_view key, int value);
-    void SetFloat(std::string_view key, float value);
-    void SetString(std::string_view key, std::string_view value);
+    // Each write returns whether it is in the file. When it is not, it is still made in memory for
+    // the run and Problem() says why.
+    bool SetInt(std::string_view key, int value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
 
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
@@ -50,8 +56,8 @@ public:
     std::vector<std::pair<std::string, StoreValue>> All() const;
 
     bool Has(std::string_view key) const;
-    void Remove(std::string_view key);
-    void Clear();
+    bool Remove(std::string_view key);
+    bool Clear();
 
     // The store the game reads and writes, set by the application for the run (null before).
     static Store* Current() { return current_; }
@@ -59,6 +65,8 @@ public:
 
     // Whether the store is backed by its file (false after falling back to memory).
     bool Persistent() const;
+    // Why writes are not reaching the file ("" while they are), in words a player can be shown.
+    const std::string& Problem() const;
     const std::filesystem::path& File() const { return file_; }
 
 private:

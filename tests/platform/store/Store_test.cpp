@@ -4,8 +4,11 @@
 #include "support/QuietStderr.h"
 #include "support/TempStore.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -100,6 +104,50 @@ private:
     std::uint64_t id_;
     std::vector<std::string> lines_;
 };
+
+// Runs BODY in a child process and expects it to pass there: BODY's failures are printed by the
+// child and its exit status carries them back. PREPARE runs in the child first.
+void InChild(const std::function<void()>& prepare, const std::function<void()>& body) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        prepare();
+        if (!::testing::Test::HasFatalFailure()) body();
+        std::fflush(stdout);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are above";
+}
+
+// Root writes wherever it likes, so a test of what a player cannot write runs BODY as `nobody`
+// when started as root (CI is): in a child that hands FOLDER to that user and drops root for good,
+// as setpriv would, without executing anything. Anyone else runs BODY as they are.
+void AsAPlayer(const fs::path& folder, const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr) << "no user nobody to run as";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    InChild(
+        [&] {
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+                ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+            }
+            ASSERT_EQ(::chown(folder.c_str(), uid, gid), 0);
+            ASSERT_EQ(::setgroups(0, nullptr), 0);
+            ASSERT_EQ(::setgid(gid), 0);
+            ASSERT_EQ(::setuid(uid), 0);
+            ASSERT_NE(::setuid(0), 0) << "root could be taken back";
+        },
+        body);
+}
 
 class StoreTest : public ::testing::Test {
 protected:
@@ -333,24 +381,107 @@ TEST_F(StoreTest, SetWaitsForAnotherProcessThatIsWriting) {
     EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
 }
 
-TEST_F(StoreTest, SetBlockedPastTheTimeoutLogsAnErrorAndChangesNothing) {
+// The file as another connection sees it.
+std::optional<int> IntInFile(const fs::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<int> found;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(statement) == SQLITE_ROW) found = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return found;
+}
+
+// A set the file refuses is reported, and the run goes on in memory with everything the file
+// held and the refused value; nothing later reaches the file, and every later write says so.
+void GoesOnInMemoryAfterARefusedSet(Store& store, const fs::path& file, std::string_view reason) {
+    QuietStderr quiet;
+    LevelLines errors(LogLevel::Error);
+    LevelLines warnings(LogLevel::Warning);
+    EXPECT_FALSE(store.SetInt("k", 2));
+    EXPECT_NE(errors.Find({"[store] ", "'k'"}), "");
+    EXPECT_NE(warnings.Find({"[store] ", file.string(), "will not be saved"}), "");
+    EXPECT_NE(store.Problem().find(reason), std::string::npos) << store.Problem();
+    EXPECT_FALSE(store.Persistent());
+    EXPECT_EQ(store.GetInt("k"), 2);
+    EXPECT_EQ(store.GetString("earlier"), "kept");
+    EXPECT_FALSE(store.SetInt("later", 3));
+    EXPECT_EQ(store.GetInt("later"), 3);
+    EXPECT_EQ(warnings.Lines().size(), 1u) << "going on in memory is said once";
+}
+
+void FileKeptWhatItHad(const fs::path& file) {
+    EXPECT_EQ(IntInFile(file, "k"), 1);
+    EXPECT_EQ(IntInFile(file, "later"), std::nullopt);
+}
+
+TEST_F(StoreTest, SetBlockedPastTheTimeoutGoesOnInMemory) {
     Store store(file_);
+    store.SetString("earlier", "kept");
     store.SetInt("k", 1);
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    {
-        QuietStderr quiet;
-        LevelLines errors(LogLevel::Error);
-        store.SetInt("k", 2);
-        EXPECT_NE(errors.Find({"[store] ", "'k'"}), "");
-        // Readers are not blocked by a writer under WAL.
-        EXPECT_EQ(store.GetInt("k"), 1);
-    }
+    GoesOnInMemoryAfterARefusedSet(store, file_, "locked");
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    store.SetInt("k", 3);
-    EXPECT_EQ(store.GetInt("k"), 3);
+    FileKeptWhatItHad(file_);
+}
+
+// A full disk, as a process allowed no bigger files meets it.
+TEST_F(StoreTest, SetOnAFullDiskGoesOnInMemory) {
+    {
+        Store store(file_);
+        store.SetString("earlier", "kept");
+        store.SetInt("k", 1);
+    }
+    InChild([] { std::signal(SIGXFSZ, SIG_IGN); },
+            [&] {
+                Store store(file_);
+                ASSERT_TRUE(store.Persistent());
+                // Too small for a page of the log, which the next set has to write.
+                const rlimit limit{1024, RLIM_INFINITY};
+                ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+                GoesOnInMemoryAfterARefusedSet(store, file_, "");
+            });
+    FileKeptWhatItHad(file_);
+}
+
+TEST_F(StoreTest, AFileOfNoBytesIsANewStoreWithOneInfoLine) {
+    WriteBytes(file_, "");
+    LevelLines infos(LogLevel::Info);
+    LevelLines warnings(LogLevel::Warning);
+    Store store(file_);
+    EXPECT_TRUE(store.Persistent());
+    EXPECT_TRUE(warnings.Lines().empty()) << warnings.Lines().front();
+    EXPECT_TRUE(BrokenCopies().empty());
+    ASSERT_EQ(infos.Lines().size(), 1u);
+    EXPECT_NE(infos.Find({"[store] ", file_.string(), "no bytes"}), "");
+    EXPECT_TRUE(store.SetInt("k", 7));
+    EXPECT_EQ(Store(file_).GetInt("k"), 7);
+}
+
+// A file the player may read but not write: the run starts from the progress it holds.
+TEST_F(StoreTest, AReadOnlyFileIsReadIntoMemory) {
+    {
+        Store store(file_);
+        store.SetInt("LEVEL", 12);
+    }
+    fs::permissions(file_, fs::perms::owner_read);
+    AsAPlayer(dir_, [&] {
+        QuietStderr quiet;
+        Store store(file_);
+        EXPECT_FALSE(store.Persistent());
+        EXPECT_NE(store.Problem(), "");
+        EXPECT_EQ(store.GetInt("LEVEL"), 12);
+        EXPECT_FALSE(store.SetInt("LEVEL", 13));
+        EXPECT_EQ(store.GetInt("LEVEL"), 13);
+    });
+    EXPECT_EQ(IntInFile(file_, "LEVEL"), 12);
 }
 
 struct Damage {
@@ -522,32 +653,38 @@ const Unwritable kUnwritables[] = {
 
 class StoreUnwritableTest : public StoreTest, public ::testing::WithParamInterface<Unwritable> {};
 
-TEST_P(StoreUnwritableTest, FallsBackToMemoryAndSaysSo) {
-    const fs::path file = GetParam().prepare(dir_);
-    if (::access(file.parent_path().c_str(), W_OK) == 0 && fs::is_directory(file.parent_path())) {
-        GTEST_SKIP() << "this user can write to " << file.parent_path() << " anyway";
-    }
+void FallsBackToMemory(const fs::path& file) {
+    ASSERT_FALSE(::access(file.parent_path().c_str(), W_OK) == 0 && fs::is_directory(file.parent_path()))
+        << "this user can write to " << file.parent_path() << " anyway";
     QuietStderr quiet;
     LevelLines warnings(LogLevel::Warning);
     Store store(file);
     EXPECT_FALSE(store.Persistent());
     EXPECT_EQ(store.File(), file);
     EXPECT_TRUE(warnings.Find({"[store] ", file.string(), "will not be saved"}).starts_with("[store] "));
+    EXPECT_NE(store.Problem(), "");
 
-    store.SetInt("i", 1);
-    store.SetFloat("f", 2.5f);
-    store.SetString("s", "three");
-    store.SetInt("gone", 4);
-    store.Remove("gone");
+    // Every write says it was not saved, and is kept for the run all the same.
+    EXPECT_FALSE(store.SetInt("i", 1));
+    EXPECT_FALSE(store.SetFloat("f", 2.5f));
+    EXPECT_FALSE(store.SetString("s", "three"));
+    EXPECT_FALSE(store.SetInt("gone", 4));
+    EXPECT_FALSE(store.Remove("gone"));
     EXPECT_EQ(store.GetInt("i"), 1);
     EXPECT_EQ(store.GetFloat("f"), 2.5f);
     EXPECT_EQ(store.GetString("s"), "three");
     EXPECT_FALSE(store.Has("gone"));
     EXPECT_EQ(store.All().size(), 3u);
-    store.Clear();
+    EXPECT_FALSE(store.Clear());
     EXPECT_TRUE(store.All().empty());
     EXPECT_FALSE(fs::exists(file));
 }
+
+TEST_P(StoreUnwritableTest, FallsBackToMemoryAndSaysSo) {
+    const fs::path file = GetParam().prepare(dir_);
+    AsAPlayer(dir_, [&] { FallsBackToMemory(file); });
+}
+
 
 // A process killed outright in the middle of its sets keeps every set it saw return: a child sets
 // one key after another and reports each on a pipe once the call is back; it is killed at a
