@@ -30,6 +30,12 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
+
+// Start-up is measured from here: the log says how long each part took until the first frame showed.
+const auto gStarted = std::chrono::steady_clock::now();
+double MsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStarted).count();
+}
 void OnStopSignal(int) { gStop = 1; }
 
 std::filesystem::path ContentFolder(const app::CommandLine& line) {
@@ -137,6 +143,7 @@ int RunFrames(const app::CommandLine& line, engine::Engine& engine, engine::Fram
             // A frame that drew nothing new leaves the display as it was, and vsync cannot pace it.
             const bool drew = renderer->DrewLastFrame();
             if (drew) window->Present();
+            if (i == 0) engine::Log::Info("[app] first frame on the screen ", MsSinceStart(), " ms after start");
             stats.AddFrame(i == 0 ? std::chrono::duration<double>(Clock::now() - begun).count() : measured);
             if (last || engine::Application::QuitRequested()) break;
             engine::FramePacer& paceBy = pacer.Paces() || drew ? pacer : stillPacer;
@@ -167,8 +174,10 @@ int RunFrames(const app::CommandLine& line, engine::Engine& engine, engine::Fram
 // WINDOW is null for a headless run.
 int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, engine::Window* window) {
     const std::filesystem::path contentFolder = ContentFolder(line);
+    engine::Log::Info("[app] start-up: window open at ", MsSinceStart(), " ms");
     const auto content = LoadContent(contentFolder);
     if (!content) return 2;
+    engine::Log::Info("[app] start-up: content loaded at ", MsSinceStart(), " ms");
     // Opened before the first frame, so that a damaged store is set aside before anything reads it.
     DataServices data(dataFolder);
     engine::Store& store = data.store;
@@ -182,6 +191,7 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
         std::fprintf(stderr, "washtown: %s\n", engine.Error().c_str());
         return 2;
     }
+    engine::Log::Info("[app] start-up: engine made at ", MsSinceStart(), " ms");
     engine::Screen::Current().ReadQuality(&store);
     engine::World& world = engine.GetWorld();
     content->Install(world);
@@ -190,6 +200,7 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
         if (line.scene) std::fprintf(stderr, "washtown: no scene named %s\n", line.scene->c_str());
         return 2;
     }
+    engine::Log::Info("[app] start-up: first scene loaded at ", MsSinceStart(), " ms");
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

@@ -108,13 +108,14 @@ void main() {
 }
 )";
 
-// One triangle over the whole screen; each pixel looks up how high its view ray points.
+// One triangle over the whole screen at the far plane, so that it fills only the pixels nothing
+// else covered; each pixel looks up how high its view ray points.
 const char* const kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = corner;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
@@ -220,11 +221,26 @@ void MeshAttributes() {
 
 struct View {
     Mat4 viewProjection{1.0f};
+    Mat4 inverseViewProjection{1.0f};
     Vec3 eye{0, 0, 0};
     Vec3 right{1, 0, 0};
     Vec3 up{0, 1, 0};
     Color skyTop, skyHorizon;
     Vec2 fog{0, 0};
+};
+
+// A piece of opaque work: a run of a merged batch's cells, or one renderer.
+struct OpaqueDraw {
+    const GpuBatch* batch = nullptr;  // null: ENTRY
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    const DrawEntry* entry = nullptr;
+    float key = 0;  // squared distance of the bounds' centre from the eye
+};
+
+// The off-screen picture a scene drawn at less than the window's size goes to, then stretched.
+struct SceneTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
 };
 
 struct SceneLight {
@@ -273,6 +289,8 @@ struct Renderer::Impl {
         bool seen = false;
     };
     std::unordered_map<const PaintSurface*, PaintTexture> paintTextures;  // of the running surfaces
+    std::vector<OpaqueDraw> opaqueDraws;
+    SceneTarget target;
 
     explicit Impl(Window& w) : window(w) {}
 
@@ -297,6 +315,44 @@ struct Renderer::Impl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &streamVao);
         glDeleteBuffers(1, &streamVbo);
+        FreeTarget();
+    }
+
+    void FreeTarget() {
+        if (!target.framebuffer) return;
+        glDeleteFramebuffers(1, &target.framebuffer);
+        glDeleteRenderbuffers(1, &target.color);
+        glDeleteRenderbuffers(1, &target.depth);
+        target = {};
+    }
+
+    // The off-screen target at WIDTH x HEIGHT, made or remade when the size changes; false (and
+    // the scene is drawn straight into the window) when the driver refuses it.
+    bool UseTarget(int width, int height) {
+        if (target.framebuffer && (target.width != width || target.height != height)) FreeTarget();
+        if (!target.framebuffer) {
+            glGenFramebuffers(1, &target.framebuffer);
+            glGenRenderbuffers(1, &target.color);
+            glGenRenderbuffers(1, &target.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+            target.width = width;
+            target.height = height;
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                Log::Warning("[render] no off-screen target of ", width, "x", height, ": the scene is drawn at full size");
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                FreeTarget();
+                target.width = -1;  // not asked again
+                return false;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        return true;
     }
 
     void Setup() {
@@ -435,18 +491,22 @@ struct Renderer::Impl {
         const Mat4 worldFromCamera = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
         // Our cameras look along +Z; OpenGL's look along -Z.
         const Mat4 viewMatrix = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(worldFromCamera);
+        const QualitySettings quality = Screen::Current().Settings();
         const float nearClip = std::max(camera->nearClip, 1e-4f);
-        const float farClip = std::max(camera->farClip, nearClip * 1.001f);
+        float farClip = std::max(camera->farClip, nearClip * 1.001f);
+        // A shorter view ends in the fog, and the far clip culls what lies beyond it.
+        if (quality.drawDistance > 0) farClip = std::max(std::min(farClip, quality.drawDistance), nearClip * 1.001f);
         const Mat4 projection = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect,
                                                  nearClip, farClip);
         view.viewProjection = projection * viewMatrix;
+        view.inverseViewProjection = glm::inverse(view.viewProjection);
         view.eye = t.Position();
         view.right = t.Right();
         view.up = t.Up();
         view.skyTop = camera->skyTop;
         view.skyHorizon = camera->skyHorizon;
         // A little haze over the far part of the view, reaching its thickest at the far clip.
-        if (Screen::Current().quality > 1) view.fog = {nearClip + (farClip - nearClip) * 0.35f, farClip};
+        if (quality.fog) view.fog = {nearClip + (farClip - nearClip) * 0.35f, farClip};
         return true;
     }
 
@@ -460,13 +520,16 @@ struct Renderer::Impl {
         return {glm::normalize(Vec3(0.3f, -1.0f, 0.5f)), Vec3(0.6f), Vec3(0.55f)};
     }
 
+    // After the opaque meshes: the depth test leaves it only the pixels they did not cover.
     void DrawSky(const View& view) {
         skyShader->Use();
-        skyShader->Set("uInverseViewProjection", glm::inverse(view.viewProjection));
+        skyShader->Set("uInverseViewProjection", view.inverseViewProjection);
         skyShader->Set("uTop", Rgb(view.skyTop));
         skyShader->Set("uHorizon", Rgb(view.skyHorizon));
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls;
@@ -488,25 +551,63 @@ struct Renderer::Impl {
         ++drawCalls;
     }
 
-    // The cells of BUFFER in view, neighbouring ones in the index list drawn with one call.
-    void DrawBatch(const GpuBatch& buffer, const Frustum& frustum) {
-        bool bound = false;
+    // The cells of BUFFER in view as opaque work, neighbouring ones in the index list one run.
+    void QueueBatch(const GpuBatch& buffer, const Frustum& frustum, const Vec3& eye) {
         const std::vector<BatchCell>& cells = buffer.merged.cells;
         for (std::size_t i = 0; i < cells.size();) {
             if (!frustum.Intersects(cells[i].bounds)) {
                 ++i;
                 continue;
             }
-            const std::uint32_t first = cells[i].firstIndex;
-            std::uint32_t count = 0;
-            for (; i < cells.size() && frustum.Intersects(cells[i].bounds); ++i) count += cells[i].indexCount;
-            if (!bound) {
-                bound = true;
-                glBindVertexArray(buffer.vao);
-                UseMaterial(buffer.merged.material);
+            OpaqueDraw run{.batch = &buffer, .firstIndex = cells[i].firstIndex};
+            Bounds bounds;
+            for (; i < cells.size() && frustum.Intersects(cells[i].bounds); ++i) {
+                run.indexCount += cells[i].indexCount;
+                bounds.Add(cells[i].bounds);
             }
-            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+            const Vec3 toCentre = bounds.Centre() - eye;
+            run.key = glm::dot(toCentre, toCentre);
+            opaqueDraws.push_back(run);
+        }
+    }
+
+    // Opaque work nearest first, so that what it hides fails the depth test before it is shaded.
+    // The sort is stable: work at the same distance keeps the order it had, as coplanar layers need.
+    void DrawOpaque(const View& view, const Frustum& frustum) {
+        opaqueDraws.clear();
+        for (const GpuBatch* buffer : opaqueBatches) QueueBatch(*buffer, frustum, view.eye);
+        for (const DrawEntry& entry : opaque) {
+            const Vec3 toCentre = entry.centre - view.eye;
+            opaqueDraws.push_back({.entry = &entry, .key = glm::dot(toCentre, toCentre)});
+        }
+        std::stable_sort(opaqueDraws.begin(), opaqueDraws.end(),
+                         [](const OpaqueDraw& a, const OpaqueDraw& b) { return a.key < b.key; });
+        const GpuBatch* bound = nullptr;
+        bool worldSpace = false;
+        for (const OpaqueDraw& draw : opaqueDraws) {
+            if (draw.entry) {
+                DrawRenderer(*draw.entry, false);
+                worldSpace = false;
+                bound = nullptr;
+                continue;
+            }
+            if (!worldSpace) {
+                // Merged vertices are in world space already.
+                worldSpace = true;
+                meshShader->Set("uModel", Mat4(1.0f));
+                meshShader->Set("uNormalMatrix", glm::mat3(1.0f));
+                // A painted layer drawn just before must not mask the merged town.
+                meshShader->Set("uPaintMask", Vec4(0.0f));
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            if (bound != draw.batch) {
+                bound = draw.batch;
+                glBindVertexArray(bound->vao);
+                UseMaterial(bound->merged.material);
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(draw.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::uintptr_t(draw.firstIndex) * sizeof(std::uint32_t)));
             ++drawCalls;
         }
     }
@@ -662,22 +763,19 @@ struct Renderer::Impl {
         glDepthFunc(GL_LEQUAL);  // the layers over slot 0 lie at exactly its depth
         // Meshes wind counter-clockwise seen from outside; the flip to OpenGL's -Z view mirrors that.
         glFrontFace(GL_CW);
-        if (!opaqueBatches.empty()) {
-            // Merged vertices are in world space already.
-            meshShader->Set("uModel", Mat4(1.0f));
-            meshShader->Set("uNormalMatrix", glm::mat3(1.0f));
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            for (const GpuBatch* buffer : opaqueBatches) DrawBatch(*buffer, frustum);
+        DrawOpaque(view, frustum);
+        DrawSky(view);
+        // The sky's shader took over: the transparent meshes set theirs again.
+        if (!transparent.empty()) {
+            meshShader->Use();
+            for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
+            meshShader->Set("uPaintMask", Vec4(0.0f));
         }
-        for (const DrawEntry& entry : opaque) DrawRenderer(entry, false);
-        for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
-        meshShader->Set("uPaintMask", Vec4(0.0f));
         glDepthMask(GL_TRUE);
     }
 
     void DrawParticles(World& world, const View& view) {
-        const int step = Screen::Current().quality <= 1 ? 2 : 1;
+        const int step = std::max(1, Screen::Current().Settings().particleStep);
         std::vector<float> vertices;
         bool begun = false;
         for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
@@ -719,19 +817,36 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    void Scene(World& world) {
-        const int width = window.DrawableWidth(), height = window.DrawableHeight();
+    void Clear(int width, int height) {
         glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);
         const Camera defaults;
         glClearColor(defaults.skyHorizon.r, defaults.skyHorizon.g, defaults.skyHorizon.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Below full render scale the scene goes to a smaller target first, stretched over the window
+    // afterwards; the UI is drawn over it at the window's own size.
+    void Scene(World& world) {
+        const int width = window.DrawableWidth(), height = window.DrawableHeight();
+        Clear(width, height);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         View view;
         if (width <= 0 || height <= 0 || !FindView(world, view, float(width) / float(height))) return;
-        DrawSky(view);
+        const float scale = std::clamp(Screen::Current().Settings().renderScale, 0.1f, 1.0f);
+        const int sceneWidth = std::max(1, int(std::lround(float(width) * scale)));
+        const int sceneHeight = std::max(1, int(std::lround(float(height) * scale)));
+        const bool scaled = (sceneWidth != width || sceneHeight != height) && target.width >= 0 &&
+                            UseTarget(sceneWidth, sceneHeight);
+        if (scaled) Clear(sceneWidth, sceneHeight);
         DrawMeshes(world, view, FindLight(world));
         DrawParticles(world, view);
+        if (!scaled) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
     }
 
     // ---- the UI
@@ -863,6 +978,7 @@ void Renderer::Draw(World& world) {
     // spends a core or more redrawing an idle menu.
     std::vector<UiDrawItem> ui;
     if (impl_->uiSource) ui = impl_->uiSource(world);
+    const bool covered = MergeScreenFills(ui);
     const bool still = impl_->skipUnchanged && !impl_->overlay && !Camera::Active(world) && impl_->drewBefore &&
                        impl_->lastWidth == impl_->window.DrawableWidth() &&
                        impl_->lastHeight == impl_->window.DrawableHeight() && SameUi(ui, impl_->lastUi);
@@ -872,7 +988,8 @@ void Renderer::Draw(World& world) {
     impl_->lastWidth = impl_->window.DrawableWidth();
     impl_->lastHeight = impl_->window.DrawableHeight();
     impl_->drawCalls = 0;
-    DrawScene(world);
+    // A screen the UI covers wholly (a loading screen) leaves the scene under it undrawn.
+    covered ? impl_->Clear(impl_->window.DrawableWidth(), impl_->window.DrawableHeight()) : DrawScene(world);
     if (impl_->uiSource) DrawUi(ui);
     if (impl_->overlay) DrawUi(impl_->OverlayItems());
     impl_->text.EndFrame();

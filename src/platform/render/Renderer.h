@@ -1,9 +1,11 @@
 #pragma once
 // Draws a World into the window, once a frame in the world's drawing phase (it is a System), and
-// only reads the world. What a frame shows, back to front:
-//   1. the sky: the active camera's gradient from skyHorizon at the horizon to skyTop overhead;
-//   2. opaque mesh renderers, then transparent ones (slot 0's _Color alpha below 1) sorted back to
-//      front by the distance of their bounds' centre from the camera. Scenery under a StaticBatch
+// only reads the world. What a frame shows:
+//   1. opaque mesh renderers nearest first, so that what they hide fails the depth test unshaded;
+//   2. the sky, at the far plane in the pixels left: the active camera's gradient from skyHorizon
+//      at the horizon to skyTop overhead;
+//   3. transparent mesh renderers (slot 0's _Color alpha below 1) sorted back to front by the
+//      distance of their bounds' centre from the camera. Scenery under a StaticBatch
 //      root goes first, as merged world-space buffers drawn a material and a run of grid cells a
 //      call (Batching.h); a merged material that is transparent in a frame is drawn renderer by
 //      renderer with the other transparent ones. Cells and single renderers whose bounds lie
@@ -13,9 +15,13 @@
 //      running PaintSurface of its object (paint/Paint.h), whose changed texels are sent each frame. A material's _Color multiplies its _MainTex, whose offset
 //      and scale move and repeat it. Shading: lambert from the first running Light plus its
 //      ambient lit as a hemisphere (brighter from the sky), a soft rim, and fog towards the far
-//      clip in the sky's horizon colour (not at quality 1);
-//   3. particle systems as camera-facing discs in their start colour (every other one at quality 1);
-//   4. the UI draw list (reference pixels, letterboxed into the window), then the F3 overlay.
+//      clip in the sky's horizon colour;
+//   4. particle systems as camera-facing discs in their start colour;
+//   5. the UI draw list (reference pixels, letterboxed into the window, full-screen fills merged:
+//      UiGeometry.h; a UI that covers the screen leaves the scene undrawn), then the F3 overlay.
+// The stored quality's QualitySettings (Screen.h) set the scene's render scale (below 1 it is drawn
+// to an off-screen target stretched over the window), its reach (the far clip and the fog's end),
+// the fog and the share of particles drawn.
 // Meshes are uploaded once each (kept by Mesh pointer: meshes are shared assets that live for the
 // run); a StaticBatch's buffers are kept until its set of renderers changes or it is destroyed; image files are read once each with stb_image (PNG or JPG) from the texture folder, and a
 // file that cannot be read is reported once and drawn white. Without an active camera only the

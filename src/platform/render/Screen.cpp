@@ -22,6 +22,14 @@ void Screen::ReadQuality(const Store* store) { quality = QualityLevel(store ? st
 
 int QualityLevel(int stored) { return stored == 1 || stored == 3 ? stored : 6; }
 
+QualitySettings SettingsForQuality(int level) {
+    switch (QualityLevel(level)) {
+        case 1: return {.renderScale = 0.5f, .drawDistance = 300.0f, .fog = false, .particleStep = 2};
+        case 3: return {.renderScale = 0.75f, .drawDistance = 450.0f, .fog = true, .particleStep = 1};
+        default: return {};
+    }
+}
+
 Letterbox Letterbox::Fit(float windowWidth, float windowHeight) {
     Letterbox box;
     // A minimised window reports 0 x 0; keep the mapping finite rather than dividing by zero.

@@ -9,8 +9,10 @@
 //  - the safe area is the whole screen on a desktop;
 //  - keepAwake (true unless game code says otherwise) keeps the display from sleeping or starting
 //    its screen saver while the game runs; a window applies it, headless runs keep the flag only;
-//  - quality is 1, 3 or 6, taken from the stored "Quality" (anything else reads 6); at 1 the
-//    renderer skips fog and draws fewer particles;
+//  - quality is 1, 3 or 6, taken from the stored "Quality" (anything else reads 6); what each
+//    level costs the renderer is its QualitySettings: the share of the window's pixels the scene
+//    is drawn at (the UI always gets them all), how far the view reaches (the fog ends there and
+//    nothing beyond it is drawn), fog, and how many particles are drawn;
 //  - the letterbox keeps the reference's aspect: the reference is scaled as large as it fits and
 //    centred, with bars on the two sides that are left over. UI drawing and pointer input go
 //    through the same mapping, so a click lands on what was drawn under it.
@@ -24,6 +26,18 @@ class Store;
 struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;
 };
+
+// What a quality level asks of the renderer.
+struct QualitySettings {
+    float renderScale = 1;    // the scene's pixels per window pixel, in each direction
+    float drawDistance = 0;   // metres the view reaches at most; 0: the camera's far clip
+    bool fog = true;          // haze over the far part of the view, in the sky's horizon colour
+    int particleStep = 1;     // every Nth particle of a system is drawn
+};
+
+// 6 (high) draws everything at full size; 3 (medium) three quarters of the pixels each way and
+// 450 m of view; 1 (low) half the pixels each way, 300 m, no fog and every other particle.
+QualitySettings SettingsForQuality(int level);
 
 struct Screen {
     int width = 1280;   // pixels
@@ -40,6 +54,7 @@ struct Screen {
     void Resize(int newWidth, int newHeight);
     // Reads the stored "Quality" into quality (6 without a store).
     void ReadQuality(const Store* store);
+    QualitySettings Settings() const { return SettingsForQuality(quality); }
 };
 
 // The quality level for a stored value: 1, 3 and 6 stand, everything else is 6.

@@ -116,4 +116,46 @@ void RotateAbout(std::vector<UiVertex>& vertices, float degrees, Vec2 pivot) {
     }
 }
 
+namespace {
+
+bool IsScreenFill(const UiDrawItem& item) {
+    return item.kind == UiDrawItem::Kind::Rect && item.sprite.empty() && item.rotation == 0 && item.color.a > 0 &&
+           (item.fillMethod == FillMethod::None || item.fillAmount >= 1.0f) && item.clip == kReferenceRect &&
+           glm::all(glm::lessThanEqual(item.rect.min, kReferenceRect.min)) &&
+           glm::all(glm::greaterThanEqual(item.rect.max, kReferenceRect.max));
+}
+
+}  // namespace
+
+bool MergeScreenFills(std::vector<UiDrawItem>& items) {
+    bool covered = false;
+    std::vector<UiDrawItem> kept;
+    kept.reserve(items.size());
+    for (UiDrawItem& item : items) {
+        if (!IsScreenFill(item)) {
+            kept.push_back(std::move(item));
+            continue;
+        }
+        if (item.color.a >= 1.0f) {
+            covered = true;
+            kept.clear();
+            kept.push_back(std::move(item));
+            continue;
+        }
+        if (!kept.empty() && IsScreenFill(kept.back())) {
+            // Over a pixel P the pair gives top*a2 + (under*a1 + P*(1-a1))*(1-a2).
+            UiDrawItem& under = kept.back();
+            const float a1 = under.color.a, a2 = item.color.a;
+            const float alpha = 1.0f - (1.0f - a1) * (1.0f - a2);
+            const auto mix = [&](float c1, float c2) { return (c2 * a2 + c1 * a1 * (1.0f - a2)) / alpha; };
+            under.color = {mix(under.color.r, item.color.r), mix(under.color.g, item.color.g),
+                           mix(under.color.b, item.color.b), alpha};
+            continue;
+        }
+        kept.push_back(std::move(item));
+    }
+    items = std::move(kept);
+    return covered;
+}
+
 }  // namespace engine

@@ -9,7 +9,10 @@
 //  - text breaks at every '\n'; with word wrap, also between words so that no line is wider than
 //    the rect (a word wider than the rect keeps a line of its own); spaces at a wrap are dropped;
 //  - lines are one line height apart; the block of lines sits at the top, middle or bottom of the
-//    rect and each line at its left, centre or right, by the nine alignments.
+//    rect and each line at its left, centre or right, by the nine alignments;
+//  - a plain fill over the whole screen costs a fill of every pixel: an opaque one hides all that
+//    is drawn before it, so that is dropped, and translucent ones stacked straight on each other
+//    are drawn as one of the colour they add up to.
 #include "platform/core/Math.h"
 #include "platform/ui/UiDraw.h"
 
@@ -30,6 +33,10 @@ std::vector<UiVertex> FillTriangles(const UiRect& rect, FillMethod method, float
 
 // Turns VERTICES by DEGREES counter-clockwise about PIVOT (the steering wheel turning).
 void RotateAbout(std::vector<UiVertex>& vertices, float degrees, Vec2 pivot);
+
+// Drops what full-screen opaque fills hide and merges stacked translucent ones, in place; true
+// when an opaque fill covers the whole screen, so nothing under the UI need be drawn.
+bool MergeScreenFills(std::vector<UiDrawItem>& items);
 
 // MEASURE gives the width of a run of text in the same units as WIDTH.
 std::vector<std::string> LayoutLines(std::string_view text, bool wordWrap, float width,

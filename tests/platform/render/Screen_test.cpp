@@ -77,6 +77,27 @@ TEST(Screen, QualityIsOneThreeOrSix) {
     for (const auto& [stored, level] : cases) EXPECT_EQ(QualityLevel(stored), level) << stored;
 }
 
+TEST(Screen, EachQualityLevelAsksLessOfTheRendererThanTheOneAbove) {
+    struct Case {
+        int stored;
+        float renderScale, drawDistance;
+        bool fog;
+        int particleStep;
+    };
+    const Case cases[] = {{6, 1.0f, 0.0f, true, 1}, {3, 0.75f, 450.0f, true, 1}, {1, 0.5f, 300.0f, false, 2},
+                          {2, 1.0f, 0.0f, true, 1}};  // an unknown level draws as 6
+    for (const Case& c : cases) {
+        const QualitySettings settings = SettingsForQuality(c.stored);
+        EXPECT_FLOAT_EQ(settings.renderScale, c.renderScale) << c.stored;
+        EXPECT_FLOAT_EQ(settings.drawDistance, c.drawDistance) << c.stored;
+        EXPECT_EQ(settings.fog, c.fog) << c.stored;
+        EXPECT_EQ(settings.particleStep, c.particleStep) << c.stored;
+    }
+    Screen screen;
+    screen.quality = 3;
+    EXPECT_FLOAT_EQ(screen.Settings().renderScale, 0.75f);
+}
+
 TEST(Screen, ReadsQualityFromTheStoreAndDefaultsToSix) {
     test::TempStore prefs(test::TempStore::Use::Own);
     Store& store = prefs.Get();

@@ -163,3 +163,60 @@ TEST(FillGeometry, ARotatedRectTurnsAboutItsPivotAndKeepsItsTexture) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+UiDrawItem Fill(Color color, UiRect rect = kReferenceRect) {
+    UiDrawItem item;
+    item.rect = rect;
+    item.color = color;
+    return item;
+}
+
+// What a stack of fills makes of a pixel of colour UNDER, one channel: the blending the renderer does.
+float Blend(const std::vector<UiDrawItem>& items, float under) {
+    for (const UiDrawItem& item : items) under = item.color.r * item.color.a + under * (1.0f - item.color.a);
+    return under;
+}
+
+TEST(MergeScreenFills, StackedTranslucentFillsBecomeOneThatBlendsTheSame) {
+    std::vector<UiDrawItem> items = {Fill({0.2f, 0, 0, 0.6f}), Fill({0.9f, 0, 0, 0.5f})};
+    const std::vector<UiDrawItem> before = items;
+    EXPECT_FALSE(MergeScreenFills(items));
+    ASSERT_EQ(items.size(), 1u);
+    for (const float under : {0.0f, 0.5f, 1.0f}) EXPECT_NEAR(Blend(items, under), Blend(before, under), 1e-5f) << under;
+}
+
+TEST(MergeScreenFills, AnOpaqueFillHidesWhatCameBeforeIt) {
+    UiDrawItem words;
+    words.kind = UiDrawItem::Kind::Text;
+    words.text = "Loading";
+    std::vector<UiDrawItem> items = {Fill({0, 0, 0, 0.6f}), Fill({1, 1, 1, 1}, {{10, 10}, {50, 50}}),
+                                     Fill({0.06f, 0.09f, 0.16f, 1}), words};
+    EXPECT_TRUE(MergeScreenFills(items));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].color, (Color{0.06f, 0.09f, 0.16f, 1}));
+    EXPECT_EQ(items[1].text, "Loading");
+}
+
+TEST(MergeScreenFills, LeavesWhatIsNotAPlainFillOfTheWholeScreen) {
+    UiDrawItem sprite = Fill({1, 1, 1, 1});
+    sprite.sprite = "hud/button.png";
+    UiDrawItem clipped = Fill({1, 1, 1, 1});
+    clipped.clip = {{0, 0}, {640, 720}};
+    UiDrawItem partFilled = Fill({1, 1, 1, 1});
+    partFilled.fillMethod = FillMethod::Horizontal;
+    partFilled.fillAmount = 0.5f;
+    UiDrawItem turned = Fill({1, 1, 1, 1});
+    turned.rotation = 10;
+    const UiDrawItem cases[] = {sprite, clipped, partFilled, turned, Fill({1, 1, 1, 1}, {{0, 0}, {1280, 700}})};
+    for (const UiDrawItem& item : cases) {
+        std::vector<UiDrawItem> items = {Fill({0, 0, 0, 0.5f}), item, Fill({0, 0, 0, 0.5f})};
+        EXPECT_FALSE(MergeScreenFills(items));
+        EXPECT_EQ(items.size(), 3u);
+    }
+}
+
+}  // namespace
+}  // namespace engine
