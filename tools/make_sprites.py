@@ -152,10 +152,25 @@ def coin(size=64):
     ])
 
 
+def touch(size=128):
+    """Where a tutorial asks for a finger: a white fingertip inside a ring, both outlined dark so
+    they read over a muddy body and over the sky alike."""
+    c, rim = size / 2, size * 0.035
+    ring_r, ring_half = size / 2 - 1 - rim - size * 0.04, size * 0.04
+    tip = size * 0.2
+    return paint(size, [
+        (lambda x, y: ring(x, y, c, c, ring_r, ring_half + rim), flat(RIM)),
+        (lambda x, y: ring(x, y, c, c, ring_r, ring_half), flat((1.0, 1.0, 1.0))),
+        (lambda x, y: circle(x, y, c, c, tip + rim), flat(RIM)),
+        (lambda x, y: circle(x, y, c, c, tip), flat((1.0, 1.0, 1.0))),
+    ])
+
+
 SPRITES = {
     "button.png": button,
     "wheel.png": wheel,
     "coin.png": coin,
+    "touch.png": touch,
 }
 
 

@@ -206,6 +206,8 @@ private:
     // "task 2 (Polish) of level 31 (index 30)", for messages.
     std::string TaskName(const Task& task) const;
     void CameraToTask(const Task& task);
+    // Writes TASK's line to the UI's task plate (the Instantiate tasks have none of their own).
+    void ShowTaskText(const Task& task);
     void ApplyControl(const Task& task);
     engine::GameObject* TaskObject(const Task& task) const;
     void DebugKey();

@@ -35,6 +35,8 @@ void LevelManger::StartGame() {
     }
     currentTask = 0;
     Task& first = tasks[0];
+    // The first task is set up here rather than begun, but the player still needs to read it.
+    ShowTaskText(first);
 
     if (SoundManager* sound = SoundManager::Instance) sound->PlayAudio(sound->BgSound);
     engine::SetActive(callGirl, false);

@@ -195,9 +195,7 @@ void LevelManger::BeginTask(Task& task) {
         case TaskType::Paint: BeginPaint(task, ui); break;
     }
 
-    if (ui && ui->currentTaskText) {
-        if (const char* text = TaskText(task.taskType)) ui->currentTaskText->text = text;
-    }
+    ShowTaskText(task);
     ApplyControl(task);
 }
 
@@ -311,6 +309,16 @@ void LevelManger::BeginPaint(Task& task, UIManagerObject* ui) {
     OpenPaintView(task, ui);
     if (ui) engine::SetActive(ui->rcc_canvas, true);
     EnableNPC();
+}
+
+void LevelManger::ShowTaskText(const Task& task) {
+    UIManagerObject* ui = UIManagerObject::instance;
+    if (!ui || !ui->currentTaskText) return;
+    const char* text = TaskText(task.taskType);
+    if (!text) return;
+    ui->currentTaskText->text = text;
+    // Its plate stays hidden in runs without tasks, where nothing would fill it.
+    engine::SetActive(engine::ParentOf(ui->currentTaskText.Get()), true);
 }
 
 void LevelManger::ApplyControl(const Task& task) {
