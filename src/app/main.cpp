@@ -186,6 +186,23 @@ int Validate(const app::CommandLine& line) {
     return 0;
 }
 
+// The saved progress and the analytics log of a tool's run, the current ones while it lives.
+struct RunData {
+    explicit RunData(const std::filesystem::path& dataFolder)
+        : store(dataFolder / "prefs.sqlite"), analytics(dataFolder / "analytics.jsonl") {
+        engine::Store::SetCurrent(&store);
+        engine::AnalyticsLog::SetCurrent(&analytics);
+    }
+    ~RunData() {
+        engine::AnalyticsLog::SetCurrent(nullptr);
+        engine::Store::SetCurrent(nullptr);
+    }
+    RunData(const RunData&) = delete;
+    RunData& operator=(const RunData&) = delete;
+    engine::Store store;
+    engine::AnalyticsLog analytics;
+};
+
 int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFolder) {
     const std::filesystem::path script = line.words[0];
     std::ifstream file(script);
@@ -197,18 +214,14 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     text << file.rdbuf();
     const auto content = LoadContent(ContentFolder(line));
     if (!content) return 2;
-    engine::Store store(dataFolder / "prefs.sqlite");
-    engine::Store::SetCurrent(&store);
-    engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
-    engine::AnalyticsLog::SetCurrent(&analytics);
     int status;
     {
+        const RunData data(dataFolder);
         // Scripts are never heard, and their key and touch lines go through the scripted queue.
         engine::Engine engine({.collides = content->GetProject().collides});
         content->Install(engine.GetWorld());
         status = engine::script::Run(text.str(), script.string(), engine.GetWorld(), std::cout);
     }
-    engine::Store::SetCurrent(nullptr);
     if (status == 0) std::printf("%s: passed\n", script.string().c_str());
     return status;
 }
@@ -226,10 +239,7 @@ bool StoreLevel(int level) {
 int Monkey(const app::CommandLine& line, const std::filesystem::path& dataFolder, const std::string& replay) {
     const auto content = LoadContent(ContentFolder(line));
     if (!content) return 2;
-    engine::Store store(dataFolder / "prefs.sqlite");
-    engine::Store::SetCurrent(&store);
-    engine::AnalyticsLog analytics(dataFolder / "analytics.jsonl");
-    engine::AnalyticsLog::SetCurrent(&analytics);
+    const RunData data(dataFolder);
     int status = 2;
     {
         engine::InputQueue queue;
@@ -259,8 +269,6 @@ int Monkey(const app::CommandLine& line, const std::filesystem::path& dataFolder
         }
         if (status == -1) status = app::PlayMonkey(run, engine);
     }
-    engine::AnalyticsLog::SetCurrent(nullptr);
-    engine::Store::SetCurrent(nullptr);
     return status;
 }
 
