@@ -6,6 +6,8 @@
 namespace app {
 namespace {
 
+constexpr double kMaxFrames = 1e15;
+
 template <typename T>
 std::optional<T> Number(const std::string& text) {
     T value{};
@@ -21,6 +23,7 @@ const char* const kUsage =
     "usage: washtown [play] [--headless [--dt D]] [--seconds S | --frames N] [--stats] [--verbose] [--scene NAME] [--data-dir DIR] [--content DIR]\n"
     "       washtown play --screenshot FILE [--frames N] [--scene NAME] [--data-dir DIR] [--content DIR]\n"
     "       washtown run SCRIPT [--data-dir DIR] [--content DIR]\n"
+    "       washtown monkey [--scene NAME | --level N] --seconds S --seed N [--data-dir DIR] [--content DIR]\n"
     "       washtown validate [DIR]\n"
     "       washtown prefs list | get KEY | set KEY int|float|string VALUE | reset  [--data-dir DIR]\n"
     "       washtown --version | --help\n"
@@ -31,6 +34,10 @@ const char* const kUsage =
     "                  1 when one failed, 2 for a malformed script (without --data-dir it uses\n"
     "                  a fresh data folder that is removed afterwards)\n"
     "  validate [DIR]  check every content file (default: the game's content folder)\n"
+    "  monkey          play random touches, drags, keys and pauses headless for S seconds of game\n"
+    "                  time, in scene NAME or stored level N (default: the first scene); exit 1 on\n"
+    "                  any error in the log, printing how to replay the seed (without --data-dir\n"
+    "                  it uses a fresh data folder that is removed afterwards)\n"
     "  --headless      run without a window: fixed frame time, as fast as the machine goes\n"
     "  --seconds S     stop after S seconds of game time\n"
     "  --frames N      stop after N frames\n"
@@ -87,6 +94,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto name = value();
             if (!name || name->empty()) return {std::nullopt, "--scene needs a scene name"};
             line.scene = *name;
+        } else if (arg == "--level") {
+            const auto text = value();
+            const auto level = text ? Number<int>(*text) : std::nullopt;
+            if (!level || *level < 1) return {std::nullopt, "--level needs a level number, 1 or more"};
+            line.level = *level;
+        } else if (arg == "--seed") {
+            const auto text = value();
+            const auto seed = text ? Number<unsigned long long>(*text) : std::nullopt;
+            if (!seed) return {std::nullopt, "--seed needs a whole number, 0 or more"};
+            line.seed = *seed;
         } else if (arg == "--stats") {
             line.stats = true;
         } else if (arg == "--verbose") {
@@ -109,6 +126,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (line.seconds && line.frames) return {std::nullopt, "--seconds and --frames cannot both be given"};
+    // A headless run counts its time in frames; the count must fit.
+    if (line.seconds && !(*line.seconds / line.dt <= kMaxFrames)) {
+        return {std::nullopt, "--seconds at that --dt is more frames than a run can count"};
+    }
 
     if (!positional.empty()) {
         const std::string& word = positional.front();
@@ -120,6 +141,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             line.command = Command::Validate;
         } else if (word == "run") {
             line.command = Command::Run;
+        } else if (word == "monkey") {
+            line.command = Command::Monkey;
         } else {
             return {std::nullopt, "unknown command " + word};
         }
@@ -129,7 +152,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (line.command != Command::Play && (line.screenshot || line.stats)) {
         return {std::nullopt, "--screenshot and --stats belong to play"};
     }
-    if (line.command != Command::Play && line.scene) return {std::nullopt, "--scene belongs to play (a script names its scene itself)"};
+    if (line.command != Command::Play && line.command != Command::Monkey && line.scene) {
+        return {std::nullopt, "--scene belongs to play (a script names its scene itself)"};
+    }
+    if (line.command != Command::Monkey && (line.level || line.seed)) return {std::nullopt, "--level and --seed belong to monkey"};
+    if (line.command == Command::Monkey) {
+        if (!line.words.empty()) return {std::nullopt, "monkey takes no words: " + line.words.front()};
+        if (line.scene && line.level) return {std::nullopt, "monkey plays a scene or a level, not both"};
+        if (!line.seconds || !line.seed) return {std::nullopt, "monkey needs --seconds S and --seed N"};
+        if (line.frames) return {std::nullopt, "monkey counts game time: use --seconds, not --frames"};
+    }
     if (line.screenshot) {
         if (line.headless) return {std::nullopt, "--screenshot draws in a window; it cannot be used with --headless"};
         if (line.seconds) return {std::nullopt, "--screenshot counts frames: use --frames, not --seconds"};
@@ -137,7 +169,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (!line.frames) line.frames = 30;
     }
     // A window measures its frames; only a headless run has a frame time to set.
-    if (line.dtGiven && !line.headless) return {std::nullopt, "--dt sets the headless frame time: add --headless"};
+    if (line.dtGiven && !line.headless && line.command != Command::Monkey) return {std::nullopt, "--dt sets the headless frame time: add --headless"};
     if (line.command == Command::Validate && line.words.size() > 1) return {std::nullopt, "validate takes one folder"};
     if (line.command == Command::Validate && line.words.size() == 1) line.contentDir = line.words[0];
     if (line.command == Command::Run && line.words.size() != 1) return {std::nullopt, "run needs one script"};

@@ -7,7 +7,7 @@
 
 namespace app {
 
-enum class Command { Play, Prefs, Validate, Run, Version, Help };
+enum class Command { Play, Prefs, Validate, Run, Monkey, Version, Help };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -22,6 +22,8 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<std::string> scene;  // the first scene to play instead of build index 0
+    std::optional<int> level;          // monkey: the stored level to play (its mode with it)
+    std::optional<unsigned long long> seed;  // monkey: what its input is drawn from
     std::vector<std::string> words;  // after the command word: "get KEY", "set KEY int 5", a script, ...
 };
 

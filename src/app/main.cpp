@@ -1,6 +1,7 @@
 // washtown: plays the game, or helps a tester look into the saved progress.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/Monkey.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/RemoteConfig.h"
 #include "platform/content/Content.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
+#include "progress/PrefsManager.h"
 #include "progress/UnsavedProgressNotice.h"
 
 #include <chrono>
@@ -240,6 +242,52 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     return status;
 }
 
+// Stores level N and the mode it belongs to, as the level menus do before the gameplay scene. Levels
+// 1 to 25 are scenario levels, 26 the free-mode map, 27 to 36 and 37 to 46 the two task modes.
+bool StoreLevel(int level) {
+    if (level < 1 || level > 46) return false;
+    game::PrefsManager::SetCurrentLevel(level);
+    game::PrefsManager::SetGameMode(level == 26 ? game::PrefsManager::kFreeMode : game::PrefsManager::kChallengeMode);
+    game::PrefsManager::SetLevelMode(level <= 26 ? 0 : level <= 36 ? 1 : 2);
+    return true;
+}
+
+int Monkey(const app::CommandLine& line, const std::filesystem::path& dataFolder, const std::string& replay) {
+    const auto content = LoadContent(ContentFolder(line));
+    if (!content) return 2;
+    const DataServices data(dataFolder);
+    int status = 2;
+    {
+        engine::InputQueue queue;
+        engine::Engine engine({.inputQueue = &queue, .collides = content->GetProject().collides});
+        content->Install(engine.GetWorld());
+        app::MonkeyRun run;
+        run.seconds = *line.seconds;
+        run.dt = line.dt;
+        run.seed = *line.seed;
+        run.replay = replay;
+        const std::vector<std::string>& build = engine.GetWorld().BuildList();
+        if (line.level) {
+            run.scene = "GameplayFinal";
+            if (!StoreLevel(*line.level)) {
+                std::fprintf(stderr, "washtown: monkey: no level %d (1 to 46)\n", *line.level);
+            } else {
+                run.beforeScene = [level = *line.level] { StoreLevel(level); };
+                status = -1;
+            }
+        } else if (line.scene) {
+            run.scene = *line.scene;
+            if (!engine.GetWorld().HasScene(run.scene)) std::fprintf(stderr, "washtown: no scene named %s\n", run.scene.c_str());
+            else status = -1;
+        } else if (!build.empty()) {
+            run.scene = build.front();
+            status = -1;
+        }
+        if (status == -1) status = app::PlayMonkey(run, engine);
+    }
+    return status;
+}
+
 void PrintValue(const engine::StoreValue& value) {
     std::visit(
         [](const auto& v) {
@@ -350,9 +398,11 @@ int main(int argc, char** argv) {
         return Validate(line);
     }
 
-    // A scenario run without a data folder gets a fresh one, so it never touches a player's progress.
+    // A scenario or monkey run without a data folder gets a fresh one, so it never touches a
+    // player's progress.
     std::optional<std::filesystem::path> scratch;
-    if (line.command == app::Command::Run && !line.dataDir) {
+    const bool scratchRun = line.command == app::Command::Run || line.command == app::Command::Monkey;
+    if (scratchRun && !line.dataDir) {
         std::string pattern = (std::filesystem::temp_directory_path() / "washtown-run-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::fprintf(stderr, "washtown: cannot make a data folder for the run\n");
@@ -380,8 +430,10 @@ int main(int argc, char** argv) {
     if (!line.verbose) engine::Log::SetStderrLevel(engine::LogLevel::Warning);
     engine::Log::OpenFile(dataFolder / "washtown.log");
     engine::Log::Info("[app] washtown ", WASHTOWN_VERSION, ", data folder ", dataFolder.string());
-    if (line.command == app::Command::Run) {
-        const int status = RunScript(line, dataFolder);
+    if (scratchRun) {
+        std::string replay = "washtown";
+        for (int i = 1; i < argc; ++i) replay += std::string(" ") + argv[i];
+        const int status = line.command == app::Command::Run ? RunScript(line, dataFolder) : Monkey(line, dataFolder, replay);
         engine::Log::CloseFile();
         if (scratch) {
             std::error_code ignored;

@@ -79,7 +79,7 @@ for bad in "bogus" "--frobnicate" "--seconds" "--seconds -1" "--frames 1.5" "--d
            "--seconds 1 --frames 2" "prefs" "prefs get" "prefs set K long 1" "play extra" "--data-dir" \
            "--screenshot" "--screenshot $dir/a.png --headless" "--screenshot $dir/a.png --frames 0" \
            "--screenshot $dir/a.png --seconds 1" "--dt 0.5" "validate --stats" "run x.script --screenshot a.png" \
-           "--scene" "run x.script --scene Splash"; do
+           "--scene" "run x.script --scene Splash" "--headless --seconds 1e300 --dt 1e-300"; do
     # shellcheck disable=SC2086
     check "bad arguments: $bad" 2 "$bin" $bad
     grep -q "usage:" "$dir/err" || { echo "FAIL bad arguments: $bad: no usage"; failures=$((failures + 1)); }
@@ -135,6 +135,24 @@ printf 'pref LEVEL int 27\nwait 0.1\nexpect pref LEVEL == 27\n' >"$dir/pref.scri
 check "run with a data folder" 0 "$bin" run "$dir/pref.script" --data-dir "$dir/rundata"
 check "the run's store stays" 0 "$bin" prefs get LEVEL --data-dir "$dir/rundata"
 output_is "the run's store stays" 27
+
+# The monkey: random play that passes where nothing goes wrong, and fails with its seed where a
+# click logs an error.
+check "monkey in the menu" 0 "$bin" monkey --scene MenuScene --seconds 3 --seed 4
+grep -q "monkey: MenuScene, seed 4: 180 frames" "$dir/out" || { echo "FAIL monkey: summary"; cat "$dir/out"; failures=$((failures + 1)); }
+check "monkey in a level" 0 "$bin" monkey --level 27 --seconds 2 --seed 4 --data-dir "$dir/monkeydata"
+check "the monkey stored the level" 0 "$bin" prefs get selectMode --data-dir "$dir/monkeydata"
+output_is "the monkey stored the level" 1
+fixture="$(dirname "$0")/monkey-fixture"
+check "monkey finds an error" 1 "$bin" monkey --content "$fixture" --seconds 30 --seed 5
+grep -q "no scene named 'Nowhere'" "$dir/out" && grep -q "replay with: washtown monkey --content $fixture --seconds 30 --seed 5" "$dir/out" ||
+    { echo "FAIL monkey error: report"; cat "$dir/out"; failures=$((failures + 1)); }
+check "monkey at a missing level" 2 "$bin" monkey --level 47 --seconds 1 --seed 1
+for bad in "monkey --seconds 1" "monkey --seed 1" "monkey --scene MenuScene --level 2 --seconds 1 --seed 1" \
+           "monkey --frames 3 --seed 1" "monkey --seconds 1 --seed -1" "--seed 1" "play --level 3" "monkey x --seconds 1 --seed 1"; do
+    # shellcheck disable=SC2086
+    check "bad arguments: $bad" 2 "$bin" $bad
+done
 
 [ "$failures" -eq 0 ] && echo "cli: all checks passed"
 [ "$failures" -eq 0 ]

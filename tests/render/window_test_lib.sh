@@ -18,10 +18,13 @@ make_scratch_dir() {
     trap 'rm -rf "$dir"' EXIT
 }
 
-# Runs COMMAND... in a WIDTHxHEIGHT window on a display from NUMBER up.
+# Runs COMMAND... in a WIDTHxHEIGHT window on a display from NUMBER up. Under the sanitizers
+# (scripts/sanitize sets WASHTOWN_GL_PRELOAD to the software GL driver) the driver is loaded from
+# the start and so stays to the end: unloaded at exit, what it still held would read as leaks.
 run_in_window() {
     _window_number="$1"; _window_size="$2"; shift 2
-    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n "$_window_number" -s "-screen 0 ${_window_size}x24" "$@"
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -n "$_window_number" -s "-screen 0 ${_window_size}x24" \
+        env ${WASHTOWN_GL_PRELOAD:+LD_PRELOAD="$WASHTOWN_GL_PRELOAD"} "$@"
 }
 
 # check_shot CHECK SHOT EXPECT KEEP_NAME: checks SHOT against EXPECT with CHECK; on a mismatch keeps the shot as KEEP_NAME in the temp

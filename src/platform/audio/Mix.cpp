@@ -17,6 +17,12 @@ float Lerp(std::int16_t a, std::int16_t b, float t) { return float(a) + (float(b
 
 // Brings a position that ran past the end back into the clip, or ends the voice.
 void Wrap(MixVoice& voice, double frames) {
+    // A pitch that is not a number (or an endless one) leaves no frame to read: the voice ends
+    // rather than turn a NaN into an index.
+    if (!std::isfinite(voice.position)) {
+        voice.ended = true;
+        return;
+    }
     if (voice.position < frames) return;
     if (voice.loop) {
         voice.position = std::fmod(voice.position, frames);

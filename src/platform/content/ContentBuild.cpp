@@ -122,7 +122,9 @@ void FileBuild::ApplyCommon(const Json& v, const std::string& pointer, GameObjec
     Transform& transform = object.GetTransform();
     if (const auto position = v.find("position"); position != v.end()) {
         Vec3 p;
-        if (ReadVec3(*position, At(pointer, "position"), report_, p)) transform.SetLocalPosition(p);
+        if (ReadVec3(*position, At(pointer, "position"), report_, p) && CheckPosition(p, At(pointer, "position"), report_)) {
+            transform.SetLocalPosition(p);
+        }
     }
     if (const auto rotation = v.find("rotation"); rotation != v.end()) {
         Vec3 degrees;
@@ -132,9 +134,13 @@ void FileBuild::ApplyCommon(const Json& v, const std::string& pointer, GameObjec
         Vec3 s;
         float uniform = 1;
         if (scale->is_number()) {
-            if (ReadFloat(*scale, At(pointer, "scale"), report_, uniform)) transform.SetLocalScale(Vec3(uniform));
+            if (ReadFloat(*scale, At(pointer, "scale"), report_, uniform) && CheckScale(uniform, At(pointer, "scale"), report_)) {
+                transform.SetLocalScale(Vec3(uniform));
+            }
         } else if (scale->is_array()) {
-            if (ReadVec3(*scale, At(pointer, "scale"), report_, s)) transform.SetLocalScale(s);
+            if (ReadVec3(*scale, At(pointer, "scale"), report_, s) && CheckScale(s, At(pointer, "scale"), report_)) {
+                transform.SetLocalScale(s);
+            }
         } else {
             report_.Expected(At(pointer, "scale"), "[x, y, z] or a number", *scale);
         }

@@ -68,7 +68,10 @@ void FileBuild::AssignFields() {
                 UnknownField(item.key(), made.type->record, at);
                 continue;
             }
-            SetValue(*field->type, field->address(self), item.value(), at);
+            void* address = field->address(self);
+            if (SetValue(*field->type, address, item.value(), at)) {
+                CheckFieldRange(made.type->name, field->name, *field->type, address, at, report_);
+            }
         }
     }
     CheckPaint();

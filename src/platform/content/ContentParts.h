@@ -107,6 +107,17 @@ bool ReadVec2(const Json& v, const std::string& pointer, const Report& report, V
 bool ReadVec3(const Json& v, const std::string& pointer, const Report& report, Vec3& out);
 bool ReadColor(const Json& v, const std::string& pointer, const Report& report, Color& out);
 
+// Numbers with a physical meaning, checked once read (ContentRanges.cpp): positions within the
+// world, sizes and scales above 0 and below a sane largest, times 0 or more. Each reports its
+// problem at POINTER and returns false when the value is out of its range.
+bool CheckPosition(const Vec3& position, const std::string& pointer, const Report& report);
+bool CheckScale(const Vec3& scale, const std::string& pointer, const Report& report);
+bool CheckScale(float uniform, const std::string& pointer, const Report& report);
+// A component field by its type and name: the fields the ranges above apply to (collider sizes,
+// masses, wheel radii, times in seconds, ...); any other passes.
+bool CheckFieldRange(std::string_view type, std::string_view field, const ValueType& kind, const void* address,
+                     const std::string& pointer, const Report& report);
+
 struct TemplateFile {
     std::string file;            // as named in messages
     std::optional<Json> doc;     // empty when the file is malformed

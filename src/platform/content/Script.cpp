@@ -24,6 +24,11 @@ namespace {
 constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 constexpr double kDefaultWithinSeconds = 30;
 constexpr double kDefaultNearMeters = 0.5;
+// Times become whole frames: a day of game time at the shortest frame is under a billion frames,
+// so the count always fits, and a script cannot ask for a wait that never ends.
+constexpr double kMaxScriptSeconds = 24 * 60 * 60;
+constexpr double kMinFrameSeconds = 1e-4;
+constexpr double kMaxFrameSeconds = 1;
 
 struct Token {
     std::string text;
@@ -131,8 +136,18 @@ std::string BadNumber(const Token& token) { return "bad number " + Quote(token.t
 
 std::string ReadSeconds(const Token& token, double& seconds, bool positive) {
     if (token.quoted || !ParseNumber(token.text, seconds)) return BadNumber(token);
+    if (!std::isfinite(seconds)) return Quote(token.text) + " is not a finite number";
     if (positive ? seconds <= 0 : seconds < 0) {
         return Quote(token.text) + (positive ? " must be more than 0 seconds" : " must be 0 seconds or more");
+    }
+    return {};
+}
+
+// A wait or a limit, counted in frames.
+std::string ReadDuration(const Token& token, double& seconds) {
+    if (std::string why = ReadSeconds(token, seconds, false); !why.empty()) return why;
+    if (seconds > kMaxScriptSeconds) {
+        return Quote(token.text) + " is more than " + ShowNumber(kMaxScriptSeconds) + " seconds (a day of game time)";
     }
     return {};
 }
@@ -268,12 +283,17 @@ std::string ReadScene(const CommandForm& form, Tokens args, const World& world, 
 
 std::string ReadDt(const CommandForm& form, Tokens args, const World&, Command& c) {
     if (args.size() != 1) return Usage(form);
-    return ReadSeconds(args[0], c.seconds, true);
+    if (std::string why = ReadSeconds(args[0], c.seconds, true); !why.empty()) return why;
+    if (c.seconds < kMinFrameSeconds || c.seconds > kMaxFrameSeconds) {
+        return "frame time " + Quote(args[0].text) + " is outside " + ShowNumber(kMinFrameSeconds) + " to " +
+               ShowNumber(kMaxFrameSeconds) + " seconds";
+    }
+    return {};
 }
 
 std::string ReadWait(const CommandForm& form, Tokens args, const World&, Command& c) {
     if (args.size() != 1) return Usage(form);
-    return ReadSeconds(args[0], c.seconds, false);
+    return ReadDuration(args[0], c.seconds);
 }
 
 std::string ReadWaitFor(const CommandForm&, Tokens args, const World& world, Command& c) {
@@ -281,7 +301,7 @@ std::string ReadWaitFor(const CommandForm&, Tokens args, const World& world, Com
     c.seconds = kDefaultWithinSeconds;
     Tokens expectation = args;
     if (count >= 2 && !args[count - 2].quoted && args[count - 2].text == "within") {
-        if (std::string why = ReadSeconds(args[count - 1], c.seconds, false); !why.empty()) return why;
+        if (std::string why = ReadDuration(args[count - 1], c.seconds); !why.empty()) return why;
         expectation = args.first(count - 2);
     }
     return ReadExpectation(expectation, world, c.expect);
@@ -657,6 +677,7 @@ private:
         return Result::Ok;
     }
 
+    // Fits: the readers keep SECONDS within a day and the frame time at least kMinFrameSeconds.
     long FramesFor(double seconds) const { return static_cast<long>(std::ceil(seconds / dt_ - 1e-9)); }
 
     void Frame() { world_.RunFrame(dt_); }

@@ -291,7 +291,8 @@ Comparison Compare(const Value& seen, Op op, const Literal& expected) {
                 shown = member->first + " (" + std::to_string(member->second) + ")";
             } else if (expected.kind == K::Number && expected.whole) {
                 wanted = expected.number;
-                const auto* member = seen.type->FindMember(static_cast<int>(expected.number));
+                int whole = 0;
+                const auto* member = AsInt(expected, whole) ? seen.type->FindMember(whole) : nullptr;
                 shown = member ? member->first + " (" + expected.text + ")" : expected.text;
             } else {
                 return Unlike(seen, op, expected);

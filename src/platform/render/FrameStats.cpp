@@ -25,7 +25,12 @@ std::size_t KernelPeakBytes() {
 }  // namespace
 
 void FrameStats::AddFrame(double seconds) {
-    seconds_.push_back(static_cast<float>(seconds));
+    if (seconds_.size() < kWindow) {
+        seconds_.push_back(static_cast<float>(seconds));
+    } else {
+        seconds_[frames_ % kWindow] = static_cast<float>(seconds);
+    }
+    ++frames_;
     lastResident_ = ResidentBytes();
     peakResident_ = std::max(peakResident_, lastResident_);
 }

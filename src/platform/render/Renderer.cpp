@@ -863,7 +863,7 @@ struct Renderer::Impl {
     void UiText(const UiDrawItem& item, const Letterbox& box) {
         const std::filesystem::path font = item.font ? item.font->file : std::filesystem::path();
         // Glyphs are rendered at the window's pixel size so that scaled text stays sharp.
-        const int pixelSize = std::max(1, int(std::lround(float(item.fontSize) * box.scale)));
+        const int pixelSize = int(std::lround(std::clamp(float(item.fontSize) * box.scale, 1.0f, 4096.0f)));
         if (!text.HasFont(font, pixelSize)) return;
         const float scale = box.scale;
         const auto measure = [&](std::string_view run) { return text.Measure(font, pixelSize, run) / scale; };

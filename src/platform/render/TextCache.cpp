@@ -16,7 +16,8 @@
 namespace engine {
 namespace {
 
-std::uint8_t Byte(float channel) { return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// A channel that is no number reads 0: clamp passes a NaN through, and its conversion is undefined.
+std::uint8_t Byte(float channel) { return channel > 0 ? static_cast<std::uint8_t>(std::min(channel, 1.0f) * 255.0f + 0.5f) : 0; }
 
 }  // namespace
 

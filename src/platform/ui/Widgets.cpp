@@ -19,7 +19,8 @@ std::vector<Canvas*>& LiveCanvases() {
 // VALUE in the form a method of kind WANTED takes, where the two differ only in form.
 MethodArg ArgFor(ArgKind wanted, const MethodArg& value) {
     if (wanted == ArgKind::Int) {
-        if (const float* f = std::get_if<float>(&value)) return static_cast<int>(std::lround(*f));
+        // Beyond an int there is no whole number to give: the call is refused as of the wrong kind.
+        if (const float* f = std::get_if<float>(&value); f && std::abs(*f) < 2147483520.0f) return static_cast<int>(std::lround(*f));
         if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
     }
     if (wanted == ArgKind::Float) {

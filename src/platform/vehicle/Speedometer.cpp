@@ -5,6 +5,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/vehicle/Vehicle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -17,7 +18,12 @@ void Speedometer::Update() {
     Text* label = text ? text.Get() : GetGameObject().GetComponent<Text>();
     if (!label) return;
     const VehicleController* vehicle = VehicleRegistry::Active();
-    const int kmh = vehicle ? static_cast<int>(std::lround(std::abs(vehicle->SpeedKmh()))) : -1;
+    int kmh = -1;
+    if (vehicle) {
+        // A speed that is no number (a body physics lost) shows 0, and an endless one a million.
+        const float speed = std::abs(vehicle->SpeedKmh());
+        kmh = std::isnan(speed) ? 0 : static_cast<int>(std::lround(std::min(speed, 1e6f)));
+    }
     // Written only on a change, so a label someone else set stays until the speed moves.
     if (kmh == shown_) return;
     shown_ = kmh;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -152,6 +154,23 @@ TEST(MixTest, UnplayableVoicesEndWithoutSound) {
     MixVoices(voices, 1, 44100, out);
     EXPECT_EQ(SoundingFrames(out), 0u);
     for (const MixVoice& v : voices) EXPECT_TRUE(v.ended);
+}
+
+TEST(MixTest, APitchThatIsNoNumberEndsTheVoiceWithoutSound) {
+    const auto samples = Constant(64, 9000);
+    std::vector<MixVoice> voices{VoiceOf(samples, 1, 44100), VoiceOf(samples, 1, 44100)};
+    voices[0].pitch = std::numeric_limits<float>::quiet_NaN();
+    voices[1].pitch = std::numeric_limits<float>::infinity();
+    voices[1].loop = true;
+    std::vector<std::int16_t> out(2 * 8, 0);
+    MixVoices(voices, 1, 44100, out);
+    EXPECT_LE(SoundingFrames(out), 1u);
+    for (const MixVoice& v : voices) EXPECT_TRUE(v.ended);
+    MixVoice advanced = VoiceOf(samples, 1, 44100);
+    advanced.pitch = std::numeric_limits<float>::quiet_NaN();
+    AdvanceVoice(advanced, 0.01);
+    MixVoices(std::span(&advanced, 1), 1, 44100, out);
+    EXPECT_TRUE(advanced.ended);
 }
 
 TEST(MixTest, AdvancingMovesByTheClipsRateAndEndsOrWraps) {

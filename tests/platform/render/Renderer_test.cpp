@@ -54,5 +54,16 @@ TEST(FrameStats, MedianOfOddAndEvenCounts) {
     EXPECT_GE(stats.PeakResidentBytes(), stats.LastResidentBytes());
 }
 
+TEST(FrameStats, ALongRunKeepsOnlyItsLatestFramesAndCountsThemAll) {
+    FrameStats stats;
+    for (std::size_t i = 0; i < FrameStats::kWindow; ++i) stats.AddFrame(0.010);
+    EXPECT_NEAR(stats.MedianSeconds(), 0.010, 1e-7);
+    // A window's worth of slower frames more: the ring holds these alone, its size unchanged.
+    for (std::size_t i = 0; i < FrameStats::kWindow; ++i) stats.AddFrame(i % 2 ? 0.030 : 0.040);
+    EXPECT_NEAR(stats.MedianSeconds(), 0.035, 1e-7);
+    EXPECT_NEAR(stats.LastSeconds(), 0.030, 1e-7);
+    EXPECT_EQ(stats.Frames(), 2 * FrameStats::kWindow);
+}
+
 }  // namespace
 }  // namespace engine

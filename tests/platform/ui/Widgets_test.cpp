@@ -76,6 +76,17 @@ TEST_F(UiSliderTest, ChangesPassTheValueToWhatTakesIt) {
     EXPECT_FLOAT_EQ(slider.Value(), 3);
 }
 
+TEST_F(UiSliderTest, AValueBeyondAnyIntIsNotPassedToAnIntMethod) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    Slider& slider = MakeSlider(canvas);
+    slider.maxValue = 1e30f;
+    slider.onValueChanged = {Call("TakeFloat"), Call("TakeInt")};
+    probe.lastInt = 7;
+    slider.SetValue(3e29f);
+    EXPECT_FLOAT_EQ(probe.lastFloat, 3e29f);
+    EXPECT_EQ(probe.lastInt, 7) << "no int holds it, and the conversion would overflow";
+}
+
 TEST_F(UiSliderTest, DraggingMovesTheValueAndTheBar) {
     GameObject& canvas = MakeCanvas("Canvas");
     Slider& slider = MakeSlider(canvas);
