@@ -171,6 +171,7 @@ void ThirdPersonCamera::Describe(Schema<ThirdPersonCamera>& s) {
         .Field("lookHeight", &ThirdPersonCamera::lookHeight)
         .Field("followSharpness", &ThirdPersonCamera::followSharpness)
         .Field("solidLayers", &ThirdPersonCamera::solidLayers)
+        .Field("yawDegrees", &ThirdPersonCamera::yawDegrees)
         .Method("SetFollowDistance", &ThirdPersonCamera::SetFollowDistance)
         .Method("Snap", &ThirdPersonCamera::Snap);
 }
@@ -178,8 +179,8 @@ void ThirdPersonCamera::Describe(Schema<ThirdPersonCamera>& s) {
 Vec3 ThirdPersonCamera::Wanted() const {
     const Transform& followed = *target;
     const Vec3 look = followed.Position() + Vec3{0, lookHeight, 0};
-    Vec3 back = Flat(followed.Forward());
-    back = glm::length(back) > 1e-4f ? -glm::normalize(back) : Vec3{0, 0, -1};
+    const float yaw = glm::radians(yawDegrees);
+    const Vec3 back{-std::sin(yaw), 0, -std::cos(yaw)};
     const Vec3 wanted = followed.Position() + back * followDistance + Vec3{0, height, 0};
     Vec3 toWanted = wanted - look;
     const float distance = glm::length(toWanted);
@@ -193,8 +194,12 @@ Vec3 ThirdPersonCamera::Wanted() const {
     return wanted;
 }
 
+void ThirdPersonCamera::OnEnable() { Snap(); }
+
 void ThirdPersonCamera::Snap() {
     if (!target) return;
+    const Vec3 facing = Flat(target->Forward());
+    if (glm::length(facing) > 1e-4f) yawDegrees = glm::degrees(std::atan2(facing.x, facing.z));
     Transform& t = GetGameObject().GetTransform();
     t.SetPosition(Wanted());
     t.LookAt(target->Position() + Vec3{0, lookHeight, 0});

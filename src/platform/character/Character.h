@@ -14,8 +14,11 @@
 //     else it is along the world's axes (+Z forward); the character turns to face where it walks.
 //   - An Animator on the object (or `animator`) gets the float "Speed" (metres a second across the
 //     ground) and the bool "Grounded".
-//   - ThirdPersonCamera, in LateUpdate, stands followDistance behind its target and looks at it; a
-//     sphere cast keeps it in front of walls.
+//   - ThirdPersonCamera, in LateUpdate, stands followDistance from its target along its heading
+//     (yawDegrees, taken from the target's facing when the camera starts running or snaps) and
+//     looks at it; a sphere cast keeps it in front of walls. The heading does not follow the
+//     character's turns: the character walks relative to the camera, so a camera that swung round
+//     behind it would turn every sideways step into a circle.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -68,7 +71,9 @@ public:
     float lookHeight = 1.4f;
     float followSharpness = 10;  // how fast it catches up; 0 snaps
     int solidLayers = -1;
+    float yawDegrees = 0;  // the way the camera looks, about +Y from +Z
 
+    void OnEnable() override;
     void SetFollowDistance(float distance) { followDistance = distance; }
     void Snap();
     void LateUpdate() override;
