@@ -1,5 +1,7 @@
 #include "level/LevelIntro.h"
 
+#include "level/ObjectiveHandler.h"
+
 #include "platform/core/Schema.h"
 #include "platform/core/World.h"
 
@@ -33,8 +35,7 @@ void LevelIntro::EndIt() {
     if (CamDummie) CamDummie->SetActive(false);
     if (Cam) Cam->GetGameObject().SetActive(false);
     SetAllActive(ToEnable, false);
-    // TODO(objective scenario): ObjectiveHandler.instance->InitObjeiveMech() starts the level's
-    // objectives here, once the objective scenario exists.
+    if (ObjectiveHandler* scenario = ObjectiveHandler::instance) scenario->InitObjeiveMech();
     GetWorld().Destroy(*this);
 }
 

@@ -129,6 +129,13 @@ void LevelManger::Describe(engine::Schema<LevelManger>& s) {
         // Both forms under the one name: a call with a position picks the second.
         .Method("FinishCarWash", static_cast<void (LevelManger::*)()>(&LevelManger::FinishCarWash))
         .Method("FinishCarWash", static_cast<void (LevelManger::*)(engine::GameObject*)>(&LevelManger::FinishCarWash))
+        .Method("ChangeToCarMode", &LevelManger::ChangeToCarMode)
+        .Method("ChangeToTps", &LevelManger::ChangeToTps)
+        .Method("SetTpsPosition", &LevelManger::SetTpsPosition)
+        .Method("ChangeIntoCar", &LevelManger::ChangeIntoCar)
+        .Method("MakePlayerDisable", &LevelManger::MakePlayerDisable)
+        .Method("MakeItFalse", &LevelManger::MakeItFalse)
+        .Method("RemoveAudioSource", &LevelManger::RemoveAudioSource)
         .Singleton(&LevelManger::instance);
 }
 

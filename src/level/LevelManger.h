@@ -156,6 +156,19 @@ public:
     void FinishCarWash();
     void FinishCarWash(engine::GameObject* position);
 
+    // Driving and walking (LevelMangerModes.cpp).
+    void ChangeToCarMode();
+    void ChangeToTps();
+    // Puts the character and its camera at TpsPositions[NUMBER], turned like TpsPositions[0], and
+    // parks the vehicle just left.
+    void SetTpsPosition(int number);
+    // The enter-vehicle button: drive selectPlayer[CurrentPlayer].
+    void ChangeIntoCar();
+    // The end of a scenario level: the vehicle goes and the countdown stops TIME seconds later.
+    void MakePlayerDisable(float time);
+    void MakeItFalse();
+    void RemoveAudioSource();
+
 private:
     // Start-up (LevelManger.cpp).
     void StartFreeMode();

@@ -3,6 +3,8 @@
 // arrival and gives them back when its process ends.
 #include "level/LevelManger.h"
 
+#include "level/ObjectiveHandler.h"
+
 #include "level/DamageManager.h"
 #include "level/TriggerObject.h"
 #include "progress/PrefsManager.h"
@@ -115,8 +117,7 @@ void LevelManger::GiveBackVehicle(engine::GameObject* position) {
     if (const auto* zones = vehicle->GetComponent<TriggerObject>()) engine::SetActive(zones->coinEffect, false);
     vehicle->SetActive(true);
     if (position) SetPose(*vehicle, position->GetTransform());
-    // TODO(objective scenario): ObjectiveHandler.instance->Progressed() moves the scenario on once
-    // the objective scenario exists.
+    if (ObjectiveHandler* scenario = ObjectiveHandler::instance) scenario->Progressed();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "level/DamageManager.h"
 #include "level/EnableEffect.h"
 #include "level/LevelManger.h"
+#include "level/ObjectiveHandler.h"
 #include "level/VehicleLayers.h"
 #include "progress/PrefsManager.h"
 #include "progress/StaticObjects.h"
@@ -117,9 +118,8 @@ void TriggerObject::OnTriggerEnter(engine::Collider& other) {
     }
     if (zone.CompareTag(StaticObjects::Coin)) PickUpCoin(zone);
     if (zone.CompareTag("Progress")) {
-        // TODO(objective scenario): ObjectiveHandler.instance->Progressed() once the objective
-        // scenario exists; the checkpoint still goes, so it counts once.
-        GetWorld().Destroy(zone);
+        if (ObjectiveHandler* scenario = ObjectiveHandler::instance) scenario->Progressed();
+        GetWorld().Destroy(zone);  // a checkpoint counts once
     }
 }
 
@@ -173,8 +173,7 @@ void TriggerObject::OnTriggerStay(engine::Collider& other) {
         HideCoinEffectInFreeMode();
         world.Destroy(zone);
         carparkImage->SetFillAmount(0);
-        // TODO(objective scenario): ObjectiveHandler.instance->Progressed() once the objective
-        // scenario exists.
+        if (ObjectiveHandler* scenario = ObjectiveHandler::instance) scenario->Progressed();
     }
 }
 

@@ -138,7 +138,8 @@ TEST_F(GameplayHudTest, EveryDrivingButtonHasAnOutlineAndALabelOrIcon) {
         EXPECT_FALSE(label.raycastTarget) << button.Name() << ": the press goes to the button";
         EXPECT_GE(face->color.a, 0.8f) << button.Name() << ": a face that shows over bright ground";
     }
-    EXPECT_THAT(names, ::testing::UnorderedElementsAre("LeftArrow", "RightArrow", "Race", "Brake", "Nitro"));
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("LeftArrow", "RightArrow", "Race", "Brake", "Nitro", "WalkForwardPad",
+                                                     "WalkBackPad", "WalkLeftPad", "WalkRightPad", "JumpPad"));
 
     const auto wheels = world.FindObjectsOfType<engine::SteeringWheel>(true);
     ASSERT_EQ(wheels.size(), 1u);

@@ -161,7 +161,10 @@ TEST_F(OutOfBoundsReturnTest, TheWalkerIsPutBackToo) {
     Pose(walker, {-310, 0.1f, -190}, 45);
     Step(2.5);
     EXPECT_EQ(returner->returns, 1);
-    EXPECT_LT(glm::length(walker.GetTransform().Position() - Vec3(-260, 0.6f, -200)), 0.01f);
+    // Set 0.6 m above the road, the walker has landed on it since.
+    const engine::Vec3 at = walker.GetTransform().Position();
+    EXPECT_LT(glm::length(engine::Vec3(at.x, 0, at.z) - Vec3(-260, 0, -200)), 0.01f);
+    EXPECT_NEAR(at.y, 0.3f, 0.31f);
     EXPECT_GT(walker.GetTransform().Forward().x, 0.99f);
     EXPECT_TRUE(Vehicle().GetComponent<engine::Rigidbody>()->isKinematic) << "the parked vehicle is left alone";
 }

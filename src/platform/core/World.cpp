@@ -52,6 +52,7 @@ void World::RunFrame(double realSeconds) {
 
     while (clock_.TakeFixedStep()) {  // none while the time scale is 0
         EachRunning(hook::kFixedUpdate, &Behaviour::FixedUpdate, "FixedUpdate");
+        if (nav_) nav_->FixedStep(*this, clock_.FixedDelta());  // agents move, then their bodies follow
         if (physics_) physics_->FixedStep(*this, clock_.FixedDelta());
         if (physics_) physics_->ReportContacts(*this);  // after the step, never inside it
         routines_.ResumeFixedStep();
@@ -76,6 +77,7 @@ void World::Plug(Slot slot, System* system) {
         case Slot::Input: input_ = system; break;
         case Slot::Clicks: clicks_ = system; break;
         case Slot::Net: net_ = system; break;
+        case Slot::Nav: nav_ = system; break;
         case Slot::Physics: physics_ = system; break;
         case Slot::Audio: audio_ = system; break;
         case Slot::Draw: draw_ = system; break;
@@ -87,6 +89,7 @@ System* World::Plugged(Slot slot) const {
         case Slot::Input: return input_;
         case Slot::Clicks: return clicks_;
         case Slot::Net: return net_;
+        case Slot::Nav: return nav_;
         case Slot::Physics: return physics_;
         case Slot::Audio: return audio_;
         case Slot::Draw: return draw_;

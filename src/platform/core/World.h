@@ -129,7 +129,7 @@ public:
     bool Inert() const { return inert_; }
 
     // The packages' places in the frame. A slot holds one package or none (skipped).
-    enum class Slot { Input, Clicks, Net, Physics, Audio, Draw };
+    enum class Slot { Input, Clicks, Net, Nav, Physics, Audio, Draw };
     void Plug(Slot slot, System* system);
     System* Plugged(Slot slot) const;
 
@@ -200,6 +200,7 @@ private:
     System* input_ = nullptr;
     System* clicks_ = nullptr;
     System* net_ = nullptr;
+    System* nav_ = nullptr;
     System* physics_ = nullptr;
     System* audio_ = nullptr;
     System* draw_ = nullptr;

@@ -24,6 +24,10 @@ Engine::Engine(const EngineOptions& options)
         world_.Plug(World::Slot::Net, http_.get());
         if (!HttpClient::Current()) HttpClient::SetCurrent(http_.get());
     }
+    if (options.nav) {
+        nav_ = std::make_unique<NavWorld>();
+        world_.Plug(World::Slot::Nav, nav_.get());
+    }
     if (options.physics) UseLayerMatrix(options.collides);
     if (options.audio) {
         audio_ = std::make_unique<AudioSystem>(options.sound);
@@ -43,7 +47,7 @@ Engine::Engine(const EngineOptions& options)
 
 Engine::~Engine() {
     if (window_) window_->SetOnApplicationPause(nullptr);
-    for (World::Slot slot : {World::Slot::Input, World::Slot::Clicks, World::Slot::Net, World::Slot::Physics, World::Slot::Audio,
+    for (World::Slot slot : {World::Slot::Input, World::Slot::Clicks, World::Slot::Net, World::Slot::Nav, World::Slot::Physics, World::Slot::Audio,
                              World::Slot::Draw}) {
         world_.Plug(slot, nullptr);
     }

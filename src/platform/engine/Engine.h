@@ -6,7 +6,8 @@
 //
 // It makes, in this order: the world; input, sampling an InputQueue (the scripted one unless
 // given another); the UI's clicks, which read the input just sampled; the HTTP client, which
-// hands finished transfers to the main thread (and is HttpClient::Current() while it lives); physics on the content's
+// hands finished transfers to the main thread (and is HttpClient::Current() while it lives); navigation
+// (the walkable mesh and the crowd of agents, stepped before physics); physics on the content's
 // layer matrix; audio, silent or on the sound card; with a window, the renderer. The packages are
 // made after the world and so go before it: the world never calls them on its way out.
 //
@@ -16,6 +17,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/nav/Nav.h"
 #include "platform/net/HttpGet.h"
 #include "platform/physics/Physics.h"
 
@@ -33,6 +35,7 @@ struct EngineOptions {
     bool input = true;
     bool clicks = true;  // takes input with it
     bool net = true;
+    bool nav = true;  // the navigation mesh and crowd; agents walk only with it
     bool physics = true;
     bool audio = true;
     InputQueue* inputQueue = nullptr;  // null: InputQueue::Scripted(), the queue scripts fill
@@ -44,7 +47,7 @@ struct EngineOptions {
 };
 
 // Nothing but the world, for tests that make their scene by hand.
-inline const EngineOptions kBareWorld{.input = false, .clicks = false, .net = false, .physics = false, .audio = false};
+inline const EngineOptions kBareWorld{.input = false, .clicks = false, .net = false, .nav = false, .physics = false, .audio = false};
 
 class Engine {
 public:
@@ -59,6 +62,7 @@ public:
     Input* GetInput() const { return input_.get(); }
     UiInput* Clicks() const { return clicks_.get(); }
     HttpClient* Http() const { return http_.get(); }
+    NavWorld* Nav() const { return nav_.get(); }
     PhysicsWorld* Physics() const { return physics_.get(); }
     AudioSystem* Audio() const { return audio_.get(); }
     Renderer* GetRenderer() const { return renderer_.get(); }
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<UiInput> clicks_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<NavWorld> nav_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Renderer> renderer_;

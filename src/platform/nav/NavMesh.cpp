@@ -1,0 +1,186 @@
+#include "platform/nav/Nav.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxVertsPerPoly = 6;
+constexpr int kMaxQueryNodes = 8192;
+constexpr int kMaxPathPolys = 4096;
+constexpr unsigned short kWalkFlag = 1;
+
+template <typename T, void (*Free)(T*)>
+struct Owned {
+    T* p = nullptr;
+    ~Owned() {
+        if (p) Free(p);
+    }
+};
+
+}  // namespace
+
+struct NavMesh::Impl {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    int polygons = 0;
+    ~Impl() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+};
+
+NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
+NavMesh::~NavMesh() = default;
+
+std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                                        const NavSettings& settings, std::string* error) {
+    const auto fail = [&](const char* what) -> std::unique_ptr<NavMesh> {
+        if (error) *error = what;
+        return nullptr;
+    };
+    if (vertices.empty() || indices.size() < 3) return fail("no triangles to walk on");
+    const float* verts = &vertices[0].x;
+    const int vertexCount = static_cast<int>(vertices.size());
+    const int triangleCount = static_cast<int>(indices.size() / 3);
+
+    rcConfig cfg{};
+    cfg.cs = settings.cellSize;
+    cfg.ch = settings.cellHeight;
+    cfg.walkableSlopeAngle = settings.walkableSlopeDegrees;
+    cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = kMaxVertsPerPoly;
+    cfg.detailSampleDist = 6 * cfg.cs;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    Owned<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
+    if (!rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        return fail("out of memory for the height field");
+    }
+    std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertexCount, indices.data(), triangleCount, areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, vertexCount, indices.data(), areas.data(), triangleCount, *solid.p,
+                              cfg.walkableClimb)) {
+        return fail("the triangles could not be rasterised");
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
+
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> compact{rcAllocCompactHeightfield()};
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p, *compact.p) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact.p) || !rcBuildDistanceField(&ctx, *compact.p) ||
+        !rcBuildRegions(&ctx, *compact.p, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        return fail("the walkable area could not be split into regions");
+    }
+    Owned<rcContourSet, rcFreeContourSet> contours{rcAllocContourSet()};
+    Owned<rcPolyMesh, rcFreePolyMesh> polys{rcAllocPolyMesh()};
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail{rcAllocPolyMeshDetail()};
+    if (!rcBuildContours(&ctx, *compact.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours.p) ||
+        !rcBuildPolyMesh(&ctx, *contours.p, cfg.maxVertsPerPoly, *polys.p) ||
+        !rcBuildPolyMeshDetail(&ctx, *polys.p, *compact.p, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail.p)) {
+        return fail("the walkable polygons could not be built");
+    }
+    if (polys.p->npolys == 0) return fail("nothing is walkable");
+    for (int i = 0; i < polys.p->npolys; ++i) {
+        polys.p->flags[i] = polys.p->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = polys.p->verts;
+    params.vertCount = polys.p->nverts;
+    params.polys = polys.p->polys;
+    params.polyAreas = polys.p->areas;
+    params.polyFlags = polys.p->flags;
+    params.polyCount = polys.p->npolys;
+    params.nvp = polys.p->nvp;
+    params.detailMeshes = detail.p->meshes;
+    params.detailVerts = detail.p->verts;
+    params.detailVertsCount = detail.p->nverts;
+    params.detailTris = detail.p->tris;
+    params.detailTriCount = detail.p->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentMaxClimb;
+    rcVcopy(params.bmin, polys.p->bmin);
+    rcVcopy(params.bmax, polys.p->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("too many walkable polygons for one mesh");
+
+    std::unique_ptr<NavMesh> built(new NavMesh());
+    built->settings_ = settings;
+    Impl& impl = *built->impl_;
+    impl.mesh = dtAllocNavMesh();
+    if (dtStatusFailed(impl.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("the mesh data was refused");
+    }
+    impl.query = dtAllocNavMeshQuery();
+    if (dtStatusFailed(impl.query->init(impl.mesh, kMaxQueryNodes))) return fail("the path search could not start");
+    impl.filter.setIncludeFlags(kWalkFlag);
+    impl.polygons = polys.p->npolys;
+    return built;
+}
+
+bool NavMesh::NearestPoint(Vec3 point, Vec3& nearest, float search) const {
+    const float extents[3] = {search * 0.5f, 4, search * 0.5f};
+    dtPolyRef ref = 0;
+    float found[3];
+    if (dtStatusFailed(impl_->query->findNearestPoly(&point.x, extents, &impl_->filter, &ref, found)) || !ref) return false;
+    nearest = {found[0], found[1], found[2]};
+    return true;
+}
+
+bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* complete) const {
+    corners.clear();
+    const float extents[3] = {2, 4, 2};
+    dtPolyRef start = 0, end = 0;
+    float startPoint[3], endPoint[3];
+    impl_->query->findNearestPoly(&from.x, extents, &impl_->filter, &start, startPoint);
+    impl_->query->findNearestPoly(&to.x, extents, &impl_->filter, &end, endPoint);
+    if (!start || !end) return false;
+    std::vector<dtPolyRef> path(kMaxPathPolys);
+    int count = 0;
+    const dtStatus status =
+        impl_->query->findPath(start, end, startPoint, endPoint, &impl_->filter, path.data(), &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) return false;
+    float target[3] = {endPoint[0], endPoint[1], endPoint[2]};
+    const bool reached = path[static_cast<std::size_t>(count - 1)] == end && !dtStatusDetail(status, DT_PARTIAL_RESULT);
+    if (!reached) impl_->query->closestPointOnPoly(path[static_cast<std::size_t>(count - 1)], endPoint, target, nullptr);
+    std::vector<float> straight(static_cast<std::size_t>(kMaxPathPolys) * 3);
+    int straightCount = 0;
+    impl_->query->findStraightPath(startPoint, target, path.data(), count, straight.data(), nullptr, nullptr,
+                                   &straightCount, kMaxPathPolys);
+    for (int i = 0; i < straightCount; ++i) {
+        corners.push_back({straight[static_cast<std::size_t>(i) * 3], straight[static_cast<std::size_t>(i) * 3 + 1],
+                           straight[static_cast<std::size_t>(i) * 3 + 2]});
+    }
+    if (complete) *complete = reached;
+    return !corners.empty();
+}
+
+int NavMesh::PolygonCount() const { return impl_->polygons; }
+
+void* NavMesh::Detour() const { return impl_->mesh; }
+
+}  // namespace engine
