@@ -183,7 +183,7 @@ def daily_panel():
     for d in range(7):
         tiles.append(obj("Day%d" % (d + 1), [rect((-390 + d * 130, 30), (118, 150)), image([0.2, 0.35, 0.6, 1], raycastTarget=False)], [
             obj("Day%dTitle" % (d + 1), [rect((0, 45), (110, 40)), label("Day %d" % (d + 1), 24)]),
-            obj("Day%dReward" % (d + 1), [rect((0, -20), (112, 70)), label(rewards[d], 20, GOLD)]),
+            obj("Day%dReward" % (d + 1), [rect((0, -20), (112, 70)), label(rewards[d], 20)]),
         ]))
     return obj("DailyReward", [full(), image(SHADE)], [
         obj("DailyBox", [rect((0, 0), (980, 440)), image(DARK),
@@ -192,7 +192,7 @@ def daily_panel():
                           "doubleButton": "#DailyDouble"}], [
             text("DailyTitle", (0, 175), (800, 60), "Daily Reward", 44, GOLD),
         ] + tiles + [
-            button("DailyClaim", (-130, -150), (300, 70), GREEN, "Claim", [call("#DailyBox", "DailyReward.Claim")], 28),
+            button("DailyClaim", (0, -150), (300, 70), GREEN, "Claim", [call("#DailyBox", "DailyReward.Claim")], 28),
             button("DailyDouble", (130, -150), (220, 70), BLUE, "Double", [], 28, active=False),
             button("DailyClose", (400, 175), (120, 56), RED, "Close", [call("#DailyPanelToggle", "PanelToggle.Hide")], 24),
         ])], active=False)
@@ -261,9 +261,9 @@ def menu_canvas():
 def garage_canvas():
     bar_rows = []
     for i, name in enumerate(["Speed", "Acceleration", "Handling"]):
-        y = -170 - i * 50
-        bar_rows.append(text("Bar%sLabel" % name, (130, y), (220, 40), name, 26, amin=(0, 1), alignment="MiddleRight"))
-        bar_rows.append(obj("Bar%s" % name, [rect((400, y), (280, 24), (0, 1)), image([0, 0, 0, 0.6], raycastTarget=False), {"type": "filled"}], [
+        y = 180 - i * 50
+        bar_rows.append(text("Bar%sLabel" % name, (130, y), (220, 40), name, 26, amin=(0, 0), alignment="MiddleRight"))
+        bar_rows.append(obj("Bar%s" % name, [rect((400, y), (280, 24), (0, 0)), image([0, 0, 0, 0.6], raycastTarget=False), {"type": "filled"}], [
             obj("Bar%sFill" % name, [image([0.3, 0.85, 1, 1], fillMethod="Horizontal", fillAmount=0, raycastTarget=False)]),
         ]))
     return obj("GarageCanvas", [{"type": "Canvas", "sortingOrder": 1}], [
@@ -322,7 +322,8 @@ def level_button(mode, local, number, pos, size):
                      {"type": "Button", "interactable": False, "onClick": [call(GARAGE, "DogSelectionManager.SetLevelValue", number)]},
                      {"type": "LevelLockingCheck", "ID": local}], [
         obj(oid + "Label", [label(str(local), 38)]),
-        obj(oid + "Lock", [image([0.08, 0.08, 0.1, 0.82], raycastTarget=False)], [obj(oid + "LockLabel", [label("Locked", 22, [0.85, 0.85, 0.85, 1])])]),
+        obj(oid + "Lock", [image([0.08, 0.08, 0.1, 0.78], raycastTarget=False)], [
+            obj(oid + "LockLabel", [rect((0, -size[1] / 2 + 13), (size[0], 24)), label("Locked", 18, [1, 0.55, 0.5, 1])])]),
     ])
 
 
