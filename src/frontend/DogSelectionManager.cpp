@@ -94,9 +94,11 @@ void DogSelectionManager::Start() {
     instance = this;
     RefreshCoins();
     Time().SetScale(1);
+    // The showroom shows with the garage only: behind the menu its camera would have the idle menu
+    // drawn again every frame.
     CurrentEnv = Env;
-    engine::SetActive(CurrentEnv, true);
     if (PrefsManager::GetComeForSelection() == 1) {
+        engine::SetActive(CurrentEnv, true);
         engine::SetActive(dogSelectionCanvas, true);
         engine::SetActive(menuCanvas, false);
         ShowDog(1);
