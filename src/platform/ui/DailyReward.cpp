@@ -51,7 +51,15 @@ void DailyReward::Describe(Schema<DailyReward>& s) {
         .Method("Refresh", &DailyReward::Refresh);
 }
 
-void DailyReward::OnEnable() { Refresh(); }
+void DailyReward::OnEnable() {
+    if (const Store* store = Store::Current(); store && store->Has(kClaimedDayKey)) {
+        const int claimed = store->GetInt(kClaimedDayKey, 0);
+        if (claimed < 1 || claimed > DailyCalendar::kDays) {
+            Log::Warning("[ui] DailyReward: stored ", kClaimedDayKey, " ", claimed, " is not a day of the week's seven; the streak starts again");
+        }
+    }
+    Refresh();
+}
 
 int DailyReward::Today() const { return testDay > 0 ? testDay : DailyCalendar::LocalToday(); }
 

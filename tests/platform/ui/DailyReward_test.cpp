@@ -2,6 +2,7 @@
 // the wrap after day 7, a missed day, and a clock put back.
 #include "platform/ui/DailyReward.h"
 
+#include "platform/core/Log.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Widgets.h"
 #include "support/SceneFixture.h"
@@ -111,6 +112,17 @@ TEST_F(DailyRewardTest, ThePanelShowsTheReadyDayAndTheWait) {
     EXPECT_FALSE(button.interactable);
     EXPECT_EQ(label.text, "Come back tomorrow");
     EXPECT_EQ(tiles[2]->color, panel.claimedColor);
+}
+
+TEST_F(DailyRewardTest, ADamagedStoredDayIsOneWarningAndDayOne) {
+    LogCapture log;
+    store.SetInt(DailyReward::kLastClaimKey, kToday - 1);
+    store.SetInt(DailyReward::kClaimedDayKey, 40);
+    panel.GetGameObject().SetActive(false);
+    panel.GetGameObject().SetActive(true);
+    EXPECT_EQ(log.Count("stored DailyRewardDay 40"), 1);
+    panel.Claim();
+    EXPECT_EQ(claims, std::vector<int>{1});
 }
 
 }  // namespace
