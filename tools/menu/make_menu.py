@@ -207,7 +207,7 @@ def mode_selection():
             button("ModeManual", (0, -100), (480, 76), BLUE, "Manual Car Wash", [call(MENU, "MainMenuManager.ChallangeMode", 2)], 30),
             button("ModesBack", (0, -185), (220, 56), GREY, "Back", [call("#ModesToggle", "PanelToggle.Hide")], 26),
         ])], active=False)
-    hint = obj("ModeHint", [rect((0, -210), (760, 70)), image([0.95, 0.7, 0.15, 0.9], raycastTarget=False),
+    hint = obj("ModeHint", [rect((0, -250), (960, 56)), image([0.95, 0.7, 0.15, 0.9], raycastTarget=False),
                             {"type": "FirstTimeGame", "isTextAnimation": True, "objectiveText": "#ModeHintText/Text",
                              "ticksound": "clip:click"}, {"type": "AudioSource", "playOnAwake": False}], [
         obj("ModeHintText", [label("New here? Free Mode opens the whole town; the levels teach you the jobs.", 24, [0.1, 0.1, 0.1, 1])]),
