@@ -55,7 +55,7 @@ TEST(GameContentTest, LoadsWithNoProblems) {
     ASSERT_TRUE(world.LoadScene(1));
     world.RunFrame(1.0 / 60);
     EXPECT_EQ(world.Find("Splash"), nullptr) << "the previous scene is gone";
-    EXPECT_NE(world.FindObjectOfType<engine::SceneLoader>(), nullptr) << "the menu's Play loads through a loading screen";
+    EXPECT_NE(world.FindObjectOfType<engine::SceneLoader>(true), nullptr) << "the menu's Play loads through a loading screen";
     ASSERT_TRUE(world.LoadScene(2));
     world.RunFrame(1.0 / 60);
     EXPECT_NE(world.FindObjectOfType<game::LevelManger>(), nullptr);
