@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path file = fuzz::WriteScratch("remote-config.json", data, size);
     engine::RemoteConfig config({.file = file});
     int updates = 0;
-    const auto token = config.Updated.Subscribe([&] { ++updates; });
+    [[maybe_unused]] const auto token = config.Updated.Subscribe([&] { ++updates; });
     config.Initialize();
     if (updates > 1) std::abort();
 
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool object = !json.is_discarded() && json.is_object();
     if (updates != (object ? 1 : 0)) std::abort();
     if (!object) return 0;
-    constexpr const char* kAbsent = "\x01absent";
+    constexpr const char* kAbsent = "\x01" "absent";
     for (const auto& [key, value] : json.items()) {
         const std::string seen = config.GetString(key, kAbsent);
         if (value.is_string() ? seen != value.get<std::string>() : seen != kAbsent) std::abort();

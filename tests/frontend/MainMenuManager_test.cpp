@@ -158,7 +158,9 @@ TEST_P(MenuClaimTest, GrantsTheDaysReward) {
     EXPECT_TRUE(log.Contains("Day=" + std::to_string(c.day)));
     EXPECT_EQ(store.GetInt("COINSEARNED"), 100 + c.coins);
     for (int v = 1; v < 13; ++v) EXPECT_EQ(store.GetInt("player" + std::to_string(v)), v == c.vehicle ? 1 : 0) << v;
-    if (c.vehicle >= 0) EXPECT_EQ(store.GetInt("UnlockLastjeep"), c.vehicle);
+    if (c.vehicle >= 0) {
+        EXPECT_EQ(store.GetInt("UnlockLastjeep"), c.vehicle);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, MenuClaimTest, testing::Values(
