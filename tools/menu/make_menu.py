@@ -283,7 +283,7 @@ def garage_canvas():
         ], active=False),
         obj("LockSprite", [rect((0, 190), (260, 64)), image([0.1, 0.1, 0.1, 0.85], raycastTarget=False)], [
             obj("LockLabel", [label("LOCKED", 36, [1, 0.45, 0.4, 1])])], active=False),
-        obj("PriceTag", [rect((0, -150), (280, 70)), image([0, 0, 0, 0.65], raycastTarget=False)], [
+        obj("PriceTag", [rect((0, 112), (280, 70)), image([0, 0, 0, 0.65], raycastTarget=False)], [
             obj("PriceIcon", [rect((-95, 0), (48, 48)), image(WHITE, sprite="hud/coin.png", raycastTarget=False)]),
             obj("PriceText", [rect((25, 0), (190, 60)), label("0", 40, GOLD)]),
         ], active=False),
