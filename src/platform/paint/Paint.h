@@ -127,8 +127,8 @@ private:
     bool started_ = false;
     bool ready_ = false;
     bool warned_ = false;
-    Vec3 centre_{0, 0, 0};  // of the baked points, scaled local space
-    float reach_ = 0;       // their farthest distance from it
+    std::vector<std::uint32_t> stamps_;  // per tile: the last stroke that painted it
+    std::uint32_t stamp_ = 0;
     // Nothing changed: the first corner beyond any texel, the last before any.
     static constexpr int kNoDirt = 1 << 30;
     int dirtyX0_ = kNoDirt, dirtyY0_ = kNoDirt, dirtyX1_ = -kNoDirt, dirtyY1_ = -kNoDirt;

@@ -12,6 +12,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -23,11 +28,47 @@ std::vector<PaintSurface*>& RunningSurfaces() {
 
 std::uint8_t Byte(float unit) { return std::uint8_t(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f)); }
 
+// Four lanes, which every x86-64 and arm64 processor works on at once.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+using U4 = std::uint32_t __attribute__((vector_size(16)));
+
+template <typename V, typename T>
+V Load(const T* from) {
+    V v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+// Bit i set when lane i of LANES (all ones or all zeros) is.
+unsigned Mask(I4 lanes) {
+#if defined(__SSE__)
+    return unsigned(_mm_movemask_ps(__m128(lanes)));
+#else
+    return unsigned(lanes[0] & 1) | unsigned(lanes[1] & 2) | unsigned(lanes[2] & 4) | unsigned(lanes[3] & 8);
+#endif
+}
+
+// Rounded exactly as std::sqrt rounds, four at a time.
+F4 Sqrt(F4 v) {
+#if defined(__SSE__)
+    return F4(_mm_sqrt_ps(__m128(v)));
+#else
+    for (int i = 0; i < 4; ++i) v[i] = std::sqrt(v[i]);
+    return v;
+#endif
+}
+
 }  // namespace
 
 // The inner loop of a stroke, one instance per blend so that nothing but the texels' own work
-// runs per texel.
+// runs per texel. It paints a tile's row at a time: eight neighbouring texels, whose points and
+// pixels lie side by side, taken through every step together so that the compiler can do the
+// eight at once. Texels beyond the sphere (or off the surface, far away) get a strength of 0,
+// which leaves them as they were under every blend: no branch per texel.
 struct PaintSurface::StrokeRun {
+    static constexpr int kRow = TexelMap::kTile;
+    static constexpr std::uint8_t kBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};  // set bits of a nibble
     struct Setup {
         int channels[4] = {0, 0, 0, 0};
         int count = 0;
@@ -38,82 +79,115 @@ struct PaintSurface::StrokeRun {
     struct Result {
         int x0, y0, x1, y1;
         std::size_t changed = 0;
+        I4 set[4] = {};  // lane by lane: summed once the stroke is done
     };
 
+    // Paints the row whose points start at XS, YS, ZS and whose WIDTH texels start at PIXELS,
+    // four texels to a step; bit i of the result is set when texel i changed. A texel is four
+    // bytes, red first: as a 32-bit word, channel c is bits 8c.
     template <PaintBlend Blend>
-    static void Run(const TexelMap& map, std::uint8_t* pixels, std::array<std::uint32_t, 4>& counts, const Setup& setup,
-                    std::uint32_t begin, std::uint32_t end, Result& result) {
-        // Everything the loop reads lives in locals: the pixels are bytes, which may alias anything,
-        // so the compiler would otherwise fetch each again after every write.
-        const float* const xs = map.x.data();
-        const float* const ys = map.y.data();
-        const float* const zs = map.z.data();
-        const std::uint32_t* const texels = map.texel.data();
-        const float qx = setup.q.x, qy = setup.q.y, qz = setup.q.z;
-        const float r2 = setup.r2;
-        const float invR = setup.invR, soft = setup.soft, strength = setup.strength;
-        const int count = setup.count;
-        const int channels[4] = {setup.channels[0], setup.channels[1], setup.channels[2], setup.channels[3]};
-        const float target[4] = {setup.target[0], setup.target[1], setup.target[2], setup.target[3]};
-        // The side is a power of two: a texel's column and row are a mask and a shift, not divisions.
-        const std::uint32_t column = std::uint32_t(map.size) - 1;
-        const int shift = std::countr_zero(std::uint32_t(map.size));
-        int set[4] = {0, 0, 0, 0};
-        int x0 = result.x0, y0 = result.y0, x1 = result.x1, y1 = result.y1;
-        std::size_t changed = 0;
-        // Two passes over each chunk of the run: the first only measures and keeps the texels
-        // inside the sphere (without a branch, so the sphere's edge costs no mispredictions), the
-        // second paints those; inside, the falloff is clamped, not tested.
-        constexpr std::uint32_t kChunk = 256;
-        std::uint32_t inside[kChunk];
-        float strengths[kChunk];
-        for (std::uint32_t from = begin; from < end; from += kChunk) {
-            const std::uint32_t to = std::min(end, from + kChunk);
-            std::uint32_t n = 0;
-            for (std::uint32_t i = from; i < to; ++i) {
-                const float dx = xs[i] - qx, dy = ys[i] - qy, dz = zs[i] - qz;
-                const float d2 = dx * dx + dy * dy + dz * dz;
-                inside[n] = i;
-                strengths[n] = d2;
-                n += d2 < r2 ? 1u : 0u;
-            }
-            for (std::uint32_t j = 0; j < n; ++j) {
-                const float s = std::clamp((1.0f - std::sqrt(strengths[j]) * invR) * soft, 0.0f, 1.0f) * strength;
-                const std::uint32_t texel = texels[inside[j]];
-                std::uint8_t* p = pixels + std::size_t(texel) * 4;
-                int any = 0;
-                for (int k = 0; k < count; ++k) {
-                    const int c = channels[k];
-                    const int old = p[c];
-                    int now;
-                    if constexpr (Blend == PaintBlend::Add) {
-                        now = std::min(255, old + int(target[c] * s + 0.5f));
-                    } else if constexpr (Blend == PaintBlend::Subtract) {
-                        now = std::max(0, old - int(target[c] * s + 0.5f));
-                    } else {
-                        now = int(float(old) + (target[c] - float(old)) * s + 0.5f);
-                    }
-                    p[c] = std::uint8_t(now);
-                    set[c] += int(now >= 128) - int(old >= 128);
-                    any |= int(now != old);
+    [[gnu::always_inline]] static inline unsigned Row(const float* xs, const float* ys, const float* zs,
+                                                      std::uint8_t* pixels, int width, const Setup& setup, Result& result) {
+        static_assert(std::endian::native == std::endian::little, "a texel word keeps red in its low byte");
+        // Copies of a constant size are single moves; a square narrower than a row is rare.
+        std::uint32_t texels[kRow] = {};
+        if (width == kRow) {
+            std::memcpy(texels, pixels, sizeof texels);
+        } else {
+            std::memcpy(texels, pixels, std::size_t(width) * 4);
+        }
+        unsigned changed = 0;
+        for (int half = 0; half < kRow; half += 4) {
+            const F4 dx = Load<F4>(xs + half) - setup.q.x, dy = Load<F4>(ys + half) - setup.q.y,
+                     dz = Load<F4>(zs + half) - setup.q.z;
+            const F4 d2 = dx * dx + dy * dy + dz * dz;
+            const I4 reached = d2 < setup.r2;
+            if (Mask(reached) == 0) continue;
+            F4 falloff = (1.0f - Sqrt(d2) * setup.invR) * setup.soft;
+            falloff = falloff < 0.0f ? 0.0f : falloff;
+            falloff = 1.0f < falloff ? 1.0f : falloff;
+            const F4 s = reached ? falloff * setup.strength : 0.0f;
+            const U4 was = Load<U4>(texels + half);
+            U4 now = was;
+            for (int k = 0; k < setup.count; ++k) {
+                const int c = setup.channels[k];
+                const unsigned shift = unsigned(c) * 8;
+                const float target = setup.target[c];
+                const I4 old = I4((now >> shift) & 0xffu);
+                I4 next;
+                if constexpr (Blend == PaintBlend::Add) {
+                    next = old + __builtin_convertvector(target * s + 0.5f, I4);
+                    next = next > 255 ? 255 : next;
+                } else if constexpr (Blend == PaintBlend::Subtract) {
+                    next = old - __builtin_convertvector(target * s + 0.5f, I4);
+                    next = next < 0 ? 0 : next;
+                } else {
+                    const F4 oldF = __builtin_convertvector(old, F4);
+                    next = __builtin_convertvector(oldF + (target - oldF) * s + 0.5f, I4);
                 }
-                changed += std::size_t(any);
-                const int x = int(texel & column), y = int(texel >> shift);
-                x0 = any ? std::min(x0, x) : x0;
-                x1 = any ? std::max(x1, x) : x1;
-                y0 = any ? std::min(y0, y) : y0;
-                y1 = any ? std::max(y1, y) : y1;
+                now = (now & ~(0xffu << shift)) | (U4(next) << shift);
+                result.set[c] += (next >> 7) - (old >> 7);
+            }
+            changed |= Mask(now != was) << half;
+            std::memcpy(texels + half, &now, sizeof now);
+        }
+        if (changed == 0) return 0;
+        if (width == kRow) {
+            std::memcpy(pixels, texels, sizeof texels);
+        } else {
+            std::memcpy(pixels, texels, std::size_t(width) * 4);
+        }
+        return changed;
+    }
+
+    // Paints every row of the tiles listed in the grid cells LO..HI that the sphere reaches;
+    // STAMPS marks the tiles done (a tile may be listed in several of the cells) with STAMP.
+    template <PaintBlend Blend>
+    static void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp,
+                      const int lo[3], const int hi[3], const Setup& setup, Result& result) {
+        const float r = std::sqrt(setup.r2);
+        const Vec3 q = setup.q;
+        const int width = map.TileWidth();
+        const std::size_t side = std::size_t(map.size);
+        const auto reaches = [&](const Vec4& sphere) {
+            const float dx = sphere.x - q.x, dy = sphere.y - q.y, dz = sphere.z - q.z;
+            const float reach = r + sphere.w;
+            return dx * dx + dy * dy + dz * dz < reach * reach;
+        };
+        for (int cz = lo[2]; cz <= hi[2]; ++cz) {
+            for (int cy = lo[1]; cy <= hi[1]; ++cy) {
+                const std::size_t row = (std::size_t(cz) * std::size_t(map.dims[1]) + std::size_t(cy)) * std::size_t(map.dims[0]);
+                for (int cx = lo[0]; cx <= hi[0]; ++cx) {
+                    const std::size_t at = row + std::size_t(cx);
+                    for (std::uint32_t e = map.cellStart[at]; e < map.cellStart[at + 1]; ++e) {
+                        const std::uint32_t tile = map.cellTiles[e];
+                        if (stamps[tile] == stamp) continue;
+                        stamps[tile] = stamp;
+                        if (!reaches(map.tileBound[tile])) continue;
+                        const int x = map.tileX[tile], y = map.tileY[tile];
+                        // The columns and the rows of the tile with a texel changed.
+                        unsigned columns = 0, rows = 0;
+                        for (int line = 0; line < width; ++line) {
+                            if (!reaches(map.rowBound[std::size_t(tile) * kRow + std::size_t(line)])) continue;
+                            const std::size_t entry = (std::size_t(tile) * kRow + std::size_t(line)) * kRow;
+                            const unsigned changed =
+                                Row<Blend>(map.x.data() + entry, map.y.data() + entry, map.z.data() + entry,
+                                           pixels + (std::size_t(y + line) * side + std::size_t(x)) * 4, width, setup, result);
+                            result.changed += kBits[changed & 15u] + kBits[changed >> 4];
+                            columns |= changed;
+                            rows |= unsigned(changed != 0) << line;
+                        }
+                        if (columns == 0) continue;
+                        result.x0 = std::min(result.x0, x + std::countr_zero(columns));
+                        result.x1 = std::max(result.x1, x + int(std::bit_width(columns)) - 1);
+                        result.y0 = std::min(result.y0, y + std::countr_zero(rows));
+                        result.y1 = std::max(result.y1, y + int(std::bit_width(rows)) - 1);
+                    }
+                }
             }
         }
-        result.x0 = x0;
-        result.y0 = y0;
-        result.x1 = x1;
-        result.y1 = y1;
-        result.changed += changed;
-        for (int c = 0; c < 4; ++c) counts[std::size_t(c)] += std::uint32_t(set[c]);
     }
 };
-
 
 void PaintSurface::Describe(Schema<PaintSurface>& s) {
     s.Field("size", &PaintSurface::size)
@@ -168,13 +242,8 @@ bool PaintSurface::Sync() {
         bakedSize_ = size;
         bakedScale_ = scale;
         pixels_.assign(std::size_t(size) * std::size_t(size) * 4, 0);
-        Vec3 sum(0);
-        for (std::uint32_t i = 0; i < map_.texels; ++i) sum += Vec3(map_.x[i], map_.y[i], map_.z[i]);
-        centre_ = map_.texels ? sum / float(map_.texels) : Vec3(0);
-        reach_ = 0;
-        for (std::uint32_t i = 0; i < map_.texels; ++i) {
-            reach_ = std::max(reach_, glm::length(Vec3(map_.x[i], map_.y[i], map_.z[i]) - centre_));
-        }
+        stamps_.assign(map_.Tiles(), 0);
+        stamp_ = 0;
         ++generation_;
         started_ = false;
     }
@@ -262,7 +331,7 @@ std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, float pres
     const Transform& transform = GetTransform();
     const Vec3 q = transform.InverseTransformDirection(point - transform.Position());
     const float r = brush.radius;
-    if (glm::length(q - centre_) > reach_ + r) return 0;
+    if (glm::length(q - map_.centre) > map_.reach + r) return 0;
 
     const unsigned mask = brush.ChannelMask();
     const float strength = std::clamp(brush.opacity * pressure, 0.0f, 1.0f) *
@@ -287,20 +356,27 @@ std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, float pres
         lo[a] = std::clamp(int(std::floor((q[a] - r - map_.origin[a]) / map_.cell)), 0, map_.dims[a] - 1);
         hi[a] = std::clamp(int(std::floor((q[a] + r - map_.origin[a]) / map_.cell)), 0, map_.dims[a] - 1);
     }
+    // A new mark for the tiles this stroke does; when the marks run out, every tile is unmarked.
+    if (++stamp_ == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0u);
+        stamp_ = 1;
+    }
     StrokeRun::Result result{dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_};
-    for (int cz = lo[2]; cz <= hi[2]; ++cz) {
-        for (int cy = lo[1]; cy <= hi[1]; ++cy) {
-            // Neighbouring cells along x are neighbours in the sorted list: one run per row.
-            const std::size_t row = (std::size_t(cz) * std::size_t(map_.dims[1]) + std::size_t(cy)) * std::size_t(map_.dims[0]);
-            const std::uint32_t begin = map_.cellStart[row + std::size_t(lo[0])];
-            const std::uint32_t end = map_.cellStart[row + std::size_t(hi[0]) + 1];
-            switch (brush.blend) {
-                case PaintBlend::Replace:
-                case PaintBlend::Alpha: StrokeRun::Run<PaintBlend::Replace>(map_, pixels_.data(), counts_, setup, begin, end, result); break;
-                case PaintBlend::Add: StrokeRun::Run<PaintBlend::Add>(map_, pixels_.data(), counts_, setup, begin, end, result); break;
-                case PaintBlend::Subtract: StrokeRun::Run<PaintBlend::Subtract>(map_, pixels_.data(), counts_, setup, begin, end, result); break;
-            }
-        }
+    switch (brush.blend) {
+        case PaintBlend::Replace:
+        case PaintBlend::Alpha:
+            StrokeRun::Tiles<PaintBlend::Replace>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
+            break;
+        case PaintBlend::Add:
+            StrokeRun::Tiles<PaintBlend::Add>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
+            break;
+        case PaintBlend::Subtract:
+            StrokeRun::Tiles<PaintBlend::Subtract>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
+            break;
+    }
+    for (int c = 0; c < 4; ++c) {
+        const I4& set = result.set[c];
+        counts_[std::size_t(c)] += std::uint32_t(set[0] + set[1] + set[2] + set[3]);
     }
     dirtyX0_ = result.x0;
     dirtyY0_ = result.y0;

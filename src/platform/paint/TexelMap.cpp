@@ -12,6 +12,28 @@ namespace {
 // outside an edge.
 constexpr float kReach = 0.7072f;
 
+struct Box {
+    Vec3 low{1e30f}, high{-1e30f};
+    void Add(const Vec3& point) {
+        low = glm::min(low, point);
+        high = glm::max(high, point);
+    }
+    void Add(const Box& box) {
+        low = glm::min(low, box.low);
+        high = glm::max(high, box.high);
+    }
+    bool Empty() const { return low.x > high.x; }
+};
+
+// A sphere round BOX, a little larger than it needs to be, so that no point in the box tests as
+// outside it by rounding.
+Vec4 Sphere(const Box& box) {
+    const Vec3 centre = (box.low + box.high) * 0.5f;
+    const Vec3 far = glm::max(glm::abs(box.low), glm::abs(box.high));
+    const float size = std::max({far.x, far.y, far.z});
+    return Vec4(centre, glm::length(box.high - box.low) * 0.5f * 1.001f + 1e-5f * (1 + size));
+}
+
 }  // namespace
 
 TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::function<bool(const Vec3&)>& hidden) {
@@ -79,41 +101,77 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
     }
     if (map.texels == 0) return map;
 
-    // Cells of about eight texels a side hold a few dozen points each.
+    // Cells of about a tile's width hold a few tiles each.
     const float spacing = std::sqrt(std::max(area, 1e-12f) / float(map.texels));
     const Vec3 extent = glm::max(high - low, Vec3(1e-6f));
-    map.cell = std::max(spacing * 4.0f, 1e-6f);
+    map.cell = std::max(spacing * float(kTile), 1e-6f);
     while (std::ceil(extent.x / map.cell) * std::ceil(extent.y / map.cell) * std::ceil(extent.z / map.cell) > 4.0e6f) {
         map.cell *= 2;
     }
     map.origin = low;
     for (int a = 0; a < 3; ++a) map.dims[a] = std::max(1, int(std::ceil(extent[a] / map.cell)) + 1);
-    const std::size_t cells = std::size_t(map.dims[0]) * std::size_t(map.dims[1]) * std::size_t(map.dims[2]);
-    std::vector<std::uint32_t> cellOf(square, 0);
-    map.cellStart.assign(cells + 1, 0);
-    for (std::size_t i = 0; i < square; ++i) {
-        if (!map.inside[i]) continue;
-        const Vec3 q = (points[i] - low) / map.cell;
+    const auto cellOf = [&](const Vec3& point) {
+        const Vec3 q = (point - low) / map.cell;
         const std::size_t cx = std::size_t(std::min(int(q.x), map.dims[0] - 1));
         const std::size_t cy = std::size_t(std::min(int(q.y), map.dims[1] - 1));
         const std::size_t cz = std::size_t(std::min(int(q.z), map.dims[2] - 1));
-        cellOf[i] = std::uint32_t((cz * std::size_t(map.dims[1]) + cy) * std::size_t(map.dims[0]) + cx);
-        ++map.cellStart[cellOf[i] + 1];
+        return std::uint32_t((cz * std::size_t(map.dims[1]) + cy) * std::size_t(map.dims[0]) + cx);
+    };
+
+    Vec3 sum(0);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> listed;  // (cell, tile)
+    const int width = map.TileWidth();
+    for (int ty = 0; ty < size; ty += kTile) {
+        for (int tx = 0; tx < size; tx += kTile) {
+            bool any = false;
+            for (int r = 0; r < width && !any; ++r) {
+                const std::uint8_t* row = &map.inside[std::size_t(ty + r) * std::size_t(size) + std::size_t(tx)];
+                any = std::any_of(row, row + width, [](std::uint8_t flag) { return flag != 0; });
+            }
+            if (!any) continue;
+            const std::uint32_t tile = map.Tiles();
+            map.tileX.push_back(std::uint16_t(tx));
+            map.tileY.push_back(std::uint16_t(ty));
+            map.x.resize(map.x.size() + kTile * kTile, kFar);
+            map.y.resize(map.y.size() + kTile * kTile, kFar);
+            map.z.resize(map.z.size() + kTile * kTile, kFar);
+            Box whole;
+            std::uint32_t cells[kTile * kTile];
+            int cellCount = 0;
+            for (int r = 0; r < kTile; ++r) {
+                Box line;
+                for (int c = 0; r < width && c < width; ++c) {
+                    const std::size_t index = std::size_t(ty + r) * std::size_t(size) + std::size_t(tx + c);
+                    if (!map.inside[index]) continue;
+                    const Vec3& point = points[index];
+                    const std::size_t entry = std::size_t(tile) * kTile * kTile + std::size_t(r) * kTile + std::size_t(c);
+                    map.x[entry] = point.x;
+                    map.y[entry] = point.y;
+                    map.z[entry] = point.z;
+                    sum += point;
+                    line.Add(point);
+                    const std::uint32_t at = cellOf(point);
+                    if (std::find(cells, cells + cellCount, at) == cells + cellCount) cells[cellCount++] = at;
+                }
+                map.rowBound.push_back(!line.Empty() ? Sphere(line) : Vec4(kFar, kFar, kFar, 0));
+                whole.Add(line);
+            }
+            map.tileBound.push_back(Sphere(whole));
+            for (int k = 0; k < cellCount; ++k) listed.emplace_back(cells[k], tile);
+        }
     }
+    map.centre = sum / float(map.texels);
+    for (std::size_t i = 0; i < square; ++i) {
+        if (map.inside[i]) map.reach = std::max(map.reach, glm::length(points[i] - map.centre));
+    }
+
+    const std::size_t cells = std::size_t(map.dims[0]) * std::size_t(map.dims[1]) * std::size_t(map.dims[2]);
+    map.cellStart.assign(cells + 1, 0);
+    for (const auto& [at, tile] : listed) ++map.cellStart[at + 1];
     for (std::size_t c = 0; c < cells; ++c) map.cellStart[c + 1] += map.cellStart[c];
     std::vector<std::uint32_t> next(map.cellStart.begin(), map.cellStart.end() - 1);
-    map.x.resize(map.texels);
-    map.y.resize(map.texels);
-    map.z.resize(map.texels);
-    map.texel.resize(map.texels);
-    for (std::size_t i = 0; i < square; ++i) {
-        if (!map.inside[i]) continue;
-        const std::uint32_t slot = next[cellOf[i]]++;
-        map.x[slot] = points[i].x;
-        map.y[slot] = points[i].y;
-        map.z[slot] = points[i].z;
-        map.texel[slot] = std::uint32_t(i);
-    }
+    map.cellTiles.resize(listed.size());
+    for (const auto& [at, tile] : listed) map.cellTiles[next[at]++] = tile;
     return map;
 }
 

@@ -3,7 +3,9 @@
 // space, every texel a triangle covers (conservatively, so island edges filter cleanly) given the
 // point of the triangle under it, in the object's scaled local space (world distances, before
 // rotation and translation). Texels no triangle covers are not part of the surface. The points
-// are kept sorted into a grid of cubic cells, so a brush reads only the cells its sphere touches.
+// are kept in tiles of the texture (8 x 8 texels, each row of a tile a run of neighbouring texels
+// a brush paints in one go), and the tiles are listed in a grid of cubic cells by where their
+// points lie, so a brush reads only the tiles near its sphere and skips the rows beyond it.
 #include "platform/core/Math.h"
 
 #include <cstdint>
@@ -15,17 +17,37 @@ namespace engine {
 class Mesh;
 
 struct TexelMap {
+    static constexpr int kTile = 8;  // texels a side of a tile
+    // Where texels off the surface lie: beyond any brush's reach.
+    static constexpr float kFar = 1e18f;
+
     int size = 0;            // texels a side
     std::uint32_t texels = 0;  // how many belong to the surface
     std::vector<std::uint8_t> inside;  // one per texel of the square: 1 when on the surface
 
-    // The surface texels by grid cell: cell c holds entries cellStart[c] .. cellStart[c + 1].
+    // The tiles holding a texel of the surface. Tile t covers the texels from column tileX[t],
+    // row tileY[t] (clipped to the square); its points are entries t * 64 + row * 8 + column of
+    // x, y, z (kFar for texels off the surface).
+    std::vector<std::uint16_t> tileX, tileY;
+    std::vector<float> x, y, z;
+    // Spheres holding the points of each tile and of each of its rows (entry t * 8 + row):
+    // centre and radius. A row without a surface texel lies at kFar.
+    std::vector<Vec4> tileBound, rowBound;
+
+    // The tiles by grid cell: cell c lists cellTiles[cellStart[c] .. cellStart[c + 1]], every
+    // tile with a point in it (a tile may be listed in several cells).
     Vec3 origin{0, 0, 0};
     float cell = 1;
     int dims[3] = {1, 1, 1};
-    std::vector<std::uint32_t> cellStart;
-    std::vector<float> x, y, z;
-    std::vector<std::uint32_t> texel;  // row-major index into the square
+    std::vector<std::uint32_t> cellStart, cellTiles;
+
+    // The mean of the points, and their farthest distance from it.
+    Vec3 centre{0, 0, 0};
+    float reach = 0;
+
+    std::uint32_t Tiles() const { return std::uint32_t(tileX.size()); }
+    // Texels across a tile and down it: 8, or fewer on a square narrower than that.
+    int TileWidth() const { return size < kTile ? size : kTile; }
 
     // Rasterises MESH's triangles at SIZE x SIZE texels, with SCALE applied to its positions.
     // Texels whose point HIDDEN says is out of every nozzle's reach are left off the surface.
