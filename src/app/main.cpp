@@ -7,6 +7,7 @@
 #include "platform/content/Content.h"
 #include "platform/content/Script.h"
 #include "platform/core/Core.h"
+#include "platform/core/LogHold.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/FramePacer.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -46,16 +48,39 @@ std::filesystem::path ContentFolder(const app::CommandLine& line) {
     return WASHTOWN_CONTENT_DIR;
 }
 
-// The game refuses to start on bad content, with every problem on its own line.
-std::unique_ptr<engine::content::Content> LoadContent(const std::filesystem::path& folder) {
+// Content read off the main thread: what it logged waits in LOG until the log is set up.
+struct LoadedContent {
+    std::unique_ptr<engine::content::Content> content;
     std::vector<std::string> errors;
-    auto content = engine::content::Content::Load(folder, errors);
-    if (!content) {
-        for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
-        std::fprintf(stderr, "washtown: %zu problem%s in %s\n", errors.size(), errors.size() == 1 ? "" : "s",
+    engine::LogHold::Lines log;
+};
+
+LoadedContent ReadContent(const std::filesystem::path& folder) {
+    LoadedContent loaded;
+    engine::LogHold hold(loaded.log);
+    loaded.content = engine::content::Content::Load(folder, loaded.errors);
+    return loaded;
+}
+
+// Reading the content takes as long as opening a window and its GL context, so a play run starts
+// both at once. The content touches nothing the window does.
+std::future<LoadedContent> StartReadingContent(const std::filesystem::path& folder) {
+    return std::async(std::launch::async, ReadContent, folder);
+}
+
+// The game refuses to start on bad content, with every problem on its own line.
+std::unique_ptr<engine::content::Content> TakeContent(LoadedContent loaded, const std::filesystem::path& folder) {
+    engine::LogHold::Replay(loaded.log);
+    if (!loaded.content) {
+        for (const std::string& error : loaded.errors) std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "washtown: %zu problem%s in %s\n", loaded.errors.size(), loaded.errors.size() == 1 ? "" : "s",
                      folder.string().c_str());
     }
-    return content;
+    return std::move(loaded.content);
+}
+
+std::unique_ptr<engine::content::Content> LoadContent(const std::filesystem::path& folder) {
+    return TakeContent(ReadContent(folder), folder);
 }
 
 // A window without vsync would draw as fast as the machine goes; the stored "FrameLimit" (frames a
@@ -173,11 +198,12 @@ int RunFrames(const app::CommandLine& line, engine::Engine& engine, engine::Fram
     return 0;
 }
 
-// WINDOW is null for a headless run.
-int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, engine::Window* window) {
+// WINDOW is null for a headless run. READING is the content being read since the start.
+int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, engine::Window* window,
+         std::future<LoadedContent> reading) {
     const std::filesystem::path contentFolder = ContentFolder(line);
     engine::Log::Info("[app] start-up: window open at ", MsSinceStart(), " ms");
-    const auto content = LoadContent(contentFolder);
+    const auto content = TakeContent(reading.get(), contentFolder);
     if (!content) return 2;
     engine::Log::Info("[app] start-up: content loaded at ", MsSinceStart(), " ms");
     // Opened before the first frame, so that a damaged store is set aside before anything reads it.
@@ -378,6 +404,8 @@ int main(int argc, char** argv) {
     }
     // The window opens before anything else is said or made, so that a machine without a display
     // gets one line telling how to play instead.
+    std::future<LoadedContent> reading;
+    if (line.command == app::Command::Play) reading = StartReadingContent(ContentFolder(line));
     std::unique_ptr<engine::Window> window;
     if (line.command == app::Command::Play && !line.headless) {
         std::string error;
@@ -441,5 +469,5 @@ int main(int argc, char** argv) {
         }
         return status;
     }
-    return Play(line, dataFolder, window.get());
+    return Play(line, dataFolder, window.get(), std::move(reading));
 }

@@ -106,6 +106,9 @@ public:
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;  // three per triangle
+    // The same shape with fewer facets, for merged scenery far enough away that they cannot be
+    // told apart (the built-in round shapes have one); null: drawn as it is at every distance.
+    std::shared_ptr<const Mesh> farForm;
 };
 
 class Font final : public Asset {

@@ -18,8 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRoundSegments = 24;
-constexpr int kSphereRings = 16;
+// How finely a round shape is cut: segments round Y, rings from pole to pole (even, so that a
+// capsule's halves meet at a ring).
+struct Roundness {
+    int segments;
+    int rings;
+};
+constexpr Roundness kNear{24, 16};
+// Half as fine: beyond the far-form distance a crown of a few metres is some tens of pixels across,
+// and its outline strays from the sphere's by under a pixel.
+constexpr Roundness kFar{12, 8};
 
 std::uint32_t AddVertex(Mesh& mesh, const Vec3& position, const Vec3& normal, const Vec2& uv) {
     mesh.positions.push_back(position);
@@ -149,42 +157,42 @@ void BuildPaintBox(Mesh& mesh) {
     }
 }
 
-void BuildSphere(Mesh& mesh) {
+void BuildSphere(Mesh& mesh, Roundness round) {
     std::vector<ProfileRow> rows;
-    for (int r = 0; r <= kSphereRings; ++r) {
-        const float polar = std::numbers::pi_v<float> * float(r) / float(kSphereRings);
-        const bool pole = r == 0 || r == kSphereRings;
+    for (int r = 0; r <= round.rings; ++r) {
+        const float polar = std::numbers::pi_v<float> * float(r) / float(round.rings);
+        const bool pole = r == 0 || r == round.rings;
         const float out = pole ? 0.0f : std::sin(polar);
         const float up = pole ? (r == 0 ? 1.0f : -1.0f) : std::cos(polar);
-        rows.push_back({0.5f * out, 0.5f * up, out, up, 1.0f - float(r) / float(kSphereRings)});
+        rows.push_back({0.5f * out, 0.5f * up, out, up, 1.0f - float(r) / float(round.rings)});
     }
-    AddRevolution(mesh, rows, kRoundSegments);
+    AddRevolution(mesh, rows, round.segments);
 }
 
-void BuildCylinder(Mesh& mesh) {
-    AddRevolution(mesh, {{0.5f, 1.0f, 1.0f, 0.0f, 1.0f}, {0.5f, -1.0f, 1.0f, 0.0f, 0.0f}}, kRoundSegments);
-    AddCap(mesh, 1.0f, 0.5f, 1.0f, kRoundSegments);
-    AddCap(mesh, -1.0f, 0.5f, -1.0f, kRoundSegments);
+void BuildCylinder(Mesh& mesh, Roundness round) {
+    AddRevolution(mesh, {{0.5f, 1.0f, 1.0f, 0.0f, 1.0f}, {0.5f, -1.0f, 1.0f, 0.0f, 0.0f}}, round.segments);
+    AddCap(mesh, 1.0f, 0.5f, 1.0f, round.segments);
+    AddCap(mesh, -1.0f, 0.5f, -1.0f, round.segments);
 }
 
 // Two hemispheres of radius 0.5 whose equators, 1 apart, are joined by the straight side.
-void BuildCapsule(Mesh& mesh) {
-    constexpr int kHalfRings = kSphereRings / 2;
+void BuildCapsule(Mesh& mesh, Roundness round) {
+    const int halfRings = round.rings / 2;
     std::vector<ProfileRow> rows;
     for (int half = 0; half < 2; ++half) {
         const float centreY = half == 0 ? 0.5f : -0.5f;
-        for (int r = 0; r <= kHalfRings; ++r) {
-            const int ring = half * kHalfRings + r;
-            const float polar = std::numbers::pi_v<float> * float(ring) / float(kSphereRings);
-            const bool pole = ring == 0 || ring == kSphereRings;
-            const bool equator = ring == kHalfRings;
+        for (int r = 0; r <= halfRings; ++r) {
+            const int ring = half * halfRings + r;
+            const float polar = std::numbers::pi_v<float> * float(ring) / float(round.rings);
+            const bool pole = ring == 0 || ring == round.rings;
+            const bool equator = ring == halfRings;
             const float out = pole ? 0.0f : equator ? 1.0f : std::sin(polar);
             const float up = pole ? (ring == 0 ? 1.0f : -1.0f) : equator ? 0.0f : std::cos(polar);
             const float y = centreY + 0.5f * up;
             rows.push_back({0.5f * out, y, out, up, (y + 1.0f) / 2.0f});
         }
     }
-    AddRevolution(mesh, rows, kRoundSegments);
+    AddRevolution(mesh, rows, round.segments);
 }
 
 void BuildPlane(Mesh& mesh) { AddGrid(mesh, Vec3(0), kUp, kForward, Vec2(10, 10), 10, 10); }
@@ -445,18 +453,27 @@ private:
 
 bool BuildPrimitive(std::string_view kind, Mesh& mesh) {
     void (*build)(Mesh&) = nullptr;
+    void (*round)(Mesh&, Roundness) = nullptr;
     if (kind == "box") build = BuildBox;
     if (kind == "paintbox") build = BuildPaintBox;
-    if (kind == "sphere") build = BuildSphere;
-    if (kind == "cylinder") build = BuildCylinder;
-    if (kind == "capsule") build = BuildCapsule;
+    if (kind == "sphere") round = BuildSphere;
+    if (kind == "cylinder") round = BuildCylinder;
+    if (kind == "capsule") round = BuildCapsule;
     if (kind == "plane") build = BuildPlane;
-    if (build == nullptr) return false;
+    if (build == nullptr && round == nullptr) return false;
     mesh.positions.clear();
     mesh.normals.clear();
     mesh.uvs.clear();
     mesh.indices.clear();
-    build(mesh);
+    mesh.farForm.reset();
+    if (build) {
+        build(mesh);
+        return true;
+    }
+    round(mesh, kNear);
+    auto far = std::make_shared<Mesh>(mesh.Name() + " (far)");
+    round(*far, kFar);
+    mesh.farForm = std::move(far);
     return true;
 }
 

@@ -16,7 +16,8 @@ namespace engine {
 // (diameter 1), "cylinder" and "capsule" (height 2 along Y, diameter 1), "plane" (10 x 10 in X and
 // Z, facing +Y), "paintbox" (the box without its bottom face, each face its own island of texture
 // space, for paint surfaces). Each face's texture reads unmirrored from outside (U to the right, V up); the
-// plane's U follows +X and V follows +Z. False for any other kind.
+// plane's U follows +X and V follows +Z. The round ones (sphere, cylinder, capsule) come with a
+// far form cut half as finely (Mesh::farForm). False for any other kind.
 bool BuildPrimitive(std::string_view kind, Mesh& mesh);
 
 // Replaces MESH with the triangles of an OBJ file (polygons fan-triangulated; one vertex per

@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "platform/core/LogHold.h"
 
 #include <cstdio>
 #include <ctime>
@@ -21,6 +22,9 @@ struct LogState {
     std::uint64_t nextId = 1;
     std::vector<SinkEntry> sinks;
 };
+
+// The lines of this thread's LogHold, if one lives.
+thread_local LogHold::Lines* gHeld = nullptr;
 
 LogState& State() {
     static LogState state;
@@ -50,6 +54,10 @@ const char* ToString(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
+    if (gHeld) {
+        gHeld->emplace_back(level, std::string(line));
+        return;
+    }
     LogState& state = State();
     const bool toStderr = state.toStderr && level >= state.stderrLeast;
     if (toStderr || state.file.is_open()) {
@@ -94,6 +102,16 @@ std::uint64_t Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(std::uint64_t id) {
     std::erase_if(State().sinks, [id](const SinkEntry& e) { return e.id == id; });
+}
+
+LogHold::LogHold(Lines& into) : previous_(gHeld) { gHeld = &into; }
+
+LogHold::~LogHold() { gHeld = previous_; }
+
+void LogHold::Replay(Lines& lines) {
+    Lines taken = std::move(lines);
+    lines.clear();
+    for (const auto& [level, line] : taken) Log::Write(level, line);
 }
 
 LogCapture::LogCapture()

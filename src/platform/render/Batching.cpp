@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <unordered_map>
 
 namespace engine {
@@ -54,6 +55,7 @@ struct CellHash {
 struct Piece {
     const MeshRenderer* renderer;
     Mat4 model;
+    float size;  // the radius of its world bounds
 };
 
 bool IndicesFit(const Mesh& mesh) {
@@ -63,7 +65,9 @@ bool IndicesFit(const Mesh& mesh) {
     return mesh.indices.size() % 3 == 0;
 }
 
-void Append(MaterialBatch& batch, BatchCell& cell, const Mesh& mesh, const Mat4& model) {
+// Adds MESH carried by MODEL to BATCH, its indices at the end of RANGE, and the box round its
+// vertices to BOUNDS.
+void Append(MaterialBatch& batch, IndexRange& range, Bounds& bounds, const Mesh& mesh, const Mat4& model) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const auto base = std::uint32_t(batch.vertices.size() / MaterialBatch::kFloatsPerVertex);
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
@@ -71,10 +75,19 @@ void Append(MaterialBatch& batch, BatchCell& cell, const Mesh& mesh, const Mat4&
         const Vec3 n = normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0));
         const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
         batch.vertices.insert(batch.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
-        cell.bounds.Add(p);
+        bounds.Add(p);
     }
     for (const std::uint32_t index : mesh.indices) batch.indices.push_back(base + index);
-    cell.indexCount += std::uint32_t(mesh.indices.size());
+    range.indexCount += std::uint32_t(mesh.indices.size());
+}
+
+// Notes that RANGE's pieces so far, the last of SIZE, end where its indices do now.
+void EndPiece(IndexRange& range, float size) {
+    if (!range.steps.empty() && range.steps.back().size == size) {
+        range.steps.back().indexCount = range.indexCount;
+    } else {
+        range.steps.push_back({size, range.indexCount});
+    }
 }
 
 }  // namespace
@@ -88,6 +101,17 @@ void Bounds::Add(const Bounds& other) {
     if (other.Empty()) return;
     Add(other.low);
     Add(other.high);
+}
+
+std::uint32_t IndexRange::IndicesAtLeast(float minSize) const {
+    const auto end = std::partition_point(steps.begin(), steps.end(),
+                                          [minSize](const DetailStep& step) { return step.size >= minSize; });
+    return end == steps.begin() ? 0 : std::prev(end)->indexCount;
+}
+
+float DistanceTo(const Bounds& bounds, const Vec3& point) {
+    if (bounds.Empty()) return 0;
+    return glm::length(glm::max(glm::max(bounds.low - point, point - bounds.high), Vec3(0)));
 }
 
 Bounds MeshBounds(const Mesh& mesh) {
@@ -161,6 +185,7 @@ std::vector<MaterialBatch> MergeStaticBatch(const std::vector<const MeshRenderer
             fits->second = IndicesFit(mesh);
             meshBounds[&mesh] = MeshBounds(mesh);
         }
+        if (fits->second && mesh.farForm && !IndicesFit(*mesh.farForm)) fits->second = false;
         if (!fits->second) {
             Log::Warning("[render] mesh \"", mesh.Name(), "\" on '", renderer->GetGameObject().Path(),
                          "' has indices past its ", mesh.positions.size(), " vertices; not drawn");
@@ -171,10 +196,11 @@ std::vector<MaterialBatch> MergeStaticBatch(const std::vector<const MeshRenderer
         if (added) materials.push_back({material, {}, {}});
         MaterialPieces& pieces = materials[found->second];
         const Mat4 model = renderer->GetTransform().LocalToWorld();
-        const GridCell cell = CellOf(TransformBounds(meshBounds[&mesh], model).Centre(), cellMetres);
+        const Bounds bounds = TransformBounds(meshBounds[&mesh], model);
+        const GridCell cell = CellOf(bounds.Centre(), cellMetres);
         auto [list, newCell] = pieces.cells.try_emplace(cell);
         if (newCell) pieces.cellOrder.push_back(cell);
-        list->second.push_back({renderer, model});
+        list->second.push_back({renderer, model, glm::length(bounds.high - bounds.low) * 0.5f});
     }
 
     std::vector<MaterialBatch> batches;
@@ -183,14 +209,42 @@ std::vector<MaterialBatch> MergeStaticBatch(const std::vector<const MeshRenderer
         MaterialBatch& batch = batches.emplace_back();
         batch.material = pieces.material;
         for (const GridCell& cell : pieces.cellOrder) {
-            BatchCell range;
+            BatchCell& range = batch.cells.emplace_back();
             range.cell = cell;
             range.firstIndex = std::uint32_t(batch.indices.size());
-            for (const Piece& piece : pieces.cells[cell]) {
-                Append(batch, range, *piece.renderer->mesh, piece.model);
+            std::vector<Piece>& list = pieces.cells[cell];
+            // Largest first, so that a far cell can be drawn without its small pieces in one call.
+            std::stable_sort(list.begin(), list.end(), [](const Piece& a, const Piece& b) { return a.size > b.size; });
+            for (const Piece& piece : list) {
+                Append(batch, range, range.bounds, *piece.renderer->mesh, piece.model);
                 batch.renderers.push_back(piece.renderer);
+                EndPiece(range, piece.size);
             }
-            batch.cells.push_back(range);
+            range.far = range;
+        }
+        // The far ranges come after every near one, so that neighbouring cells drawn far still
+        // make one run. A piece without a far form reuses its near vertices.
+        for (BatchCell& range : batch.cells) {
+            const std::vector<Piece>& list = pieces.cells[range.cell];
+            if (std::none_of(list.begin(), list.end(), [](const Piece& p) { return p.renderer->mesh->farForm; })) continue;
+            range.far = IndexRange{};
+            range.far.firstIndex = std::uint32_t(batch.indices.size());
+            std::uint32_t nearIndex = range.firstIndex;
+            Bounds unused;
+            for (const Piece& piece : list) {
+                const Mesh& mesh = *piece.renderer->mesh;
+                if (mesh.farForm) {
+                    Append(batch, range.far, unused, *mesh.farForm, piece.model);
+                } else {
+                    for (std::size_t i = 0; i < mesh.indices.size(); ++i) {
+                        const std::uint32_t index = batch.indices[nearIndex + i];  // a copy: the list grows
+                        batch.indices.push_back(index);
+                    }
+                    range.far.indexCount += std::uint32_t(mesh.indices.size());
+                }
+                nearIndex += std::uint32_t(mesh.indices.size());
+                EndPiece(range.far, piece.size);
+            }
         }
     }
     return batches;

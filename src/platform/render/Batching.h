@@ -10,7 +10,10 @@
 //      vertex buffers, one per material, each split into square cells of the ground grid so that
 //      a cell out of view can be skipped;
 //   3. culls cells and single renderers by their world bounds against the view frustum, far clip
-//      included.
+//      included, and leaves off the small pieces of a far cell: each cell holds its pieces largest
+//      first, so the pieces at least a given size across are one run of its indices. A cell far
+//      away is drawn from a second copy of its indices in which each mesh that has a far form
+//      (Mesh::farForm, fewer facets) is replaced by it.
 // Moving any other renderer under a StaticBatch does not move what is drawn: the signature leaves
 // transforms out on purpose, so scenery pays nothing for being still. Colours and textures are not
 // merged either: each buffer keeps its material and reads it at draw time.
@@ -76,13 +79,32 @@ struct BatchGather {
 
 BatchGather GatherStaticBatch(const GameObject& root);
 
-// A range of a material buffer's indices whose triangles come from one grid cell.
-struct BatchCell {
-    GridCell cell;
+// Where a cell's pieces of one size end: the pieces before hold INDEXCOUNT indices.
+struct DetailStep {
+    float size = 0;  // metres: the radius of the piece's world bounds
+    std::uint32_t indexCount = 0;
+};
+
+// A run of a material buffer's indices, its pieces (one renderer's mesh each) largest first.
+struct IndexRange {
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
-    Bounds bounds;  // of the vertices the range uses, in world space
+    std::vector<DetailStep> steps;  // one per size, largest first; the last holds indexCount
+
+    // How many of the range's first indices hold the pieces of at least MINSIZE metres' radius.
+    std::uint32_t IndicesAtLeast(float minSize) const;
 };
+
+// The triangles of one grid cell: the range of the pieces as they are, and the same pieces with
+// their far forms. A cell without far forms shares its one range.
+struct BatchCell : IndexRange {
+    GridCell cell;
+    Bounds bounds;  // of the vertices the near range uses, in world space
+    IndexRange far;
+};
+
+// Metres from POINT to the nearest point of BOUNDS; 0 inside.
+float DistanceTo(const Bounds& bounds, const Vec3& point);
 
 // Every merged mesh of one material, in world space.
 struct MaterialBatch {
@@ -92,7 +114,9 @@ struct MaterialBatch {
     // Normals are carried by each renderer's normal matrix and left unnormalised, as the shader
     // would have them from a single mesh, so a merged surface shades exactly like a lone one.
     std::vector<float> vertices;
-    std::vector<std::uint32_t> indices;  // cell after cell, each cell's triangles together
+    // Cell after cell, each cell's triangles together; then the far ranges of the cells that have
+    // far forms, in the same order.
+    std::vector<std::uint32_t> indices;
     std::vector<BatchCell> cells;
     // The renderers merged here, for the frames in which the material is transparent and they
     // must be sorted with the other transparent objects instead.
@@ -100,7 +124,8 @@ struct MaterialBatch {
 };
 
 // Merges RENDERERS (from GatherStaticBatch) into one batch per material, materials and cells in
-// the order they first appear, so that surfaces at the same depth overlap as they did unmerged.
+// the order they first appear, and pieces of one size in a cell too, so that surfaces at the same
+// depth overlap as they did unmerged.
 // CELLMETRES below or at 0 puts everything in one cell. A mesh whose indices point past its
 // vertices is left out with a warning naming the object.
 std::vector<MaterialBatch> MergeStaticBatch(const std::vector<const MeshRenderer*>& renderers, float cellMetres);

@@ -227,6 +227,9 @@ struct View {
     Vec3 up{0, 1, 0};
     Color skyTop, skyHorizon;
     Vec2 fog{0, 0};
+    // Merged scenery closer than its radius times this is drawn; farther, it is too small to see.
+    float detailPerMetre = 0;
+    float farFormMetres = 1e30f;  // a merged cell farther away is drawn with its pieces' far forms
 };
 
 // A piece of opaque work: a run of a merged batch's cells, or one renderer.
@@ -507,6 +510,13 @@ struct Renderer::Impl {
         view.skyHorizon = camera->skyHorizon;
         // A little haze over the far part of the view, reaching its thickest at the far clip.
         if (quality.fog) view.fog = {nearClip + (farClip - nearClip) * 0.35f, farClip};
+        // A radius of r metres at d metres covers r / d * pixels / (2 tan(fov / 2)) of the scene's pixels.
+        const float scenePixels = float(window.DrawableHeight()) * std::clamp(quality.renderScale, 0.1f, 1.0f);
+        view.farFormMetres = quality.farFormDistance > 0 ? quality.farFormDistance : 1e30f;
+        if (quality.detailPixels > 0 && scenePixels > 0) {
+            const float halfView = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f;
+            view.detailPerMetre = quality.detailPixels * 2.0f * std::tan(halfView) / scenePixels;
+        }
         return true;
     }
 
@@ -551,31 +561,46 @@ struct Renderer::Impl {
         ++drawCalls;
     }
 
-    // The cells of BUFFER in view as opaque work, neighbouring ones in the index list one run.
-    void QueueBatch(const GpuBatch& buffer, const Frustum& frustum, const Vec3& eye) {
-        const std::vector<BatchCell>& cells = buffer.merged.cells;
-        for (std::size_t i = 0; i < cells.size();) {
-            if (!frustum.Intersects(cells[i].bounds)) {
-                ++i;
-                continue;
-            }
-            OpaqueDraw run{.batch = &buffer, .firstIndex = cells[i].firstIndex};
-            Bounds bounds;
-            for (; i < cells.size() && frustum.Intersects(cells[i].bounds); ++i) {
-                run.indexCount += cells[i].indexCount;
-                bounds.Add(cells[i].bounds);
-            }
-            const Vec3 toCentre = bounds.Centre() - eye;
+    // The cells of BUFFER in view as opaque work, each without the pieces too small to see from
+    // EYE; neighbouring cells in the index list drawn whole make one run.
+    void QueueBatch(const GpuBatch& buffer, const Frustum& frustum, const View& view) {
+        OpaqueDraw run{.batch = &buffer};
+        Bounds bounds;
+        const auto close = [&] {
+            if (run.indexCount == 0) return;
+            const Vec3 toCentre = bounds.Centre() - view.eye;
             run.key = glm::dot(toCentre, toCentre);
             opaqueDraws.push_back(run);
+            run.indexCount = 0;
+            bounds = {};
+        };
+        for (const BatchCell& cell : buffer.merged.cells) {
+            if (!frustum.Intersects(cell.bounds)) {
+                close();
+                continue;
+            }
+            const float distance = DistanceTo(cell.bounds, view.eye);
+            const IndexRange& range = distance > view.farFormMetres ? cell.far : cell;
+            const std::uint32_t count =
+                view.detailPerMetre > 0 ? range.IndicesAtLeast(distance * view.detailPerMetre) : range.indexCount;
+            if (count == 0) {
+                close();
+                continue;
+            }
+            if (run.indexCount > 0 && run.firstIndex + run.indexCount != range.firstIndex) close();
+            if (run.indexCount == 0) run.firstIndex = range.firstIndex;
+            run.indexCount += count;
+            bounds.Add(cell.bounds);
+            if (count < range.indexCount) close();
         }
+        close();
     }
 
     // Opaque work nearest first, so that what it hides fails the depth test before it is shaded.
     // The sort is stable: work at the same distance keeps the order it had, as coplanar layers need.
     void DrawOpaque(const View& view, const Frustum& frustum) {
         opaqueDraws.clear();
-        for (const GpuBatch* buffer : opaqueBatches) QueueBatch(*buffer, frustum, view.eye);
+        for (const GpuBatch* buffer : opaqueBatches) QueueBatch(*buffer, frustum, view);
         for (const DrawEntry& entry : opaque) {
             const Vec3 toCentre = entry.centre - view.eye;
             opaqueDraws.push_back({.entry = &entry, .key = glm::dot(toCentre, toCentre)});

@@ -12,7 +12,8 @@
 //  - quality is 1, 3 or 6, taken from the stored "Quality" (anything else reads 6); what each
 //    level costs the renderer is its QualitySettings: the share of the window's pixels the scene
 //    is drawn at (the UI always gets them all), how far the view reaches (the fog ends there and
-//    nothing beyond it is drawn), fog, and how many particles are drawn;
+//    nothing beyond it is drawn), fog, how many particles are drawn, and how small far scenery
+//    may look before it is left out;
 //  - the letterbox keeps the reference's aspect: the reference is scaled as large as it fits and
 //    centred, with bars on the two sides that are left over. UI drawing and pointer input go
 //    through the same mapping, so a click lands on what was drawn under it.
@@ -33,10 +34,18 @@ struct QualitySettings {
     float drawDistance = 0;   // metres the view reaches at most; 0: the camera's far clip
     bool fog = true;          // haze over the far part of the view, in the sky's horizon colour
     int particleStep = 1;     // every Nth particle of a system is drawn
+    // Still scenery (a StaticBatch's) smaller on the screen than this many of the scene's pixels
+    // of radius is left out: a bin or a lamp post far away covers a pixel or two, yet costs all
+    // its vertices. Judged by a piece's distance from the eye at its cell's nearest point.
+    float detailPixels = 0;
+    // Metres beyond which still scenery is drawn with the far forms of its round shapes; 0: never.
+    float farFormDistance = 100;
 };
 
-// 6 (high) draws everything at full size; 3 (medium) three quarters of the pixels each way and
-// 450 m of view; 1 (low) half the pixels each way, 300 m, no fog and every other particle.
+// 6 (high) draws everything at full size, round scenery in its far forms beyond 100 m; 3 (medium)
+// three quarters of the pixels each way, 450 m of view, far forms beyond 50 m and no scenery under
+// 2 pixels of radius; 1 (low) half the pixels each way, 300 m, no fog, every other particle, far
+// forms beyond 30 m and no scenery under 3 pixels.
 QualitySettings SettingsForQuality(int level);
 
 struct Screen {

@@ -39,6 +39,13 @@ void ExpectConsistent(const Mesh& mesh) {
     for (const Vec3& normal : mesh.normals) ASSERT_NEAR(glm::length(normal), 1.0f, kTolerance);
 }
 
+// The mesh and, where it has one, its far form: both keep every promise of a built mesh.
+std::vector<const Mesh*> Forms(const Mesh& mesh) {
+    std::vector<const Mesh*> forms{&mesh};
+    if (mesh.farForm) forms.push_back(mesh.farForm.get());
+    return forms;
+}
+
 struct PrimitiveCase {
     const char* kind;
     Vec3 low;
@@ -57,41 +64,44 @@ const PrimitiveCase kPrimitives[] = {
 TEST(MeshBuilderTest, PrimitivesFillTheirBoundsWithOutwardTriangles) {
     for (const PrimitiveCase& primitive : kPrimitives) {
         SCOPED_TRACE(primitive.kind);
-        Mesh mesh("test");
-        ASSERT_TRUE(BuildPrimitive(primitive.kind, mesh));
-        ExpectConsistent(mesh);
+        Mesh built("test");
+        ASSERT_TRUE(BuildPrimitive(primitive.kind, built));
+        for (const Mesh* form : Forms(built)) {
+            const Mesh& mesh = *form;
+            ExpectConsistent(mesh);
 
-        Vec3 low(INFINITY), high(-INFINITY);
-        for (const Vec3& p : mesh.positions) {
-            low = glm::min(low, p);
-            high = glm::max(high, p);
-        }
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(low[axis], primitive.low[axis], kTolerance) << "axis " << axis;
-            EXPECT_NEAR(high[axis], primitive.high[axis], kTolerance) << "axis " << axis;
-        }
-
-        for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
-            // All the solids are convex round the origin; the plane faces up everywhere.
-            if (primitive.closed) {
-                EXPECT_GE(glm::dot(mesh.normals[v], mesh.positions[v]), -kTolerance) << "vertex " << v;
-            } else {
-                EXPECT_NEAR(glm::distance(mesh.normals[v], kUp), 0.0f, kTolerance) << "vertex " << v;
+            Vec3 low(INFINITY), high(-INFINITY);
+            for (const Vec3& p : mesh.positions) {
+                low = glm::min(low, p);
+                high = glm::max(high, p);
             }
-            EXPECT_TRUE(mesh.uvs[v].x >= 0 && mesh.uvs[v].x <= 1 && mesh.uvs[v].y >= 0 && mesh.uvs[v].y <= 1)
-                << "vertex " << v << " uv " << mesh.uvs[v].x << ", " << mesh.uvs[v].y;
-        }
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(low[axis], primitive.low[axis], kTolerance) << "axis " << axis;
+                EXPECT_NEAR(high[axis], primitive.high[axis], kTolerance) << "axis " << axis;
+            }
 
-        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-            const Vec3 cross = TriangleCross(mesh, t);
-            ASSERT_GT(glm::length(cross), 1e-6f) << "triangle " << t / 3 << " is degenerate";
-            const Vec3 normals = mesh.normals[mesh.indices[t]] + mesh.normals[mesh.indices[t + 1]] +
-                                 mesh.normals[mesh.indices[t + 2]];
-            EXPECT_GT(glm::dot(cross, normals), 0.0f) << "triangle " << t / 3 << " winds against its normals";
-            if (primitive.closed) {
-                const Vec3 centroid = (mesh.positions[mesh.indices[t]] + mesh.positions[mesh.indices[t + 1]] +
-                                       mesh.positions[mesh.indices[t + 2]]) / 3.0f;
-                EXPECT_GT(glm::dot(cross, centroid), 0.0f) << "triangle " << t / 3 << " faces inward";
+            for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+                // All the solids are convex round the origin; the plane faces up everywhere.
+                if (primitive.closed) {
+                    EXPECT_GE(glm::dot(mesh.normals[v], mesh.positions[v]), -kTolerance) << "vertex " << v;
+                } else {
+                    EXPECT_NEAR(glm::distance(mesh.normals[v], kUp), 0.0f, kTolerance) << "vertex " << v;
+                }
+                EXPECT_TRUE(mesh.uvs[v].x >= 0 && mesh.uvs[v].x <= 1 && mesh.uvs[v].y >= 0 && mesh.uvs[v].y <= 1)
+                    << "vertex " << v << " uv " << mesh.uvs[v].x << ", " << mesh.uvs[v].y;
+            }
+
+            for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+                const Vec3 cross = TriangleCross(mesh, t);
+                ASSERT_GT(glm::length(cross), 1e-6f) << "triangle " << t / 3 << " is degenerate";
+                const Vec3 normals = mesh.normals[mesh.indices[t]] + mesh.normals[mesh.indices[t + 1]] +
+                                     mesh.normals[mesh.indices[t + 2]];
+                EXPECT_GT(glm::dot(cross, normals), 0.0f) << "triangle " << t / 3 << " winds against its normals";
+                if (primitive.closed) {
+                    const Vec3 centroid = (mesh.positions[mesh.indices[t]] + mesh.positions[mesh.indices[t + 1]] +
+                                           mesh.positions[mesh.indices[t + 2]]) / 3.0f;
+                    EXPECT_GT(glm::dot(cross, centroid), 0.0f) << "triangle " << t / 3 << " faces inward";
+                }
             }
         }
     }
@@ -106,22 +116,25 @@ TEST(MeshBuilderTest, SolidPrimitivesAreClosed) {
     for (const PrimitiveCase& primitive : kPrimitives) {
         if (!primitive.closed) continue;
         SCOPED_TRACE(primitive.kind);
-        Mesh mesh("test");
-        ASSERT_TRUE(BuildPrimitive(primitive.kind, mesh));
-        std::map<std::pair<Point, Point>, int> edges;
-        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-            for (int e = 0; e < 3; ++e) {
-                const Point from = at(mesh.positions[mesh.indices[t + std::size_t(e)]]);
-                const Point to = at(mesh.positions[mesh.indices[t + std::size_t((e + 1) % 3)]]);
-                ++edges[{from, to}];
+        Mesh built("test");
+        ASSERT_TRUE(BuildPrimitive(primitive.kind, built));
+        for (const Mesh* form : Forms(built)) {
+            const Mesh& mesh = *form;
+            std::map<std::pair<Point, Point>, int> edges;
+            for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+                for (int e = 0; e < 3; ++e) {
+                    const Point from = at(mesh.positions[mesh.indices[t + std::size_t(e)]]);
+                    const Point to = at(mesh.positions[mesh.indices[t + std::size_t((e + 1) % 3)]]);
+                    ++edges[{from, to}];
+                }
             }
+            int unmatched = 0;
+            for (const auto& [edge, count] : edges) {
+                const auto reverse = edges.find({edge.second, edge.first});
+                if (count != 1 || reverse == edges.end() || reverse->second != 1) ++unmatched;
+            }
+            EXPECT_EQ(unmatched, 0);
         }
-        int unmatched = 0;
-        for (const auto& [edge, count] : edges) {
-            const auto reverse = edges.find({edge.second, edge.first});
-            if (count != 1 || reverse == edges.end() || reverse->second != 1) ++unmatched;
-        }
-        EXPECT_EQ(unmatched, 0);
     }
 }
 
@@ -185,26 +198,43 @@ TEST(MeshBuilderTest, PlaneIsATenByTenGridTexturedAlongXAndZ) {
 TEST(MeshBuilderTest, RoundPrimitivesAreRound) {
     for (const char* kind : {"sphere", "cylinder", "capsule"}) {
         SCOPED_TRACE(kind);
-        Mesh mesh("test");
-        ASSERT_TRUE(BuildPrimitive(kind, mesh));
-        for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
-            const Vec3& p = mesh.positions[v];
-            const float radial = std::hypot(p.x, p.z);
-            if (std::string_view(kind) == "sphere") {
-                EXPECT_NEAR(glm::length(p), 0.5f, kTolerance);
-                EXPECT_NEAR(glm::distance(mesh.normals[v], p * 2.0f), 0.0f, kTolerance);
-            } else if (std::string_view(kind) == "capsule") {
-                // Distance 0.5 from the segment between the hemisphere centres.
-                const Vec3 onAxis(0, std::clamp(p.y, -0.5f, 0.5f), 0);
-                EXPECT_NEAR(glm::distance(p, onAxis), 0.5f, kTolerance);
-                EXPECT_NEAR(glm::distance(mesh.normals[v], (p - onAxis) * 2.0f), 0.0f, kTolerance);
-            } else if (std::abs(mesh.normals[v].y) < kTolerance) {
-                EXPECT_NEAR(radial, 0.5f, kTolerance);
-            } else {
-                EXPECT_NEAR(std::abs(p.y), 1.0f, kTolerance) << "a cap vertex lies off the cap";
-                EXPECT_LE(radial, 0.5f + kTolerance);
+        Mesh built("test");
+        ASSERT_TRUE(BuildPrimitive(kind, built));
+        for (const Mesh* form : Forms(built)) {
+            const Mesh& mesh = *form;
+            for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+                const Vec3& p = mesh.positions[v];
+                const float radial = std::hypot(p.x, p.z);
+                if (std::string_view(kind) == "sphere") {
+                    EXPECT_NEAR(glm::length(p), 0.5f, kTolerance);
+                    EXPECT_NEAR(glm::distance(mesh.normals[v], p * 2.0f), 0.0f, kTolerance);
+                } else if (std::string_view(kind) == "capsule") {
+                    // Distance 0.5 from the segment between the hemisphere centres.
+                    const Vec3 onAxis(0, std::clamp(p.y, -0.5f, 0.5f), 0);
+                    EXPECT_NEAR(glm::distance(p, onAxis), 0.5f, kTolerance);
+                    EXPECT_NEAR(glm::distance(mesh.normals[v], (p - onAxis) * 2.0f), 0.0f, kTolerance);
+                } else if (std::abs(mesh.normals[v].y) < kTolerance) {
+                    EXPECT_NEAR(radial, 0.5f, kTolerance);
+                } else {
+                    EXPECT_NEAR(std::abs(p.y), 1.0f, kTolerance) << "a cap vertex lies off the cap";
+                    EXPECT_LE(radial, 0.5f + kTolerance);
+                }
             }
         }
+    }
+}
+
+TEST(MeshBuilderTest, RoundPrimitivesHaveACoarserFarForm) {
+    const std::pair<const char*, bool> cases[] = {
+        {"sphere", true}, {"cylinder", true}, {"capsule", true}, {"box", false}, {"paintbox", false}, {"plane", false}};
+    for (const auto& [kind, round] : cases) {
+        SCOPED_TRACE(kind);
+        Mesh mesh("test");
+        ASSERT_TRUE(BuildPrimitive(kind, mesh));
+        ASSERT_EQ(mesh.farForm != nullptr, round);
+        if (!round) continue;
+        EXPECT_LE(mesh.farForm->indices.size() * 2, mesh.indices.size());
+        EXPECT_FALSE(mesh.farForm->farForm);
     }
 }
 
@@ -223,6 +253,7 @@ TEST(MeshBuilderTest, BuildingAgainReplacesTheOldMesh) {
     Mesh mesh("test");
     ASSERT_TRUE(BuildPrimitive("sphere", mesh));
     ASSERT_TRUE(BuildPrimitive("box", mesh));
+    EXPECT_FALSE(mesh.farForm);  // the sphere's far form went with it
     EXPECT_EQ(mesh.positions.size(), 24u);
     EXPECT_EQ(mesh.normals.size(), 24u);
     EXPECT_EQ(mesh.uvs.size(), 24u);

@@ -242,6 +242,96 @@ TEST_F(StaticBatchTest, CellsHoldTheirTrianglesTogetherWithTheirBounds) {
     }
 }
 
+TEST_F(StaticBatchTest, ACellHoldsItsLargestPiecesFirstSoThatTheSmallOnesCanBeLeftOff) {
+    root.GetTransform().SetPosition({0, 0, 0});
+    root.GetTransform().SetRotation(glm::identity<Quat>());
+    root.GetTransform().SetLocalScale({1, 1, 1});
+    // In one cell, in tree order: a house, a lamp (radius of the unit triangle's box) and a bin as
+    // small as the lamp; the house is ten times their size.
+    GameObject& bin = world.CreateObject("Bin", &root.GetTransform());
+    bin.GetTransform().SetLocalPosition({20, 0, 30});
+    house.GetTransform().SetLocalPosition({10, 0, 10});
+    house.GetTransform().SetLocalScale({10, 10, 10});
+    lamp.GetTransform().SetLocalPosition({40, 0, 40});
+    Render(bin, {&brick});
+    Render(lamp, {&brick});
+    Render(house, {&brick});
+
+    const std::vector<MaterialBatch> batches = MergeStaticBatch(GatherStaticBatch(root).renderers, 100.0f);
+    ASSERT_EQ(batches.size(), 1u);
+    // Pieces of one size keep their order.
+    EXPECT_EQ(batches[0].renderers, (std::vector<const MeshRenderer*>{house.GetComponent<MeshRenderer>(),
+                                                                      lamp.GetComponent<MeshRenderer>(),
+                                                                      bin.GetComponent<MeshRenderer>()}));
+    ASSERT_EQ(batches[0].cells.size(), 1u);
+    const BatchCell& cell = batches[0].cells[0];
+    const float small = std::sqrt(2.0f) / 2, large = 10 * small;  // half the diagonal of each box
+    ASSERT_EQ(cell.steps.size(), 2u);  // pieces of one size share a step
+    EXPECT_NEAR(cell.steps[0].size, large, 1e-4f);
+    EXPECT_EQ(cell.steps[0].indexCount, 3u);
+    EXPECT_NEAR(cell.steps[1].size, small, 1e-4f);
+    EXPECT_EQ(cell.steps[1].indexCount, 9u);
+    // The house's vertices come first in the index range.
+    ExpectNear(Position(batches[0], batches[0].indices[0]), {10, 0, 10});
+
+    const std::pair<float, std::uint32_t> cases[] = {
+        {0, 9}, {small, 9}, {small + 0.01f, 3}, {large, 3}, {large + 0.01f, 0}};
+    for (const auto& [minSize, count] : cases) EXPECT_EQ(cell.IndicesAtLeast(minSize), count) << minSize;
+}
+
+TEST_F(StaticBatchTest, AFarCellDrawsTheFarFormsAndReusesTheRestOfItsVertices) {
+    root.GetTransform().SetPosition({0, 0, 0});
+    root.GetTransform().SetRotation(glm::identity<Quat>());
+    root.GetTransform().SetLocalScale({1, 1, 1});
+    // A crown with a far form of one triangle beside a bin without one, in the cell at the
+    // origin; a lamp alone in the next cell east.
+    Mesh crown("crown");
+    crown.positions = {{0, 0, 0}, {4, 0, 0}, {0, 0, 4}, {4, 0, 4}};
+    crown.indices = {0, 2, 1, 1, 2, 3};
+    auto far = std::make_shared<Mesh>("crown (far)");
+    far->positions = {{0, 0, 0}, {4, 0, 0}, {0, 0, 4}};
+    far->indices = {0, 2, 1};
+    crown.farForm = far;
+    house.GetTransform().SetLocalPosition({10, 0, 10});
+    Render(house, {&brick}).mesh = &crown;
+    GameObject& bin = world.CreateObject("Bin", &root.GetTransform());
+    bin.GetTransform().SetLocalPosition({20, 0, 30});
+    Render(bin, {&brick});
+    lamp.GetTransform().SetLocalPosition({150, 0, 10});
+    Render(lamp, {&brick});
+
+    const std::vector<MaterialBatch> batches = MergeStaticBatch(GatherStaticBatch(root).renderers, 100.0f);
+    ASSERT_EQ(batches.size(), 1u);
+    const MaterialBatch& batch = batches[0];
+    ASSERT_EQ(batch.cells.size(), 2u);
+    const BatchCell& west = batch.cells[0];
+    const BatchCell& east = batch.cells[1];
+    EXPECT_EQ(west.firstIndex, 0u);
+    EXPECT_EQ(west.indexCount, 9u);  // the crown's two triangles, then the bin's
+    EXPECT_EQ(east.firstIndex, 9u);
+    // The far ranges follow every near one; the east cell has no far form and keeps its range.
+    EXPECT_EQ(west.far.firstIndex, 12u);
+    EXPECT_EQ(west.far.indexCount, 6u);
+    EXPECT_EQ(east.far.firstIndex, east.firstIndex);
+    EXPECT_EQ(east.far.indexCount, east.indexCount);
+    ASSERT_EQ(batch.indices.size(), 18u);
+    // The far crown has vertices of its own; the bin's far triangle is its near one.
+    for (std::uint32_t i = 0; i < 3; ++i) ExpectNear(Position(batch, batch.indices[12 + i]), Vec3(10, 0, 10) + far->positions[far->indices[i]]);
+    for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(batch.indices[15 + i], batch.indices[6 + i]);
+    // Small pieces come off the far range as they do off the near one.
+    ASSERT_EQ(west.far.steps.size(), 2u);
+    EXPECT_EQ(west.far.IndicesAtLeast(west.far.steps[0].size), 3u);
+    EXPECT_EQ(west.far.IndicesAtLeast(0), 6u);
+}
+
+TEST(DistanceToTest, MeasuresToTheNearestPointOfTheBox) {
+    const Bounds box{{0, 0, 0}, {10, 2, 10}};
+    const std::pair<Vec3, float> cases[] = {
+        {{5, 1, 5}, 0}, {{10, 2, 10}, 0}, {{13, 1, 5}, 3}, {{-3, 6, 5}, 5}, {{13, 6, 22}, 13}};
+    for (const auto& [point, metres] : cases) EXPECT_NEAR(DistanceTo(box, point), metres, 1e-4f);
+    EXPECT_EQ(DistanceTo(Bounds{}, {1, 2, 3}), 0.0f);
+}
+
 TEST_F(StaticBatchTest, AMeshWithIndicesPastItsVerticesIsLeftOutAndNamed) {
     Mesh broken("broken");
     broken.positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};

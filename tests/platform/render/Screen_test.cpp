@@ -83,15 +83,20 @@ TEST(Screen, EachQualityLevelAsksLessOfTheRendererThanTheOneAbove) {
         float renderScale, drawDistance;
         bool fog;
         int particleStep;
+        float detailPixels, farFormDistance;
     };
-    const Case cases[] = {{6, 1.0f, 0.0f, true, 1}, {3, 0.75f, 450.0f, true, 1}, {1, 0.5f, 300.0f, false, 2},
-                          {2, 1.0f, 0.0f, true, 1}};  // an unknown level draws as 6
+    const Case cases[] = {{6, 1.0f, 0.0f, true, 1, 0.0f, 100.0f},
+                          {3, 0.75f, 450.0f, true, 1, 2.0f, 50.0f},
+                          {1, 0.5f, 300.0f, false, 2, 3.0f, 30.0f},
+                          {2, 1.0f, 0.0f, true, 1, 0.0f, 100.0f}};  // an unknown level draws as 6
     for (const Case& c : cases) {
         const QualitySettings settings = SettingsForQuality(c.stored);
         EXPECT_FLOAT_EQ(settings.renderScale, c.renderScale) << c.stored;
         EXPECT_FLOAT_EQ(settings.drawDistance, c.drawDistance) << c.stored;
         EXPECT_EQ(settings.fog, c.fog) << c.stored;
         EXPECT_EQ(settings.particleStep, c.particleStep) << c.stored;
+        EXPECT_FLOAT_EQ(settings.detailPixels, c.detailPixels) << c.stored;
+        EXPECT_FLOAT_EQ(settings.farFormDistance, c.farFormDistance) << c.stored;
     }
     Screen screen;
     screen.quality = 3;
