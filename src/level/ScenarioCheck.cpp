@@ -5,6 +5,9 @@
 #include "world/WaypointReached.h"
 
 #include "platform/core/Core.h"
+#include "platform/nav/Nav.h"
+
+#include <memory>
 
 #include <set>
 #include <sstream>
@@ -47,9 +50,25 @@ void CheckObjectives(const ObjectiveHandler& scenario, const std::string& file, 
     }
 }
 
+// Each leg of a closed route must be a walk on the scene's navigation mesh, or the thief stops
+// at the waypoint before it.
+void CheckLeg(const WaypointReached& from, const engine::NavMesh& mesh, const std::string& file,
+              std::vector<std::string>& problems) {
+    const engine::GameObject* next = from.nextDestination.Get();
+    if (!next) return;
+    std::vector<engine::Vec3> corners;
+    bool complete = false;
+    if (mesh.FindPath(from.GetGameObject().GetTransform().Position(), next->GetTransform().Position(), corners, &complete) &&
+        complete) {
+        return;
+    }
+    problems.push_back(file + ": " + Place(from, "WaypointReached", "nextDestination") +
+                       ": the thief's route is not closed on the navigation mesh: no walk from here to '" + next->Path() + "'");
+}
+
 // Follows nextDestination from START: a route is closed when it comes back to START through
 // waypoints only.
-void CheckRoute(const WaypointReached& start, const std::string& file, std::vector<std::string>& problems) {
+bool CheckRoute(const WaypointReached& start, const std::string& file, std::vector<std::string>& problems) {
     std::set<const WaypointReached*> seen{&start};
     const WaypointReached* at = &start;
     std::ostringstream walk;
@@ -59,21 +78,21 @@ void CheckRoute(const WaypointReached& start, const std::string& file, std::vect
         if (!next) {
             problems.push_back(file + ": " + Place(*at, "WaypointReached", "nextDestination") +
                                ": the thief's route is not closed: this waypoint names no next one");
-            return;
+            return false;
         }
         const auto* waypoint = next->GetComponent<WaypointReached>();
         if (!waypoint) {
             problems.push_back(file + ": " + Place(*at, "WaypointReached", "nextDestination") +
                                ": the thief's route is not closed: '" + next->Path() + "' is no waypoint");
-            return;
+            return false;
         }
         walk << " -> " << next->Name();
-        if (waypoint == &start) return;
+        if (waypoint == &start) return true;
         if (!seen.insert(waypoint).second) {
             problems.push_back(file + ": " + Place(start, "WaypointReached", "nextDestination") +
                                ": the thief's route is not closed: it runs into a ring that does not come back here (" +
                                walk.str() + ")");
-            return;
+            return false;
         }
         at = waypoint;
     }
@@ -86,8 +105,25 @@ std::vector<std::string> ScenarioCheck::Problems(const engine::World& world, con
     for (const ObjectiveHandler* scenario : world.FindObjectsOfType<ObjectiveHandler>(true)) {
         CheckObjectives(*scenario, file, problems);
     }
-    for (const WaypointReached* waypoint : world.FindObjectsOfType<WaypointReached>(true)) {
-        CheckRoute(*waypoint, file, problems);
+    const std::vector<WaypointReached*> waypoints = world.FindObjectsOfType<WaypointReached>(true);
+    std::vector<const WaypointReached*> closed;
+    for (const WaypointReached* waypoint : waypoints) {
+        if (CheckRoute(*waypoint, file, problems)) closed.push_back(waypoint);
+    }
+    // The walks are checked on the mesh of what stands in the scene from the start (the town), as
+    // a chase level's surface bakes it; only scenes with a route pay for the bake.
+    if (!closed.empty()) {
+        std::vector<engine::Vec3> vertices;
+        std::vector<int> indices;
+        engine::NavWorld::CollectStatic(world, ~0u, vertices, indices);
+        std::string error;
+        const std::unique_ptr<engine::NavMesh> mesh = engine::NavMesh::Build(vertices, indices, engine::NavSettings{}, &error);
+        if (!mesh) {
+            problems.push_back(file + ": " + Place(*closed.front(), "WaypointReached", "nextDestination") +
+                               ": the thief's route cannot be walked: the scene has no navigation mesh (" + error + ")");
+        } else {
+            for (const WaypointReached* waypoint : closed) CheckLeg(*waypoint, *mesh, file, problems);
+        }
     }
     // A broken route is found from each of its waypoints; say each place once.
     std::vector<std::string> once;

@@ -6,6 +6,7 @@
 #include "world/WaypointReached.h"
 
 #include "platform/core/Core.h"
+#include "platform/physics/Physics.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,13 @@ struct CheckCase {
     std::vector<std::string> expected;  // each a part of one problem line, in order
 };
 
-// A scene whose every list holds one checkpoint objective and whose one route is a ring of three.
+// A scene whose every list holds one checkpoint objective and whose one route is a ring of three
+// on an open floor.
 void Build(engine::World& world, ObjectiveHandler*& scenario, std::vector<WaypointReached*>& ring) {
     world.SetInert(true);
+    engine::GameObject& floor = world.CreateObject("Floor");
+    floor.AddComponent<engine::BoxCollider>().size = {60, 1, 60};
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
     engine::GameObject& root = world.CreateObject("Scenario");
     scenario = &root.AddComponent<ObjectiveHandler>();
     engine::GameObject& check = world.CreateObject("Check");
@@ -34,7 +39,11 @@ void Build(engine::World& world, ObjectiveHandler*& scenario, std::vector<Waypoi
         objective.AsociatedObjects.push_back(AssociatedObject{true, check});
         scenario->AllObjectives[static_cast<std::size_t>(i)].All.push_back(objective);
     }
-    for (int i = 0; i < 3; ++i) ring.push_back(&world.CreateObject("W" + std::to_string(i)).AddComponent<WaypointReached>());
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& point = world.CreateObject("W" + std::to_string(i));
+        point.GetTransform().SetPosition({-15.0f + 15.0f * float(i), 1, float(i % 2) * 15.0f});
+        ring.push_back(&point.AddComponent<WaypointReached>());
+    }
     for (int i = 0; i < 3; ++i) ring[static_cast<std::size_t>(i)]->nextDestination = ring[static_cast<std::size_t>((i + 1) % 3)]->GetGameObject();
 }
 
@@ -82,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ScenarioCheckTest, testing::Values(
                   w.CreateObject("Tail").AddComponent<WaypointReached>().nextDestination = *w.Find("W0");
               },
               {"Tail (WaypointReached).nextDestination: the thief's route is not closed: it runs into a ring that does not "
-               "come back here (Tail -> W0 -> W1 -> W2 -> W0)"}}),
+               "come back here (Tail -> W0 -> W1 -> W2 -> W0)"}},
+    CheckCase{"ALegOffTheWalkableGround",
+              [](engine::World& w, ObjectiveHandler&) { w.Find("W2")->GetTransform().SetPosition({200, 1, 0}); },
+              {"W1 (WaypointReached).nextDestination: the thief's route is not closed on the navigation mesh: no walk from here to 'W2'",
+               "W2 (WaypointReached).nextDestination: the thief's route is not closed on the navigation mesh: no walk from here to 'W0'"}}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
