@@ -1,12 +1,23 @@
 // The real town (the gameplay scene of task level 40, a Manual Car Wash, played headless from the
 // game's own content): what a frame, a fixed step and the scene queries cost where the game is
-// actually played, and what the traffic to come (20 driving cars and 30 loose capsules) adds.
+// actually played, and what the traffic to come (20 driving cars and 30 loose capsules) adds; and
+// scenario level 2 with its police chase (a thief on his waypoints, three officers, two arrows on
+// the navigation mesh) against the same level with the chase taken out.
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/vehicle/Vehicle.h"
+#include "platform/nav/Nav.h"
+#include "ui/UIManagerObject.h"
+#include "world/ArrowPointer.h"
+#include "world/ArrowThiefPointer.h"
+#include "world/GangThief.h"
+#include "world/PoliceCatchManager.h"
+#include "world/PoliceManReached.h"
+#include "world/TestingScript.h"
+#include "world/WaypointReached.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -22,18 +33,19 @@ namespace {
 using namespace engine;
 namespace fs = std::filesystem;
 
-// The town in a fresh engine on a scratch store that holds level 40, removed afterwards.
+// The town in a fresh engine on a scratch store that holds LEVEL (of SELECTMODE; level 40 by
+// default), removed afterwards.
 class Town {
 public:
-    Town() {
+    explicit Town(int level = 40, int selectMode = 2) {
         Log::SetStderr(false);
         dir_ = fs::temp_directory_path() / ("washtown-town-bench-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         store_ = std::make_unique<Store>(dir_ / "prefs.sqlite");
         store_->SetString("Mode", "challange");
-        store_->SetInt("LEVEL", 40);
-        store_->SetInt("selectMode", 2);
+        store_->SetInt("LEVEL", level);
+        store_->SetInt("selectMode", selectMode);
         Store::SetCurrent(store_.get());
         std::vector<std::string> errors;
         content_ = content::Content::Load(WASHTOWN_CONTENT_DIR, errors);
@@ -165,5 +177,37 @@ void BM_TownOverlaps(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_TownOverlaps)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Scenario level 2 a few seconds in, the objective panel closed and the chase under way; WITHCHASE
+// false takes every walker, waypoint and arrow of the chase out first.
+template <typename T>
+void TakeOut(World& world) {
+    for (T* part : world.FindObjectsOfType<T>()) part->GetGameObject().SetActive(false);
+}
+void ChaseFrame(benchmark::State& state, bool withChase) {
+    Town town(2, 0);
+    World& world = town.GetWorld();
+    // The briefing of a scenario level comes up a few seconds in and stops the clock; read it.
+    for (int i = 0; i < 240; ++i) town.Frame();
+    if (game::UIManagerObject* ui = game::UIManagerObject::instance) ui->DisableObjectivePanel();
+    if (!withChase) {
+        TakeOut<game::GangThief>(world);
+        TakeOut<game::PoliceCatchManager>(world);
+        TakeOut<game::TestingScript>(world);
+        TakeOut<game::WaypointReached>(world);
+        TakeOut<game::PoliceManReached>(world);
+        TakeOut<game::ArrowPointer>(world);
+        TakeOut<game::ArrowThiefPointer>(world);
+    }
+    for (int i = 0; i < 120; ++i) town.Frame();
+    for (auto _ : state) town.Frame();
+    state.counters["walkers"] = double(world.FindObjectsOfType<NavAgent>().size());
+    state.counters["timeScale"] = world.Time().Scale();
+}
+void BM_ChaseLevelFrame(benchmark::State& state) { ChaseFrame(state, true); }
+void BM_ChaseLevelFrameWithoutChase(benchmark::State& state) { ChaseFrame(state, false); }
+// 1500 frames (25 s of play) each: well inside the level's clock, so no time-up panel stops it.
+BENCHMARK(BM_ChaseLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChaseLevelFrameWithoutChase)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

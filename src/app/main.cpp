@@ -16,6 +16,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
+#include "level/ScenarioCheck.h"
 #include "progress/PrefsManager.h"
 #include "progress/UnsavedProgressNotice.h"
 
@@ -236,10 +237,33 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     return status;
 }
 
+// The game's own checks of each scene (objective lists, thieves' routes), on an inert build of it
+// so that nothing in it wakes.
+std::vector<std::string> ScenarioProblems(const engine::content::Content& content, const std::filesystem::path& folder) {
+    std::vector<std::string> problems;
+    for (const std::string& name : content.SceneNames()) {
+        engine::World world;
+        world.SetInert(true);
+        content.Install(world);
+        if (!world.LoadScene(name)) continue;
+        world.RunFrame(0);
+        for (std::string& problem : game::ScenarioCheck::Problems(world, (folder / "scenes" / (name + ".json")).string())) {
+            problems.push_back(std::move(problem));
+        }
+    }
+    return problems;
+}
+
 int Validate(const app::CommandLine& line) {
     const std::filesystem::path folder = ContentFolder(line);
     const auto content = LoadContent(folder);
     if (!content) return 2;
+    if (const std::vector<std::string> problems = ScenarioProblems(*content, folder); !problems.empty()) {
+        for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+        std::fprintf(stderr, "washtown: %zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
+                     folder.string().c_str());
+        return 2;
+    }
     std::printf("%s: %zu scenes, %zu templates, %zu assets, no problems\n", folder.string().c_str(),
                 content->SceneNames().size(), content->TemplatePaths().size(), content->Assets().Count());
     return 0;

@@ -8,6 +8,7 @@
 #include "level/VehicleLayers.h"
 #include "progress/PrefsManager.h"
 #include "progress/StaticObjects.h"
+#include "ui/MiniMap.h"
 #include "ui/UIManagerObject.h"
 
 #include "platform/audio/AudioSource.h"
@@ -76,8 +77,10 @@ void CarController::Start() {
         trailerStartPos = truckTrailer->LocalPosition();
         trailerStartRot = truckTrailer->LocalRotation();
     }
-    // TODO(minimap): make this vehicle the minimap's target once the minimap package lands; the
-    // UI's miniMap is a plain image so far and has no target to set.
+    // Parked vehicles of an on-foot start run too; only the one driven may take the minimap.
+    if (const auto* own = GetGameObject().GetComponent<engine::VehicleController>(); own && own == engine::VehicleRegistry::Active()) {
+        MiniMap::FollowIfNone(GetGameObject());
+    }
     if (LevelManger* driver = LevelManger::instance) {
         FillparkImage = driver->FillparkImage;
         if (FillparkImage) {

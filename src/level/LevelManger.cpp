@@ -7,6 +7,7 @@
 #include "progress/Data.h"
 #include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
+#include "ui/MiniMap.h"
 #include "ui/UIManagerObject.h"
 #include "world/CreateAI.h"
 
@@ -248,6 +249,7 @@ void LevelManger::FollowVehicle(engine::GameObject& vehicle) {
         return;
     }
     engine::VehicleRegistry::SetActive(controller);
+    MiniMap::Follow(vehicle);
     if (!rccCamera) return;
     if (auto* follow = rccCamera->GetComponent<engine::DrivingCamera>()) {
         follow->SetTarget(controller);
@@ -351,6 +353,7 @@ void LevelManger::StartScenarioLevel() {
     engine::SetActive(thirdPersonControl, true);
     engine::SetActive(rccCamera, false);
     engine::SetActive(RccControls, false);
+    if (thirdPersonPlayer) MiniMap::Follow(*thirdPersonPlayer);
     const int tpsIndex = currentLevel == 6 ? 0 : 3;
     engine::GameObject* onFoot = Entry(TpsPositions, tpsIndex, "TpsPositions", "the on-foot start of " + LevelName(currentLevel));
     if (onFoot) {

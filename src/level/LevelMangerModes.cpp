@@ -3,6 +3,7 @@
 #include "level/ObjectiveHandler.h"
 #include "level/TimeController.h"
 #include "level/TriggerObject.h"
+#include "ui/MiniMap.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -39,7 +40,7 @@ void LevelManger::ChangeToTps() {
     engine::SetActive(thirdPersonControl, true);
     engine::SetActive(rccCamera, false);
     engine::SetActive(RccControls, false);
-    // TODO(minimap): make thirdPersonPlayer the minimap's target once the minimap package lands.
+    if (thirdPersonPlayer) MiniMap::Follow(*thirdPersonPlayer);
 }
 
 void LevelManger::SetTpsPosition(int number) {
@@ -66,7 +67,7 @@ void LevelManger::ChangeIntoCar() {
     }
     engine::Log::Info(" current Player ", CurrentPlayer);
     if (ObjectiveHandler* scenario = ObjectiveHandler::instance) scenario->Progressed();
-    // TODO(minimap): make the vehicle the minimap's target once the minimap package lands.
+    if (vehicle) MiniMap::Follow(*vehicle);
     OnDisableObject();
 }
 

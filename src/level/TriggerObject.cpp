@@ -9,6 +9,7 @@
 #include "level/VehicleLayers.h"
 #include "progress/PrefsManager.h"
 #include "progress/StaticObjects.h"
+#include "ui/MiniMap.h"
 #include "ui/UIManagerObject.h"
 
 #include "platform/audio/AudioSource.h"
@@ -81,8 +82,9 @@ void TriggerObject::Start() {
     // A vehicle leaves the garage clean and without soap.
     if (bodyMaterials) colorAlpha = CleanOverlay(GetGameObject(), bodyMaterials);
     if (scopMaterial) colorAlpha2 = CleanOverlay(GetGameObject(), scopMaterial);
-    // TODO(minimap): make this vehicle the minimap's target once the minimap package lands; the
-    // UI's miniMap is a plain image so far and has no target to set.
+    if (const auto* own = GetGameObject().GetComponent<engine::VehicleController>(); own && own == engine::VehicleRegistry::Active()) {
+        MiniMap::FollowIfNone(GetGameObject());
+    }
 }
 
 void TriggerObject::InitilizeImage() {
