@@ -159,20 +159,30 @@ bool HasNoBytes(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error;
 }
 
-// A new in-memory connection holding a copy of SOURCE's database, or null when it cannot be made.
+// A new in-memory connection holding SOURCE's settings, or null when it cannot be made. The rows are
+// copied rather than the pages: a page copy keeps the source's header, and with it the read-only
+// mark a damaged or foreign file can carry, which would refuse the very sets the run must keep in
+// memory. Rows that do not fit the table are left out; a source without the table gives none.
 sqlite3* CopyIntoMemory(sqlite3* source) {
     sqlite3* memory = nullptr;
-    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        !RunSql(memory, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID").Ok()) {
         sqlite3_close(memory);
         return nullptr;
     }
-    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
-    const int stepped = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-    if (backup) sqlite3_backup_finish(backup);
-    if (stepped != SQLITE_DONE) {
-        sqlite3_close(memory);
-        return nullptr;
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    if (sqlite3_prepare_v2(source, "SELECT key, type, value FROM prefs", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(memory, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1, &write,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            for (int i = 0; i < 3; ++i) sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
     }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
     return memory;
 }
 
