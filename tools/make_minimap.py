@@ -14,9 +14,9 @@ import json
 import math
 import os
 import re
-import struct
 import sys
-import zlib
+
+from make_sprites import write_png
 
 EXTENT = 300.0  # metres from the centre to each edge
 PIXELS = 300
@@ -131,28 +131,12 @@ def paint(shapes):
     return pixels
 
 
-def write_png(path, pixels):
-    height, width = len(pixels), len(pixels[0])
-    raw = b"".join(b"\x00" + bytes(v for p in row for v in (*p, 255)) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def main():
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
     shapes = []
     walk(content, load(content, "town/Town"), (0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0), shapes)
     out = os.path.join(content, "assets", "textures", "hud", "minimap.png")
-    write_png(out, paint(shapes))
+    write_png(out, [[(*colour, 255) for colour in row] for row in paint(shapes)])
     print(f"{out}: {len(shapes)} shapes")
 
 

@@ -153,8 +153,8 @@ int ftruncate(int fd, off_t size) {
 
 int ftruncate64(int fd, off_t size) { return ftruncate(fd, size); }
 
-int fsync(int fd) {
-    static auto real = Real<int (*)(int)>("fsync");
+// fsync and fdatasync alike: a sync that worked is recorded for the file it synced.
+static int Synced(int fd, int (*real)(int)) {
     Recorder& r = The();
     std::lock_guard lock(r.mutex);
     const int rc = real(fd);
@@ -164,15 +164,14 @@ int fsync(int fd) {
     return rc;
 }
 
+int fsync(int fd) {
+    static auto real = Real<int (*)(int)>("fsync");
+    return Synced(fd, real);
+}
+
 int fdatasync(int fd) {
     static auto real = Real<int (*)(int)>("fdatasync");
-    Recorder& r = The();
-    std::lock_guard lock(r.mutex);
-    const int rc = real(fd);
-    if (rc == 0) {
-        if (const std::string* name = r.Name(fd)) r.Put(crashlog::Kind::Sync, *name, 0, nullptr, 0);
-    }
-    return rc;
+    return Synced(fd, real);
 }
 
 int unlink(const char* path) {
