@@ -499,8 +499,9 @@ def main():
         loading_canvas(),
         managers(),
     ] + toggles() + [keys()]}
-    header = ("// The menu: the main menu with its settings, privacy, exit and daily-reward dialogs, the garage\n"
-              "// with its showroom, and the level selection. Written by tools/menu/make_menu.py; edit that.\n")
+    header = ("// The menu: the main menu with its settings, privacy, exit and daily-reward dialogs and the coin\n"
+              "// store, the garage with its showroom, and the level selection. Written by tools/menu/make_menu.py;\n"
+              "// edit that.\n")
     with open(OUT, "w") as f:
         f.write(header)
         json.dump(scene, f, indent=1)
