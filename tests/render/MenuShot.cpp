@@ -1,8 +1,8 @@
 // Plays the menu scene in a window and saves a screenshot of each of its screens, reached through
-// the operations their buttons call: the main menu, the settings, the daily reward, the garage on a
-// locked vehicle, and the scenario levels' grid. The stored progress picks what they show.
+// the operations their buttons call: the main menu, the settings, the daily reward, the coin store,
+// the garage on a locked vehicle, and the scenario levels' grid. The stored progress picks what they show.
 // Usage: render_menu_shot CONTENT DATADIR OUTPREFIX
-//   (writes OUTPREFIX-menu.png, -settings.png, -daily.png, -garage.png, -levels.png)
+//   (writes OUTPREFIX-menu.png, -settings.png, -daily.png, -store.png, -garage.png, -levels.png)
 #include "frontend/DogSelectionManager.h"
 #include "frontend/MainMenuManager.h"
 #include "ui/PanelToggle.h"
@@ -38,8 +38,14 @@ int main(int argc, char** argv) {
         {"-menu.png", [&] { hide("DailyReward"); }},
         {"-settings.png", [&] { menu()->ShowSettingsPanel(); }},
         {"-daily.png", [&] { menu()->BackfromSettingPannel(); engine::SetActive(menu()->dailyreward, true); }},
-        {"-garage.png", [&] {
+        {"-store.png", [&] {
              hide("DailyReward");
+             if (engine::GameObject* entry = world.Find("StoreEntry")) {
+                 if (auto* toggle = entry->GetComponent<game::PanelToggle>()) toggle->Show();
+             }
+         }},
+        {"-garage.png", [&] {
+             hide("CoinStore");
              menu()->ChallangeMode(0);
              garage()->OnNextPressed();
          }},

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes content/scenes/MenuScene.json: the main menu, the settings, privacy, exit and daily-reward
-dialogs, the garage with its showroom, and the level selection with its three grids.
+dialogs, the coin store, the garage with its showroom, and the level selection with its three grids.
 
 The scene is generated because its 45 level buttons and 13 showroom vehicles differ only in data;
 run it again after changing a price, a bar or the layout: python3 tools/menu/make_menu.py
@@ -225,7 +225,7 @@ def mode_selection():
 
 
 def menu_canvas():
-    return obj("MenuCanvas", [{"type": "Canvas"}], [
+    return obj("MenuCanvas", [{"type": "Canvas"}, {"type": "SendScreenEvent", "ScreenName": "MainMenu", "isWait": True}], [
         obj("Background", [full(), image([0.1, 0.2, 0.45, 1])]),
         text("Title", (0, 210), (900, 120), "Washtown", 96, GOLD),
         coin_box("MenuCoins", (140, -50), (0, 1), "MenuCoinText"),
@@ -244,6 +244,7 @@ def menu_canvas():
                    [call(GARAGE, "DogSelectionManager.ForTutorialPlay")], 26),
         ]),
         text("TutorialArrow", (330, -90), (80, 64), "<", 48, GOLD),
+        *coin_store(),
         mode_selection(),
         settings_panel(),
         daily_panel(),
@@ -256,6 +257,58 @@ def menu_canvas():
     ], layer="UI")
 
 
+# --- The coin store -----------------------------------------------------------------------------
+
+# The store's offers: videos to watch and the coins they pay. The free coins come round every four
+# hours (the timer's default), these in turn.
+OFFERS = [(1, 500), (3, 2000), (5, 4000)]
+FREE_COINS = [250, 500, 250, 1000]
+
+
+def coin_store():
+    """The way in beside Play (one of three faces at a time) and the store's panel."""
+    STORE = "#StoreEntry"
+    faces = [("StoreFaceStore", "Coin Store"), ("StoreFaceFree", "Free Coins"), ("StoreFaceVideos", "Watch & Earn")]
+    entry = obj("StoreEntry", [rect((470, 10), (250, 110)), {"type": "PanelToggle", "panel": "#CoinStore"},
+                               {"type": "ShowRandomButton"}],
+                [button(oid, (0, 0), (250, 110), [0.85, 0.55, 0.1, 1], txt, [call(STORE, "PanelToggle.Show")], 34, active=False)
+                 for oid, txt in faces])
+    tiles = []
+    for i, (videos, coins) in enumerate(OFFERS):
+        n = i + 1
+        need = "Watch 1 video" if videos == 1 else "Watch %d videos" % videos
+        tiles.append(obj("Offer%d" % n, [rect((-330 + i * 330, 30), (300, 260)), image([0.2, 0.35, 0.6, 1], raycastTarget=False)], [
+            obj("Offer%dIcon" % n, [rect((-75, 75), (52, 52)), image(WHITE, sprite="hud/coin.png", raycastTarget=False)]),
+            text("Offer%dReward" % n, (30, 75), (170, 60), str(coins), 46, GOLD),
+            text("Offer%dNeed" % n, (0, 15), (280, 40), need, 26),
+            text("Offer%dCount" % n, (0, -35), (280, 44), "0 / %d" % videos, 34),
+            button("Offer%dWatch" % n, (0, -92), (230, 60), GREEN, "Watch", [call("#StoreBox", "StoreScript.ShowRewardedAd", i)], 28),
+        ]))
+    free = obj("FreeCoins", [rect((0, -205), (960, 120)), image([0.12, 0.22, 0.42, 1], raycastTarget=False),
+                             {"type": "TimedRewards", "rewards": [{"unit": "Coins", "amount": a} for a in FREE_COINS],
+                              "claimButton": "#FreeCoinsClaim/Button", "timerLabel": "#FreeCoinsTimer/Text",
+                              "rewardLabel": "#FreeCoinsReward/Text", "readyText": "Ready to claim",
+                              "waitText": "Next Refill In  ", "separator": " : "},
+                             {"type": "IntegrationTimedRewards", "timedRewards": "#FreeCoins/TimedRewards"}], [
+        text("FreeCoinsTitle", (-330, 22), (260, 44), "Free Coins", 32, GOLD),
+        text("FreeCoinsReward", (-330, -26), (260, 40), "", 26),
+        text("FreeCoinsTimer", (30, 0), (420, 50), "", 30),
+        button("FreeCoinsClaim", (350, 0), (220, 66), GREEN, "Claim", [call("#FreeCoins", "TimedRewards.Claim")], 30),
+    ])
+    box = obj("StoreBox", [rect((0, 0), (1060, 620)), image(DARK),
+                           {"type": "StoreScript", "numberOfvideo": [v for v, _ in OFFERS], "reward": [c for _, c in OFFERS],
+                            "watchvideoCount": ["#Offer%dCount/Text" % (i + 1) for i in range(len(OFFERS))],
+                            "rewardText": ["#Offer%dReward/Text" % (i + 1) for i in range(len(OFFERS))],
+                            "money": "#StoreCoinText/Text", "cashtext": "#MenuCoinText/Text"},
+                           {"type": "SendScreenEvent", "ScreenName": "CoinStore"}], [
+        text("StoreTitle", (0, 262), (600, 64), "Coin Store", 48, GOLD),
+        coin_box("StoreCoins", (-390, 262), (0.5, 0.5), "StoreCoinText"),
+        button("StoreClose", (440, 262), (130, 56), RED, "Close", [call(STORE, "PanelToggle.Hide")], 26),
+        text("StoreHint", (0, 205), (800, 40), "Watch videos to earn coins", 28, [0.75, 0.85, 1, 1]),
+    ] + tiles + [free])
+    return [entry, obj("CoinStore", [full(), image(SHADE)], [box], active=False)]
+
+
 # --- The garage -------------------------------------------------------------------------------
 
 def garage_canvas():
@@ -266,7 +319,7 @@ def garage_canvas():
         bar_rows.append(obj("Bar%s" % name, [rect((400, y), (280, 24), (0, 0)), image([0, 0, 0, 0.6], raycastTarget=False), {"type": "filled"}], [
             obj("Bar%sFill" % name, [image([0.3, 0.85, 1, 1], fillMethod="Horizontal", fillAmount=0, raycastTarget=False)]),
         ]))
-    return obj("GarageCanvas", [{"type": "Canvas", "sortingOrder": 1}], [
+    return obj("GarageCanvas", [{"type": "Canvas", "sortingOrder": 1}, {"type": "SendScreenEvent", "ScreenName": "Garage"}], [
         obj("GarageTop", [rect((0, -55), (0, 110), (0, 1), (1, 1)), image([0.06, 0.09, 0.16, 0.8], raycastTarget=False)]),
         text("GarageTitle", (0, -40), (600, 60), "Garage", 44, GOLD, amin=(0.5, 1)),
         text("VehicleName", (0, -90), (600, 44), "", 32, amin=(0.5, 1)),
@@ -353,7 +406,7 @@ def level_canvas():
             button("LevelModeManual", (0, -140), (480, 70), BLUE, "Manual Car Wash", [call("#LevelCanvas", "LevelSelecionHandler.ChallangeMode", 2)], 30),
             button("LevelModesBack", (0, -205), (200, 44), GREY, "Back", [call("#LevelModesToggle", "PanelToggle.Hide")], 24),
         ])], active=False)
-    return obj("LevelCanvas", [{"type": "Canvas", "sortingOrder": 2},
+    return obj("LevelCanvas", [{"type": "Canvas", "sortingOrder": 2}, {"type": "SendScreenEvent", "ScreenName": "LevelSelection"},
                                {"type": "LevelSelecionHandler", "Levels": ["#Grid0", "#Grid1", "#Grid2"], "Modes": "#LevelModes", "loading": "#Loading"}], [
         obj("LevelBackground", [full(), image([0.08, 0.22, 0.38, 1])]),
         text("LevelTitle", (0, -50), (600, 60), "Select Level", 44, GOLD, amin=(0.5, 1)),
@@ -388,6 +441,7 @@ def keys():
         panel("#ModeSelection", "#ModeSelectionBack/Button"),
         panel("#Modes", "#ModesBack/Button"),
         panel("#DailyReward", "#DailyClose/Button"),
+        panel("#CoinStore", "#StoreClose/Button"),
         panel("#SettingsPanel", "#SettingsBack/Button"),
         panel("#ExitDialog", "#ExitNo/Button"),
         panel("#GarageCanvas", "#GarageBack/Button"),
@@ -445,8 +499,9 @@ def main():
         loading_canvas(),
         managers(),
     ] + toggles() + [keys()]}
-    header = ("// The menu: the main menu with its settings, privacy, exit and daily-reward dialogs, the garage\n"
-              "// with its showroom, and the level selection. Written by tools/menu/make_menu.py; edit that.\n")
+    header = ("// The menu: the main menu with its settings, privacy, exit and daily-reward dialogs and the coin\n"
+              "// store, the garage with its showroom, and the level selection. Written by tools/menu/make_menu.py;\n"
+              "// edit that.\n")
     with open(OUT, "w") as f:
         f.write(header)
         json.dump(scene, f, indent=1)
