@@ -15,7 +15,7 @@ constexpr const char* kNoTimeYet = "0:00:00:00";
 
 void RaceStopwatch::Describe(engine::Schema<RaceStopwatch>& s) { s.Field("label", &RaceStopwatch::label); }
 
-void RaceStopwatch::Update() {
+void RaceStopwatch::LateUpdate() {
     if (!label) return;
     const CounterUp* race = CounterUp::Running();
     engine::GameObject& shown = label->GetGameObject();

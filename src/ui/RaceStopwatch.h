@@ -1,6 +1,7 @@
 #pragma once
 // The race's stopwatch on the HUD: while a racing opponent's stopwatch runs (a race level is
-// under way), its label is up and reads that time; otherwise the label is down.
+// under way), its label is up and reads that time (after the frame's count); otherwise the label
+// is down.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/SchemaFwd.h"
@@ -14,7 +15,7 @@ public:
 
     engine::Ref<engine::Text> label;
 
-    void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
 };
 

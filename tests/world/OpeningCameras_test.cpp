@@ -129,5 +129,28 @@ TEST_F(MiniMapIconTest, TheIconShowsFiveSecondsAfterItsObjectComesUpAndFollowsIt
     EXPECT_FALSE(dot.ActiveSelf()) << "the icon goes with its object";
 }
 
+TEST_F(MiniMapIconTest, WithoutAnIconItMakesADotOnTheMinimap) {
+    engine::GameObject& map = world.CreateObject("MiniMap");
+    map.AddComponent<engine::RectTransform>();
+    map.AddComponent<MiniMap>().extent = 300;
+    Frame();
+    engine::GameObject& opponent = world.CreateObject("Opponent");
+    opponent.GetTransform().SetPosition({-300, 0, 300});
+    opponent.SetActive(false);
+    auto& icon = opponent.AddComponent<MiniMapIcon>();
+    icon.color = {1, 0, 0, 1};
+    opponent.SetActive(true);
+    Frame();
+    ASSERT_TRUE(icon.icon);
+    EXPECT_EQ(icon.icon->GetTransform().Parent(), &map.GetTransform());
+    EXPECT_EQ(icon.icon->GetGameObject().GetComponent<engine::Image>()->color.g, 0);
+    EXPECT_FLOAT_EQ(icon.icon->anchorMin.x, 0);
+    EXPECT_FLOAT_EQ(icon.icon->anchorMin.y, 1);
+    const engine::Ref<engine::GameObject> dot = icon.icon->GetGameObject();
+    world.Destroy(opponent);
+    Frame(2);
+    EXPECT_FALSE(dot) << "the dot goes with its object";
+}
+
 }  // namespace
 }  // namespace game
