@@ -342,7 +342,8 @@ VehicleController::Drive VehicleController::ReadDrive(float forwardKmh) {
     reversing_ = drive < 0 && d.brake == 0;
     d.steer = std::clamp(std::clamp(steer, -1.0f, 1.0f) + (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), -1.0f, 1.0f);
     d.handbrake = handbrake;
-    d.boost = engineRunning && drive >= 0 && (nitro || nitroButton) && nitrous > 0;
+    d.boostAsked = nitro || nitroButton;
+    d.boost = engineRunning && drive >= 0 && d.boostAsked && nitrous > 0;
     if (engineRunning) {
         if (drive < 0) {
             d.engine = drive * kReverseForce * maxEngineForce * EngineShare(-forwardKmh, reverseSpeedKmh);
@@ -438,6 +439,8 @@ void VehicleController::BeforePhysicsStep(const BulletStep& step) {
     if (d.boost) {
         nitrous = std::max(0.0f, nitrous - kNitrousPerSecond * step.seconds);
         boosting_ = true;
+    } else if (!d.boostAsked && nitrous < kNitrousMax) {
+        nitrous = std::min(kNitrousMax, nitrous + kNitrousRefillPerSecond * step.seconds);
     }
     appliedBrake_ = d.brake;
     appliedCoast_ = d.coast;

@@ -22,7 +22,8 @@
 //     load gives (a simple anti-lock), so a vehicle stops straight and still steers; the
 //     handbrake locks the rear wheels and lets them slide. Off the throttle, rolling resistance
 //     and engine braking slow it down; the engine gives nothing past topSpeedKmh (reverse:
-//     reverseSpeedKmh, a boost: a share more). Steering turns at a set rate and less at speed.
+//     reverseSpeedKmh, a boost: a share more). The nitrous reserve refills slowly while the nitro
+//     is not held. Steering turns at a set rate and less at speed.
 //   - A vehicle left on its roof or side for kUnflipSeconds is put back on its wheels.
 //   - A towed vehicle (a PointJoint to another vehicle's body) brakes and coasts with its tower.
 #include "platform/core/Behaviour.h"
@@ -46,6 +47,8 @@ public:
     static constexpr float kNitrousPerSecond = 25;
     static constexpr float kNitrousBoost = 1.0f;
     static constexpr float kNitrousMax = 100;
+    // What the reserve refills a second while no boost is asked for (the HUD's gauge fills again).
+    static constexpr float kNitrousRefillPerSecond = 10;
     static constexpr float kUnflipSeconds = 3;
 
     static void Describe(Schema<VehicleController>& s);
@@ -108,6 +111,7 @@ private:
         float coast = 0;   // m/s² of rolling resistance and engine braking
         bool handbrake = false;
         bool boost = false;
+        bool boostAsked = false;  // the nitro held, whether or not there is any to spend
     };
     Drive ReadDrive(float forwardKmh);
     const VehicleController* Tower() const;

@@ -412,7 +412,8 @@ TEST_F(VehicleTest, NitrousDrainsWhileBoostingAndAddsSpeed) {
     VehicleController& boosted = Vehicle({20, 1.5f, 0});
     Step(1.0);
     plain.throttle = boosted.throttle = 1;
-    Button("nitro").Press();
+    InputButton& nitro = Button("nitro");
+    nitro.Press();
     plain.readButtons = false;
     Step(2.0);
     EXPECT_NEAR(boosted.nitrous, VehicleController::kNitrousMax - 2 * VehicleController::kNitrousPerSecond, 1.0f);
@@ -423,6 +424,11 @@ TEST_F(VehicleTest, NitrousDrainsWhileBoostingAndAddsSpeed) {
     Step(3.0);
     EXPECT_EQ(boosted.nitrous, 0.0f);
     EXPECT_FALSE(boosted.Boosting()) << "an empty reserve gives no boost";
+
+    nitro.Release();
+    Step(2.0);
+    EXPECT_NEAR(boosted.nitrous, 2 * VehicleController::kNitrousRefillPerSecond, 0.5f) << "let go of, the reserve refills";
+    EXPECT_FALSE(boosted.Boosting());
 }
 
 TEST_F(VehicleTest, RetuningMidDriveRebuildsOnTheNewBody) {

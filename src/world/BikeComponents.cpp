@@ -1,0 +1,89 @@
+#include "world/BikeComponents.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Schema.h"
+#include "platform/core/World.h"
+
+#include <random>
+
+namespace game {
+namespace {
+
+// Every body under OBJECT falls freely and every collider under it touches the world.
+void Ragdoll(engine::GameObject& object) {
+    for (engine::Rigidbody* body : object.GetComponentsInChildren<engine::Rigidbody>(true)) body->isKinematic = false;
+    for (engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>(true)) collider->enabled = true;
+}
+
+std::mt19937& SoundPicker() {
+    static std::mt19937 picker{std::random_device{}()};
+    return picker;
+}
+
+}  // namespace
+
+void CameraViewSetting::Describe(engine::Schema<CameraViewSetting>& s) {
+    s.Field("cameraViews", &CameraViewSetting::cameraViews)
+        .Field("distance", &CameraViewSetting::distance)
+        .Field("height", &CameraViewSetting::height)
+        .Field("Angle", &CameraViewSetting::Angle);
+}
+
+void BikeComponents::Describe(engine::Schema<BikeComponents>& s) {
+    s.Field("handleTrigger", &BikeComponents::handleTrigger)
+        .Field("sitPoint", &BikeComponents::sitPoint)
+        .Field("driver", &BikeComponents::driver)
+        .Field("deathSoundClips", &BikeComponents::deathSoundClips)
+        .Field("driving", &BikeComponents::driving)
+        .Field("forcePoint", &BikeComponents::forcePoint)
+        .Field("cameraViewSetting", &BikeComponents::cameraViewSetting)
+        .Field("bikeControl", &BikeComponents::bikeControl)
+        .Field("aiVechicle", &BikeComponents::aiVechicle)
+        .Field("isRiderKill", &BikeComponents::isRiderKill)
+        .Field("player", &BikeComponents::player)
+        .Method("deadRider", &BikeComponents::deadRider)
+        .Method("PlayerRagDoll", &BikeComponents::PlayerRagDoll);
+}
+
+void BikeComponents::Update() {
+    engine::Transform* rider = driver.Get();
+    if (!rider || driving) return;
+    Ragdoll(rider->GetGameObject());
+    if (engine::Rigidbody* push = forcePoint.Get()) {
+        push->SetVelocity(push->Velocity() - push->GetTransform().Forward() * kPushBack);
+    }
+    // A bike with no clip to cry with stays silent rather than reaching past the list.
+    if (aiVechicle != kEmptyEngineOn && !deathSoundClips.empty()) {
+        std::uniform_int_distribution<std::size_t> pick(0, deathSoundClips.size() - 1);
+        const engine::Ref<engine::AudioClip>& clip = deathSoundClips[pick(SoundPicker())];
+        auto* voice = rider->GetGameObject().GetComponent<engine::AudioSource>();
+        if (clip && voice && voice->Runs()) voice->PlayOneShot(clip);
+    }
+    LetRiderGo(*rider);
+}
+
+void BikeComponents::deadRider() {
+    aiVechicle = kEmptyEngineOn;
+    engine::Transform* rider = driver.Get();
+    if (!rider) return;
+    Ragdoll(rider->GetGameObject());
+    LetRiderGo(*rider);
+}
+
+void BikeComponents::LetRiderGo(engine::Transform& rider) {
+    GetWorld().Destroy(rider.GetGameObject(), kRiderLingerSeconds);
+    rider.SetParent(nullptr);
+    driver = {};
+}
+
+void BikeComponents::PlayerRagDoll() {
+    engine::GameObject* character = player.Get();
+    if (!character) return;
+    if (auto* animation = character->GetComponent<engine::Animator>()) animation->SetEnabled(false);
+    Ragdoll(*character);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER(game::BikeComponents)

@@ -1,0 +1,120 @@
+// A traffic motorbike's rider: thrown off as a ragdoll when the bike crashes (pushed back, a cry
+// unless the bike was empty, gone 10 s later), taken off quietly by deadRider; a character
+// ragdolled by PlayerRagDoll.
+#include "world/BikeComponents.h"
+
+#include "support/SceneFixture.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class BikeComponentsTest : public engine::test::SceneFixture {
+protected:
+    BikeComponentsTest() : SceneFixture(engine::test::kPhysicsOnly) {
+        engine::GameObject& bike = world.CreateObject("Bike");
+        bike.GetTransform().SetPosition({0, 50, 0});
+        engine::GameObject& rider = world.CreateObject("Rider", &bike.GetTransform());
+        engine::GameObject& torso = world.CreateObject("Torso", &rider.GetTransform());
+        body = &torso.AddComponent<engine::Rigidbody>();
+        body->isKinematic = true;
+        body->useGravity = false;
+        collider = &torso.AddComponent<engine::BoxCollider>();
+        collider->enabled = false;
+        voice = &rider.AddComponent<engine::AudioSource>();
+        voice->playOnAwake = false;
+        components = &bike.AddComponent<BikeComponents>();
+        components->driver = rider.GetTransform();
+        components->forcePoint = *body;
+        this->rider = rider;
+        this->bike = bike;
+        Frame();
+    }
+
+    engine::Ref<engine::GameObject> bike;
+    engine::Ref<engine::GameObject> rider;
+    engine::Rigidbody* body = nullptr;
+    engine::BoxCollider* collider = nullptr;
+    engine::AudioSource* voice = nullptr;
+    BikeComponents* components = nullptr;
+};
+
+TEST_F(BikeComponentsTest, ACrashThrowsTheRiderOffBackwards) {
+    engine::AudioClip cry("cry");
+    cry.samples.assign(4410, 1000);
+    components->deathSoundClips = {&cry};
+    Frame(3);
+    EXPECT_TRUE(rider) << "nothing happens while the bike drives";
+    EXPECT_TRUE(body->isKinematic);
+
+    components->driving = false;
+    Frame();
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_TRUE(collider->enabled);
+    EXPECT_NEAR(body->Velocity().z, -BikeComponents::kPushBack, 1e-3) << "back along its forward axis";
+    EXPECT_TRUE(voice->IsPlaying());
+    EXPECT_FALSE(components->driver);
+    ASSERT_TRUE(rider);
+    EXPECT_EQ(rider->GetTransform().Parent(), nullptr) << "the rider leaves the bike";
+    Step(9.5);
+    EXPECT_TRUE(rider);
+    Step(1);
+    EXPECT_FALSE(rider) << "gone 10 s after the fall";
+}
+
+TEST_F(BikeComponentsTest, AnEmptyBikesCrashIsSilentAndNoClipsIsNoCrash) {
+    components->aiVechicle = BikeComponents::kEmptyEngineOn;
+    engine::AudioClip cry("cry");
+    cry.samples.assign(4410, 1000);
+    components->deathSoundClips = {&cry};
+    components->driving = false;
+    Frame();
+    EXPECT_FALSE(voice->IsPlaying());
+    EXPECT_FALSE(body->isKinematic);
+}
+
+TEST_F(BikeComponentsTest, WithoutDeathSoundsTheRiderStillFalls) {
+    components->driving = false;
+    Frame();
+    EXPECT_FALSE(components->driver);
+    EXPECT_FALSE(body->isKinematic);
+}
+
+TEST_F(BikeComponentsTest, DeadRiderEmptiesTheBikeWithoutAPush) {
+    components->deadRider();
+    EXPECT_EQ(components->aiVechicle, BikeComponents::kEmptyEngineOn);
+    EXPECT_FALSE(components->driver);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_TRUE(collider->enabled);
+    EXPECT_NEAR(body->Velocity().z, 0, 1e-3);
+    components->driving = false;
+    Frame();
+    EXPECT_FALSE(voice->IsPlaying()) << "nobody is left to cry";
+    components->deadRider();  // a second time finds no rider
+    Step(10.1);
+    EXPECT_FALSE(rider);
+    EXPECT_TRUE(bike);
+}
+
+TEST_F(BikeComponentsTest, PlayerRagDollStopsTheAnimationAndFreesTheBody) {
+    engine::GameObject& walker = world.CreateObject("Walker");
+    auto& animation = walker.AddComponent<engine::Animator>();
+    engine::GameObject& leg = world.CreateObject("Leg", &walker.GetTransform());
+    auto& legBody = leg.AddComponent<engine::Rigidbody>();
+    legBody.isKinematic = true;
+    auto& legCollider = leg.AddComponent<engine::CapsuleCollider>();
+    legCollider.enabled = false;
+    components->player = walker;
+    components->PlayerRagDoll();
+    EXPECT_FALSE(animation.Enabled());
+    EXPECT_FALSE(legBody.isKinematic);
+    EXPECT_TRUE(legCollider.enabled);
+    EXPECT_TRUE(components->driver) << "the bike's own rider stays on";
+}
+
+}  // namespace
+}  // namespace game
