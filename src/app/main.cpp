@@ -56,17 +56,23 @@ struct LoadedContent {
     engine::LogHold::Lines log;
 };
 
-LoadedContent ReadContent(const std::filesystem::path& folder) {
+// CHECKED, when given, remembers the last folder that passed every check (Content::Load).
+LoadedContent ReadContent(const std::filesystem::path& folder, const std::filesystem::path& checked = {}) {
     LoadedContent loaded;
     engine::LogHold hold(loaded.log);
-    loaded.content = engine::content::Content::Load(folder, loaded.errors);
+    loaded.content = engine::content::Content::Load(folder, loaded.errors, checked);
     return loaded;
 }
 
+// What a play run remembers in its data folder about the content it last started with.
+constexpr const char* kContentChecked = "content-checked";
+
 // Reading the content takes as long as opening a window and its GL context, so a play run starts
-// both at once. The content touches nothing the window does.
-std::future<LoadedContent> StartReadingContent(const std::filesystem::path& folder) {
-    return std::async(std::launch::async, ReadContent, folder);
+// both at once. The content touches nothing the window does. A play run skips the scenes' trial
+// builds when its data folder remembers this very folder passing them; validate, scripts and
+// monkey runs always check in full.
+std::future<LoadedContent> StartReadingContent(const std::filesystem::path& folder, const std::filesystem::path& dataFolder) {
+    return std::async(std::launch::async, [folder, checked = dataFolder / kContentChecked] { return ReadContent(folder, checked); });
 }
 
 // The game refuses to start on bad content, with every problem on its own line.
@@ -429,7 +435,7 @@ int main(int argc, char** argv) {
     // The window opens before anything else is said or made, so that a machine without a display
     // gets one line telling how to play instead.
     std::future<LoadedContent> reading;
-    if (line.command == app::Command::Play) reading = StartReadingContent(ContentFolder(line));
+    if (line.command == app::Command::Play) reading = StartReadingContent(ContentFolder(line), app::ResolveDataFolder(line.dataDir));
     std::unique_ptr<engine::Window> window;
     if (line.command == app::Command::Play && !line.headless) {
         std::string error;

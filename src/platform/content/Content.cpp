@@ -32,7 +32,8 @@ bool IsContentText(const std::string& rel) {
 Content::Content() : state_(std::make_unique<State>()) {}
 Content::~Content() = default;
 
-std::unique_ptr<Content> Content::Load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
+std::unique_ptr<Content> Content::Load(const std::filesystem::path& dir, std::vector<std::string>& errors,
+                                       const std::filesystem::path& checked) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::is_directory(dir, error)) {
@@ -78,17 +79,27 @@ std::unique_ptr<Content> Content::Load(const std::filesystem::path& dir, std::ve
     for (const fs::path& path : list(dir / "assets" / "audio", ".wav", false)) files.binaries.push_back(path.lexically_relative(dir).generic_string());
     for (const fs::path& path : list(dir / "assets" / "meshes", ".obj", false)) files.binaries.push_back(path.lexically_relative(dir).generic_string());
 
+    const std::string fingerprint = checked.empty() || !unreadable.empty() ? std::string() : Fingerprint(files);
+    const bool passedBefore = !fingerprint.empty() && ReadFingerprint(checked) == fingerprint;
+    if (passedBefore) Log::Info("[content] unchanged since it last passed every check: scenes not built on trial");
     std::vector<std::string> found;
-    auto content = LoadFiles(files, found);
+    auto content = LoadChecked(files, found, !passedBefore);
     if (!unreadable.empty()) {
         content.reset();
         errors.insert(errors.end(), unreadable.begin(), unreadable.end());
     }
     errors.insert(errors.end(), found.begin(), found.end());
+    if (content && !passedBefore && !fingerprint.empty() && !WriteFingerprint(checked, fingerprint)) {
+        Log::Info("[content] cannot remember the check in ", checked.generic_string(), ": the next start checks in full");
+    }
     return content;
 }
 
 std::unique_ptr<Content> Content::LoadFiles(const ContentFiles& files, std::vector<std::string>& errors) {
+    return LoadChecked(files, errors, true);
+}
+
+std::unique_ptr<Content> Content::LoadChecked(const ContentFiles& files, std::vector<std::string>& errors, bool tryScenes) {
     std::unique_ptr<Content> content(new Content());
     State& state = *content->state_;
     state.root = files.root;
@@ -148,10 +159,12 @@ std::unique_ptr<Content> Content::LoadFiles(const ContentFiles& files, std::vect
         if (t.doc) BuildTemplate(state, t, problems);
     }
 
-    for (const auto& [name, scene] : state.scenes) {
-        World scratch;
-        scratch.SetInert(true);
-        BuildScene(state, scene, scratch, problems);
+    if (tryScenes) {
+        for (const auto& [name, scene] : state.scenes) {
+            World scratch;
+            scratch.SetInert(true);
+            BuildScene(state, scene, scratch, problems);
+        }
     }
 
     if (!problems.Empty()) {

@@ -155,6 +155,15 @@ void AddPrimitives(AssetLibrary& assets);
 // the disk.
 void LoadBinaries(const ContentFiles& files, Problems& problems, AssetLibrary& assets);
 
+// The fingerprint of a content folder read into FILES (ContentCheck.cpp): a digest of every file's
+// name and bytes (binaries read from the disk), the folder's name and the running program's build
+// id, as hex. Empty when it cannot be made: no build id, a binary that cannot be read.
+std::string Fingerprint(const ContentFiles& files);
+// The fingerprint RECORD holds, or empty; and writing one there in place of what it held (false
+// when it could not be written, which only means the next load checks in full again).
+std::string ReadFingerprint(const std::filesystem::path& record);
+bool WriteFingerprint(const std::filesystem::path& record, const std::string& fingerprint);
+
 enum class Place { SceneRoot, TemplateRoot, Child };
 
 // Builds the objects of one scene or template file into a world, then sets their fields: fields
