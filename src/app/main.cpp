@@ -35,6 +35,8 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
+// A play run's content, left whole when the process ends (and reachable, for leak checkers).
+const engine::content::Content* gContentAtExit = nullptr;
 
 // Start-up is measured from here: the log says how long each part took until the first frame showed.
 const auto gStarted = std::chrono::steady_clock::now();
@@ -210,7 +212,7 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
          std::future<LoadedContent> reading) {
     const std::filesystem::path contentFolder = ContentFolder(line);
     engine::Log::Info("[app] start-up: window open at ", MsSinceStart(), " ms");
-    const auto content = TakeContent(reading.get(), contentFolder);
+    auto content = TakeContent(reading.get(), contentFolder);
     if (!content) return 2;
     engine::Log::Info("[app] start-up: content loaded at ", MsSinceStart(), " ms");
     // Opened before the first frame, so that a damaged store is set aside before anything reads it.
@@ -240,6 +242,9 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     const int status = RunFrames(line, engine, window ? WindowPacer(*window, store) : engine::FramePacer(0));
+    // The content goes with the process: taking its template library apart object by object
+    // costs a play run's exit as much as a scene load, and frees nothing anyone needs.
+    gContentAtExit = content.release();
     return status;
 }
 

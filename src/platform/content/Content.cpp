@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
+#include <thread>
+#include <unordered_map>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -25,6 +28,38 @@ bool IsContentText(const std::string& rel) {
     if (rel == "project.json" || rel == "assets/materials.json" || rel == "assets/fonts.json") return true;
     if (rel.starts_with("scenes/") && rel.ends_with(".json") && rel.find('/', 7) == std::string::npos) return true;
     return rel.starts_with("templates/") && rel.ends_with(".json");
+}
+
+// A scene or template file parsed ahead, with what parsing it found.
+struct ParsedFile {
+    std::optional<Json> doc;
+    Problems problems;
+};
+// By the address of the file's text in ContentFiles::texts.
+using ParsedFiles = std::unordered_map<const std::string*, std::unique_ptr<ParsedFile>>;
+
+// Parses every scene and template file of FILES, a share on each of a few threads: parsing needs
+// no other file, and is most of a load that skips the scenes' trial builds.
+template <typename Shown>
+ParsedFiles ParseAll(const ContentFiles& files, const Shown& shown) {
+    std::vector<std::pair<const std::string*, const std::string*>> work;  // (relative path, text)
+    for (const auto& [rel, text] : files.texts) {
+        if (IsContentText(rel) && (rel.starts_with("scenes/") || rel.starts_with("templates/"))) work.emplace_back(&rel, &text);
+    }
+    ParsedFiles parsed;
+    for (const auto& [rel, text] : work) parsed[text] = std::make_unique<ParsedFile>();
+    const auto share = [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < work.size(); i += step) {
+            ParsedFile& file = *parsed.at(work[i].second);
+            file.doc = Parse(*work[i].second, Report(file.problems, shown(*work[i].first)));
+        }
+    };
+    const std::size_t threads = std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), work.size()), 1, 4);
+    std::vector<std::future<void>> others;
+    for (std::size_t t = 1; t < threads; ++t) others.push_back(std::async(std::launch::async, share, t, threads));
+    share(0, threads);
+    for (auto& other : others) other.get();
+    return parsed;
 }
 
 }  // namespace
@@ -106,6 +141,12 @@ std::unique_ptr<Content> Content::LoadChecked(const ContentFiles& files, std::ve
     Problems problems;
     const auto shown = [&](const std::string& rel) { return (files.root / rel).generic_string(); };
 
+    const ParsedFiles parsed = ParseAll(files, shown);
+    const auto take = [&](const std::string& text) {
+        ParsedFile& file = *parsed.at(&text);
+        problems.Append(std::move(file.problems));
+        return std::move(file.doc);
+    };
     const std::string* projectText = nullptr;
     const std::string* materialsText = nullptr;
     const std::string* fontsText = nullptr;
@@ -126,14 +167,14 @@ std::unique_ptr<Content> Content::LoadChecked(const ContentFiles& files, std::ve
                 report("", "a scene file needs a name");
                 continue;
             }
-            state.scenes[name] = {shown(rel), Parse(text, report)};
+            state.scenes[name] = {shown(rel), take(text)};
         } else {
             const std::string path = rel.substr(10, rel.size() - 10 - 5);
             if (path.empty() || path.back() == '/') {
                 report("", "a template file needs a name");
                 continue;
             }
-            state.templates[path] = {shown(rel), Parse(text, report), nullptr, 1};
+            state.templates[path] = {shown(rel), take(text), nullptr, 1};
         }
     }
 

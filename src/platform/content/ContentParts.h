@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,11 @@ public:
         lines_.push_back({file, CleanLine(pointer.empty() ? file + ": " + what : file + ": " + pointer + ": " + what)});
     }
     void AddLine(const std::string& file, const std::string& line) { lines_.push_back({file, CleanLine(line)}); }
+    // OTHER's lines after these, in their order.
+    void Append(Problems&& other) {
+        lines_.insert(lines_.end(), std::make_move_iterator(other.lines_.begin()), std::make_move_iterator(other.lines_.end()));
+        other.lines_.clear();
+    }
     bool Empty() const { return lines_.empty(); }
     std::size_t Count() const { return lines_.size(); }
     // File by file in path order; within a file, in the order they were found.
