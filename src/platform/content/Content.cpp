@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <fstream>
 #include <future>
-#include <thread>
-#include <unordered_map>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <thread>
+#include <unordered_map>
 
 namespace engine::content {
 namespace {
