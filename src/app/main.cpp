@@ -35,6 +35,8 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
+// A play run's content, left whole when the process ends (and reachable, for leak checkers).
+const engine::content::Content* gContentAtExit = nullptr;
 
 // Start-up is measured from here: the log says how long each part took until the first frame showed.
 const auto gStarted = std::chrono::steady_clock::now();
@@ -56,17 +58,23 @@ struct LoadedContent {
     engine::LogHold::Lines log;
 };
 
-LoadedContent ReadContent(const std::filesystem::path& folder) {
+// CHECKED, when given, remembers the last folder that passed every check (Content::Load).
+LoadedContent ReadContent(const std::filesystem::path& folder, const std::filesystem::path& checked = {}) {
     LoadedContent loaded;
     engine::LogHold hold(loaded.log);
-    loaded.content = engine::content::Content::Load(folder, loaded.errors);
+    loaded.content = engine::content::Content::Load(folder, loaded.errors, checked);
     return loaded;
 }
 
+// What a play run remembers in its data folder about the content it last started with.
+constexpr const char* kContentChecked = "content-checked";
+
 // Reading the content takes as long as opening a window and its GL context, so a play run starts
-// both at once. The content touches nothing the window does.
-std::future<LoadedContent> StartReadingContent(const std::filesystem::path& folder) {
-    return std::async(std::launch::async, ReadContent, folder);
+// both at once. The content touches nothing the window does. A play run skips the scenes' trial
+// builds when its data folder remembers this very folder passing them; validate, scripts and
+// monkey runs always check in full.
+std::future<LoadedContent> StartReadingContent(const std::filesystem::path& folder, const std::filesystem::path& dataFolder) {
+    return std::async(std::launch::async, [folder, checked = dataFolder / kContentChecked] { return ReadContent(folder, checked); });
 }
 
 // The game refuses to start on bad content, with every problem on its own line.
@@ -204,7 +212,7 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
          std::future<LoadedContent> reading) {
     const std::filesystem::path contentFolder = ContentFolder(line);
     engine::Log::Info("[app] start-up: window open at ", MsSinceStart(), " ms");
-    const auto content = TakeContent(reading.get(), contentFolder);
+    auto content = TakeContent(reading.get(), contentFolder);
     if (!content) return 2;
     engine::Log::Info("[app] start-up: content loaded at ", MsSinceStart(), " ms");
     // Opened before the first frame, so that a damaged store is set aside before anything reads it.
@@ -234,6 +242,9 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     const int status = RunFrames(line, engine, window ? WindowPacer(*window, store) : engine::FramePacer(0));
+    // The content goes with the process: taking its template library apart object by object
+    // costs a play run's exit as much as a scene load, and frees nothing anyone needs.
+    gContentAtExit = content.release();
     return status;
 }
 
@@ -429,7 +440,7 @@ int main(int argc, char** argv) {
     // The window opens before anything else is said or made, so that a machine without a display
     // gets one line telling how to play instead.
     std::future<LoadedContent> reading;
-    if (line.command == app::Command::Play) reading = StartReadingContent(ContentFolder(line));
+    if (line.command == app::Command::Play) reading = StartReadingContent(ContentFolder(line), app::ResolveDataFolder(line.dataDir));
     std::unique_ptr<engine::Window> window;
     if (line.command == app::Command::Play && !line.headless) {
         std::string error;

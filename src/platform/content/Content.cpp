@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <thread>
+#include <unordered_map>
 
 namespace engine::content {
 namespace {
@@ -27,12 +30,45 @@ bool IsContentText(const std::string& rel) {
     return rel.starts_with("templates/") && rel.ends_with(".json");
 }
 
+// A scene or template file parsed ahead, with what parsing it found.
+struct ParsedFile {
+    std::optional<Json> doc;
+    Problems problems;
+};
+// By the address of the file's text in ContentFiles::texts.
+using ParsedFiles = std::unordered_map<const std::string*, std::unique_ptr<ParsedFile>>;
+
+// Parses every scene and template file of FILES, a share on each of a few threads: parsing needs
+// no other file, and is most of a load that skips the scenes' trial builds.
+template <typename Shown>
+ParsedFiles ParseAll(const ContentFiles& files, const Shown& shown) {
+    std::vector<std::pair<const std::string*, const std::string*>> work;  // (relative path, text)
+    for (const auto& [rel, text] : files.texts) {
+        if (IsContentText(rel) && (rel.starts_with("scenes/") || rel.starts_with("templates/"))) work.emplace_back(&rel, &text);
+    }
+    ParsedFiles parsed;
+    for (const auto& [rel, text] : work) parsed[text] = std::make_unique<ParsedFile>();
+    const auto share = [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < work.size(); i += step) {
+            ParsedFile& file = *parsed.at(work[i].second);
+            file.doc = Parse(*work[i].second, Report(file.problems, shown(*work[i].first)));
+        }
+    };
+    const std::size_t threads = std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), work.size()), 1, 4);
+    std::vector<std::future<void>> others;
+    for (std::size_t t = 1; t < threads; ++t) others.push_back(std::async(std::launch::async, share, t, threads));
+    share(0, threads);
+    for (auto& other : others) other.get();
+    return parsed;
+}
+
 }  // namespace
 
 Content::Content() : state_(std::make_unique<State>()) {}
 Content::~Content() = default;
 
-std::unique_ptr<Content> Content::Load(const std::filesystem::path& dir, std::vector<std::string>& errors) {
+std::unique_ptr<Content> Content::Load(const std::filesystem::path& dir, std::vector<std::string>& errors,
+                                       const std::filesystem::path& checked) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::is_directory(dir, error)) {
@@ -78,23 +114,39 @@ std::unique_ptr<Content> Content::Load(const std::filesystem::path& dir, std::ve
     for (const fs::path& path : list(dir / "assets" / "audio", ".wav", false)) files.binaries.push_back(path.lexically_relative(dir).generic_string());
     for (const fs::path& path : list(dir / "assets" / "meshes", ".obj", false)) files.binaries.push_back(path.lexically_relative(dir).generic_string());
 
+    const std::string fingerprint = checked.empty() || !unreadable.empty() ? std::string() : Fingerprint(files);
+    const bool passedBefore = !fingerprint.empty() && ReadFingerprint(checked) == fingerprint;
+    if (passedBefore) Log::Info("[content] unchanged since it last passed every check: scenes not built on trial");
     std::vector<std::string> found;
-    auto content = LoadFiles(files, found);
+    auto content = LoadChecked(files, found, !passedBefore);
     if (!unreadable.empty()) {
         content.reset();
         errors.insert(errors.end(), unreadable.begin(), unreadable.end());
     }
     errors.insert(errors.end(), found.begin(), found.end());
+    if (content && !passedBefore && !fingerprint.empty() && !WriteFingerprint(checked, fingerprint)) {
+        Log::Info("[content] cannot remember the check in ", checked.generic_string(), ": the next start checks in full");
+    }
     return content;
 }
 
 std::unique_ptr<Content> Content::LoadFiles(const ContentFiles& files, std::vector<std::string>& errors) {
+    return LoadChecked(files, errors, true);
+}
+
+std::unique_ptr<Content> Content::LoadChecked(const ContentFiles& files, std::vector<std::string>& errors, bool tryScenes) {
     std::unique_ptr<Content> content(new Content());
     State& state = *content->state_;
     state.root = files.root;
     Problems problems;
     const auto shown = [&](const std::string& rel) { return (files.root / rel).generic_string(); };
 
+    const ParsedFiles parsed = ParseAll(files, shown);
+    const auto take = [&](const std::string& text) {
+        ParsedFile& file = *parsed.at(&text);
+        problems.Append(std::move(file.problems));
+        return std::move(file.doc);
+    };
     const std::string* projectText = nullptr;
     const std::string* materialsText = nullptr;
     const std::string* fontsText = nullptr;
@@ -115,14 +167,14 @@ std::unique_ptr<Content> Content::LoadFiles(const ContentFiles& files, std::vect
                 report("", "a scene file needs a name");
                 continue;
             }
-            state.scenes[name] = {shown(rel), Parse(text, report)};
+            state.scenes[name] = {shown(rel), take(text)};
         } else {
             const std::string path = rel.substr(10, rel.size() - 10 - 5);
             if (path.empty() || path.back() == '/') {
                 report("", "a template file needs a name");
                 continue;
             }
-            state.templates[path] = {shown(rel), Parse(text, report), nullptr, 1};
+            state.templates[path] = {shown(rel), take(text), nullptr, 1};
         }
     }
 
@@ -148,10 +200,12 @@ std::unique_ptr<Content> Content::LoadFiles(const ContentFiles& files, std::vect
         if (t.doc) BuildTemplate(state, t, problems);
     }
 
-    for (const auto& [name, scene] : state.scenes) {
-        World scratch;
-        scratch.SetInert(true);
-        BuildScene(state, scene, scratch, problems);
+    if (tryScenes) {
+        for (const auto& [name, scene] : state.scenes) {
+            World scratch;
+            scratch.SetInert(true);
+            BuildScene(state, scene, scratch, problems);
+        }
     }
 
     if (!problems.Empty()) {

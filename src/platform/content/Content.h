@@ -65,7 +65,14 @@ public:
     // Loads and checks everything under DIR (project, assets, every template, and a trial build of
     // every scene into a scratch inert World). Returns null and appends one line per problem to
     // ERRORS when anything is wrong.
-    static std::unique_ptr<Content> Load(const std::filesystem::path& dir, std::vector<std::string>& errors);
+    // CHECKED, when given, names a file that remembers the fingerprint of the last folder that
+    // passed every check (every file's name and bytes, the folder, and the build id of this very
+    // program): a folder with that fingerprint skips the scenes' trial builds, which are most of a
+    // load; everything else is read and checked as always. A folder that differs in any byte, or
+    // a program without a build id, is checked in full, and the file is written again when it
+    // passes. A broken folder never gets a fingerprint written, so it is always refused in full.
+    static std::unique_ptr<Content> Load(const std::filesystem::path& dir, std::vector<std::string>& errors,
+                                         const std::filesystem::path& checked = {});
     // The same from files already in memory; Load reads the folder and comes here.
     static std::unique_ptr<Content> LoadFiles(const ContentFiles& files, std::vector<std::string>& errors);
 
@@ -89,6 +96,9 @@ public:
 
 private:
     Content();
+    // LoadFiles, with the trial build of every scene when TRYSCENES.
+    static std::unique_ptr<Content> LoadChecked(const ContentFiles& files, std::vector<std::string>& errors,
+                                                bool tryScenes);
     std::unique_ptr<State> state_;
 };
 

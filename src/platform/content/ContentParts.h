@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,11 @@ public:
         lines_.push_back({file, CleanLine(pointer.empty() ? file + ": " + what : file + ": " + pointer + ": " + what)});
     }
     void AddLine(const std::string& file, const std::string& line) { lines_.push_back({file, CleanLine(line)}); }
+    // OTHER's lines after these, in their order.
+    void Append(Problems&& other) {
+        lines_.insert(lines_.end(), std::make_move_iterator(other.lines_.begin()), std::make_move_iterator(other.lines_.end()));
+        other.lines_.clear();
+    }
     bool Empty() const { return lines_.empty(); }
     std::size_t Count() const { return lines_.size(); }
     // File by file in path order; within a file, in the order they were found.
@@ -154,6 +160,15 @@ void AddPrimitives(AssetLibrary& assets);
 // Sound and mesh files. Their names are the file stems; a path inside a content file never reaches
 // the disk.
 void LoadBinaries(const ContentFiles& files, Problems& problems, AssetLibrary& assets);
+
+// The fingerprint of a content folder read into FILES (ContentCheck.cpp): a digest of every file's
+// name and bytes (binaries read from the disk), the folder's name and the running program's build
+// id, as hex. Empty when it cannot be made: no build id, a binary that cannot be read.
+std::string Fingerprint(const ContentFiles& files);
+// The fingerprint RECORD holds, or empty; and writing one there in place of what it held (false
+// when it could not be written, which only means the next load checks in full again).
+std::string ReadFingerprint(const std::filesystem::path& record);
+bool WriteFingerprint(const std::filesystem::path& record, const std::string& fingerprint);
 
 enum class Place { SceneRoot, TemplateRoot, Child };
 

@@ -179,6 +179,10 @@ struct PhysicsWorld::Impl {
     World* following = nullptr;  // the world whose changes are taken in
     std::vector<Body*> moving;   // this step's kinematic and dynamic bodies
     std::vector<std::pair<const Rigidbody*, Body*>> driven;
+    // Static bodies sleep, so that a step does not work out again the bounds of what cannot move;
+    // one made or moved since the last step is awake for that one step, so that it meets what
+    // sleeps there too, and goes back to sleep after it.
+    std::vector<btRigidBody*> wokenStatics;
 
     // A joint's constraint, kept while both bodies it was made for live.
     struct Joint {
@@ -297,7 +301,21 @@ struct PhysicsWorld::Impl {
         return btTransform(ToBt(rotation), ToBt(t.Position() + rotation * b.offset));
     }
 
-    void Remove(Body& b) { world.removeRigidBody(b.body.get()); }
+    void Remove(Body& b) {
+        std::erase(wokenStatics, b.body.get());
+        world.removeRigidBody(b.body.get());
+    }
+
+    void WakeStatic(btRigidBody& body) {
+        if (body.getActivationState() != ISLAND_SLEEPING) return;
+        body.setActivationState(ACTIVE_TAG);
+        wokenStatics.push_back(&body);
+    }
+
+    void SleepStatics() {
+        for (btRigidBody* body : wokenStatics) body->setActivationState(ISLAND_SLEEPING);
+        wokenStatics.clear();
+    }
 
     std::unique_ptr<Body> Make(Collider& c, const ShapeKey& key, Rigidbody* rb, bool objectHasRigidbody) {
         auto b = std::make_unique<Body>();
@@ -329,6 +347,7 @@ struct PhysicsWorld::Impl {
         if (!key.gravity) b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         world.addRigidBody(b->body.get(), int(1u << key.layer), int(collides[std::size_t(key.layer)]));
         if (key.motion == Motion::Kinematic) b->body->forceActivationState(DISABLE_DEACTIVATION);
+        if (key.motion == Motion::Static) wokenStatics.push_back(b->body.get());
         if (!key.gravity) b->body->setGravity(btVector3(0, 0, 0));
         if (rb && key.motion == Motion::Dynamic) b->body->setLinearVelocity(ToBt(rb->velocity_));
         Transform& t = b->object->GetTransform();
@@ -516,6 +535,7 @@ struct PhysicsWorld::Impl {
         // which is what pushes what it drives into.
         if (b.key.motion != Motion::Kinematic) b.body->setInterpolationWorldTransform(pose);
         if (b.key.motion == Motion::Dynamic) b.body->activate(true);
+        if (b.key.motion == Motion::Static) WakeStatic(*b.body);
         world.updateSingleAabb(b.body.get());
     }
 
@@ -750,6 +770,8 @@ PhysicsWorld::LayerMatrix PhysicsWorld::AllLayersCollide() {
 PhysicsWorld::PhysicsWorld(const LayerMatrix& collides, Vec3 gravity) : impl_(std::make_unique<Impl>()) {
     impl_->collides = collides;
     impl_->world.setGravity(ToBt(gravity));
+    // Bounds are worked out again only for awake bodies; a body moved by hand gets its own at once.
+    impl_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -763,6 +785,7 @@ void PhysicsWorld::FixedStep(World& world, float fixedSeconds) {
     for (Body* b : impl_->moving) b->velocityBefore = b->body->getLinearVelocity();
     impl_->StepAttachments(world, fixedSeconds);
     impl_->world.stepSimulation(fixedSeconds, 0, fixedSeconds);
+    impl_->SleepStatics();
     impl_->WriteBack();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/paint/Paint.h"
 #include "platform/render/Batching.h"
 #include "platform/render/FrameStats.h"
+#include "platform/render/Mipmaps.h"
 #include "platform/render/Render.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
@@ -471,9 +472,7 @@ struct Renderer::Impl {
         } else {
             glGenTextures(1, &texture);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-            glGenerateMipmap(GL_TEXTURE_2D);
+            UploadWithMipmaps(pixels, width, height);
             stbi_image_free(pixels);
         }
         textures.emplace(file, texture);

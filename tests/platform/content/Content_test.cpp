@@ -1,4 +1,5 @@
 #include "platform/content/Content.h"
+#include "platform/core/Log.h"
 #include "platform/render/Render.h"
 
 #include "support/ContentTypes.h"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace engine::content {
 namespace {
@@ -489,6 +491,56 @@ TEST_F(ContentAssetFolderTest, BrokenAssetFilesAreProblemsOfTheirOwnFiles) {
     EXPECT_THAT(errors[2], ::testing::StartsWith(root + "/assets/meshes/bent.obj:2: "));
     EXPECT_EQ(errors[3], root + "/assets/meshes/box.obj: a mesh named \"box\" is built in; give the file another name");
     EXPECT_EQ(errors[4], root + "/scenes/Yard.json: /objects/0/components/0/font: unknown font \"Tiny\"");
+}
+
+// A folder that passed every check is remembered by its fingerprint, and its scenes are not built
+// again on trial; any changed byte brings the full check back, and a broken folder is never
+// remembered, so its every problem is listed however often it is loaded.
+TEST_F(ContentAssetFolderTest, ARememberedCheckSkipsTheScenesTrialOnlyForTheSameBytes) {
+    const test::TempFolder data;
+    const std::filesystem::path record = data.Path() / "content-checked";
+    const auto load = [&](std::vector<std::string>& errors, LogCapture& log) {
+        log.Clear();
+        return Content::Load(dir, errors, record);
+    };
+    const std::string skipped = "scenes not built on trial";
+    LogCapture log;
+    std::vector<std::string> errors;
+    ASSERT_NE(load(errors, log), nullptr) << ::testing::PrintToString(errors);
+    EXPECT_FALSE(log.Contains(skipped));
+    ASSERT_TRUE(std::filesystem::exists(record));
+    ASSERT_NE(load(errors, log), nullptr);
+    EXPECT_TRUE(log.Contains(skipped));
+
+    // Only the scene's trial build finds this one; the record does not hide it.
+    const std::string broken = "/scenes/Yard.json: /objects/0/components/0/font: unknown font \"Gone\"";
+    Write("scenes/Yard.json", R"({ "objects": [ { "components": [ { "type": "ContentTestHolder", "font": "font:Gone" } ] } ] })");
+    for (int i = 0; i < 2; ++i) {
+        errors.clear();
+        EXPECT_EQ(load(errors, log), nullptr);
+        EXPECT_THAT(errors, ElementsAre(dir.generic_string() + broken));
+        EXPECT_FALSE(log.Contains(skipped));
+    }
+    // A changed sound is a changed folder too, though no text file changed.
+    Write("scenes/Yard.json", R"({ "objects": [] })");
+    errors.clear();
+    ASSERT_NE(load(errors, log), nullptr) << ::testing::PrintToString(errors);
+    EXPECT_FALSE(log.Contains(skipped));
+    std::string wav;
+    {
+        std::ifstream in(dir / "assets/audio/beep.wav", std::ios::binary);
+        wav.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    wav.back() = char(wav.back() ^ 1);
+    Write("assets/audio/beep.wav", wav);
+    ASSERT_NE(load(errors, log), nullptr);
+    EXPECT_FALSE(log.Contains(skipped));
+    ASSERT_NE(load(errors, log), nullptr);
+    EXPECT_TRUE(log.Contains(skipped));
+    // Without a record every load checks in full.
+    log.Clear();
+    ASSERT_NE(Content::Load(dir, errors), nullptr);
+    EXPECT_FALSE(log.Contains(skipped));
 }
 
 TEST(ContentFolderTest, AMissingFolderOrProjectIsAProblem) {

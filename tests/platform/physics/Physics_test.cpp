@@ -107,6 +107,25 @@ TEST_F(PhysicsTest, TriggerEnterStayExitOnBothSides) {
     EXPECT_EQ(zoneLog.others.back(), car.GetComponent<Collider>());
 }
 
+// Static bodies sleep between the steps that move them; a zone moved onto a car that has fallen
+// asleep still meets it, and one moved off it still lets it go.
+TEST_F(PhysicsTest, AZoneMovedOntoASleepingCarMeetsIt) {
+    Box("ground", {0, 0, 0}, {100, 1, 100});
+    GameObject& car = Box("car", {0, 1.2f, 0});
+    car.AddComponent<Rigidbody>();
+    GameObject& zone = TriggerZone({30, 2, 0});
+    PhysicsTestRecorder& bay = Recorder(zone);
+    Step(6);  // long enough for Bullet to put the car to sleep
+    zone.GetTransform().SetPosition({0, 2, 0});
+    Step(1);
+    EXPECT_EQ(bay.enters, 1);
+    EXPECT_EQ(bay.stays, 49);
+    zone.GetTransform().SetPosition({30, 2, 0});
+    Step(1);
+    EXPECT_EQ(bay.exits, 1);
+    EXPECT_EQ(bay.stays, 49);
+}
+
 // A car parked in a bay falls asleep in Bullet after a while; it is still inside the zone.
 TEST_F(PhysicsTest, ADynamicBodyAtRestInAZoneStaysInIt) {
     Box("ground", {0, 0, 0}, {100, 1, 100});
