@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE__)
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -75,20 +77,101 @@ struct PaintSurface::StrokeRun {
         float target[4] = {0, 0, 0, 0};
         float hard = 0, soft = 0, strength = 0, r2 = 0, invR = 0;
         Vec3 q{0, 0, 0};
+        // The nozzle's direction (a unit in the surface's own axes), when the stroke has one.
+        bool aimed = false;
+        Vec3 aim{0, 0, 0};
+    };
+    // A texel faces the nozzle when its normal is at least about 89 degrees from the stroke's
+    // direction: faces the spray only grazes (the sides by a face sprayed head on) still take it.
+    static constexpr float kFacing = 0.02f;
+    // The stroke's numbers, each in every lane: what the texels' sums read straight from memory.
+    struct Lanes {
+        F4 qx, qy, qz, r2, invR, soft, strength, ax, ay, az;
+        F4 target[4];
+        int channels[4];
+        int count;
+        explicit Lanes(const Setup& setup) {
+            const auto all = [](float v) { return F4{v, v, v, v}; };
+            qx = all(setup.q.x), qy = all(setup.q.y), qz = all(setup.q.z), r2 = all(setup.r2), invR = all(setup.invR);
+            soft = all(setup.soft), strength = all(setup.strength);
+            ax = all(setup.aim.x), ay = all(setup.aim.y), az = all(setup.aim.z);
+            for (int c = 0; c < 4; ++c) {
+                target[c] = all(setup.target[c]);
+                channels[c] = setup.channels[c];
+            }
+            count = setup.count;
+        }
     };
     struct Result {
         int x0, y0, x1, y1;
         std::size_t changed = 0;
-        I4 set[4] = {};  // lane by lane: summed once the stroke is done
+        std::int64_t set[4] = {};  // the change in each channel's count
+    };
+    // The set bits (bit 7 of each channel) of the texels a tile's rows leave and of those they
+    // found, one byte a channel, lane by lane: at most 16 a byte before a tile is done, when they
+    // go into the counts.
+    struct Tally {
+        U4 now{}, was{};
+        void Add(U4 before, U4 after) {
+            was += (before >> 7) & 0x01010101u;
+            now += (after >> 7) & 0x01010101u;
+        }
+        void Into(std::int64_t set[4]) {
+            // Each byte 128 plus the change, which no byte's neighbour borrows from.
+            const U4 packed = (now + 0x80808080u) - was;
+            const U4 even = packed & 0x00ff00ffu, odd = (packed >> 8) & 0x00ff00ffu;
+            const std::uint32_t e = even[0] + even[1] + even[2] + even[3], o = odd[0] + odd[1] + odd[2] + odd[3];
+            set[kRed] += std::int64_t(e & 0xffffu) - 4 * 128;
+            set[kBlue] += std::int64_t(e >> 16) - 4 * 128;
+            set[kGreen] += std::int64_t(o & 0xffffu) - 4 * 128;
+            set[kAlpha] += std::int64_t(o >> 16) - 4 * 128;
+            now = was = U4{};
+        }
     };
 
-    // Paints the row whose points start at XS, YS, ZS and whose WIDTH texels start at PIXELS,
-    // four texels to a step; bit i of the result is set when texel i changed. A texel is four
-    // bytes, red first: as a 32-bit word, channel c is bits 8c.
+    // Each byte of A plus (or, SUBTRACT, minus) that of B, held within 0..255.
+    template <bool Subtract>
+    static U4 Saturated(U4 a, U4 b) {
+#if defined(__SSE2__)
+        return Subtract ? U4(_mm_subs_epu8(__m128i(a), __m128i(b))) : U4(_mm_adds_epu8(__m128i(a), __m128i(b)));
+#else
+        U4 out{};
+        for (int lane = 0; lane < 4; ++lane) {
+            for (unsigned shift = 0; shift < 32; shift += 8) {
+                const int x = int((a[lane] >> shift) & 0xffu), y = int((b[lane] >> shift) & 0xffu);
+                out[lane] |= std::uint32_t(std::clamp(Subtract ? x - y : x + y, 0, 255)) << shift;
+            }
+        }
+        return out;
+#endif
+    }
+
+    // Paints the row of POINTS whose WIDTH texels start at PIXELS, both halves of four together;
+    // bit i of the result is set when texel i changed. A texel is four bytes, red first: as a
+    // 32-bit word, channel c is bits 8c. Texels turned away from the nozzle are left alone,
+    // unless EVERYWAY says the whole row faces it.
     template <PaintBlend Blend>
-    [[gnu::always_inline]] static inline unsigned Row(const float* xs, const float* ys, const float* zs,
-                                                      std::uint8_t* pixels, int width, const Setup& setup, Result& result) {
+    [[gnu::always_inline]] static inline unsigned Row(const TexelRow& points, bool everyWay, std::uint8_t* pixels, int width,
+                                                      const Lanes& setup, Tally& tally) {
+        const float *xs = points.x, *ys = points.y, *zs = points.z;
+        const std::uint32_t* normals = everyWay ? nullptr : points.normal;
         static_assert(std::endian::native == std::endian::little, "a texel word keeps red in its low byte");
+        F4 d2[2];
+        I4 reached[2];
+        for (int h = 0; h < 2; ++h) {
+            const F4 dx = Load<F4>(xs + 4 * h) - setup.qx, dy = Load<F4>(ys + 4 * h) - setup.qy,
+                     dz = Load<F4>(zs + 4 * h) - setup.qz;
+            d2[h] = dx * dx + dy * dy + dz * dz;
+            reached[h] = d2[h] < setup.r2;
+            if (normals) {
+                // Three signed bytes, of 127 a unit.
+                const I4 n = Load<I4>(normals + 4 * h);
+                const F4 nx = __builtin_convertvector((n << 24) >> 24, F4), ny = __builtin_convertvector((n << 16) >> 24, F4),
+                         nz = __builtin_convertvector((n << 8) >> 24, F4);
+                reached[h] &= (nx * setup.ax + ny * setup.ay + nz * setup.az) <= kFacing * 127.0f;
+            }
+        }
+        if (Mask(reached[0] | reached[1]) == 0) return 0;
         // Copies of a constant size are single moves; a square narrower than a row is rare.
         std::uint32_t texels[kRow] = {};
         if (width == kRow) {
@@ -97,39 +180,34 @@ struct PaintSurface::StrokeRun {
             std::memcpy(texels, pixels, std::size_t(width) * 4);
         }
         unsigned changed = 0;
-        for (int half = 0; half < kRow; half += 4) {
-            const F4 dx = Load<F4>(xs + half) - setup.q.x, dy = Load<F4>(ys + half) - setup.q.y,
-                     dz = Load<F4>(zs + half) - setup.q.z;
-            const F4 d2 = dx * dx + dy * dy + dz * dz;
-            const I4 reached = d2 < setup.r2;
-            if (Mask(reached) == 0) continue;
-            F4 falloff = (1.0f - Sqrt(d2) * setup.invR) * setup.soft;
+        for (int h = 0; h < 2; ++h) {
+            F4 falloff = (1.0f - Sqrt(d2[h]) * setup.invR) * setup.soft;
             falloff = falloff < 0.0f ? 0.0f : falloff;
             falloff = 1.0f < falloff ? 1.0f : falloff;
-            const F4 s = reached ? falloff * setup.strength : 0.0f;
-            const U4 was = Load<U4>(texels + half);
+            const F4 s = reached[h] ? falloff * setup.strength : 0.0f;
+            const U4 was = Load<U4>(texels + 4 * h);
             U4 now = was;
-            for (int k = 0; k < setup.count; ++k) {
-                const int c = setup.channels[k];
-                const unsigned shift = unsigned(c) * 8;
-                const float target = setup.target[c];
-                const I4 old = I4((now >> shift) & 0xffu);
-                I4 next;
-                if constexpr (Blend == PaintBlend::Add) {
-                    next = old + __builtin_convertvector(target * s + 0.5f, I4);
-                    next = next > 255 ? 255 : next;
-                } else if constexpr (Blend == PaintBlend::Subtract) {
-                    next = old - __builtin_convertvector(target * s + 0.5f, I4);
-                    next = next < 0 ? 0 : next;
-                } else {
-                    const F4 oldF = __builtin_convertvector(old, F4);
-                    next = __builtin_convertvector(oldF + (target - oldF) * s + 0.5f, I4);
+            if constexpr (Blend == PaintBlend::Add || Blend == PaintBlend::Subtract) {
+                // What each channel gains or loses, a byte each: added or taken away at once.
+                U4 amount{};
+                for (int k = 0; k < setup.count; ++k) {
+                    const int c = setup.channels[k];
+                    amount |= U4(__builtin_convertvector(setup.target[c] * s + 0.5f, I4)) << unsigned(c * 8);
                 }
-                now = (now & ~(0xffu << shift)) | (U4(next) << shift);
-                result.set[c] += (next >> 7) - (old >> 7);
+                now = Saturated<Blend == PaintBlend::Subtract>(was, amount);
+            } else {
+                for (int k = 0; k < setup.count; ++k) {
+                    const int c = setup.channels[k];
+                    const unsigned shift = unsigned(c) * 8;
+                    const F4 target = setup.target[c];
+                    const F4 old = __builtin_convertvector(I4((now >> shift) & 0xffu), F4);
+                    const I4 next = __builtin_convertvector(old + (target - old) * s + 0.5f, I4);
+                    now = (now & ~(0xffu << shift)) | (U4(next) << shift);
+                }
             }
-            changed |= Mask(now != was) << half;
-            std::memcpy(texels + half, &now, sizeof now);
+            tally.Add(was, now);
+            changed |= Mask(now != was) << (4 * h);
+            std::memcpy(texels + 4 * h, &now, sizeof now);
         }
         if (changed == 0) return 0;
         if (width == kRow) {
@@ -140,11 +218,38 @@ struct PaintSurface::StrokeRun {
         return changed;
     }
 
+    // Whether the texels of a row whose normals lie in CONE face the nozzle: 1 all of them, 0
+    // none, -1 some (each is asked).
+    static int Faces(const Vec4& cone, const Setup& setup) {
+        if (!setup.aimed) return 1;
+        if (cone.w <= -1.0f) return -1;
+        // The normal of the cone nearest the direction and the one farthest from it.
+        const float c = cone.x * setup.aim.x + cone.y * setup.aim.y + cone.z * setup.aim.z, ct = cone.w;
+        const float s = std::sqrt(std::max(0.0f, 1 - c * c)), st = std::sqrt(std::max(0.0f, 1 - ct * ct));
+        const float nearest = c >= ct ? 1.0f : c * ct + s * st;
+        if (nearest <= kFacing) return 1;
+        const float farthest = c <= -ct ? -1.0f : c * ct - s * st;
+        return farthest > kFacing ? 0 : -1;
+    }
+
     // Paints every row of the tiles listed in the grid cells LO..HI that the sphere reaches;
     // STAMPS marks the tiles done (a tile may be listed in several of the cells) with STAMP.
     template <PaintBlend Blend>
     static void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp,
-                      const int lo[3], const int hi[3], const Setup& setup, Result& result) {
+                      const int lo[3], const int hi[3], const Setup& stroke, Result& kept) {
+        // Copies the texels' stores cannot reach, so that nothing is read again after each.
+        const Setup setup = stroke;
+        const Lanes lanes(setup);
+        Result result = kept;
+        const TexelRow* points = map.rows.data();
+        const Vec4* tileBound = map.tileBound.data();
+        const Vec4* rowBound = map.rowBound.data();
+        const Vec4* rowCone = map.rowCone.data();
+        const std::uint32_t* cellStart = map.cellStart.data();
+        const std::uint32_t* cellTiles = map.cellTiles.data();
+        const std::uint16_t* tileX = map.tileX.data();
+        const std::uint16_t* tileY = map.tileY.data();
+        const int dims[2] = {map.dims[0], map.dims[1]};
         const float r = std::sqrt(setup.r2);
         const Vec3 q = setup.q;
         const int width = map.TileWidth();
@@ -156,28 +261,32 @@ struct PaintSurface::StrokeRun {
         };
         for (int cz = lo[2]; cz <= hi[2]; ++cz) {
             for (int cy = lo[1]; cy <= hi[1]; ++cy) {
-                const std::size_t row = (std::size_t(cz) * std::size_t(map.dims[1]) + std::size_t(cy)) * std::size_t(map.dims[0]);
+                const std::size_t row = (std::size_t(cz) * std::size_t(dims[1]) + std::size_t(cy)) * std::size_t(dims[0]);
                 for (int cx = lo[0]; cx <= hi[0]; ++cx) {
                     const std::size_t at = row + std::size_t(cx);
-                    for (std::uint32_t e = map.cellStart[at]; e < map.cellStart[at + 1]; ++e) {
-                        const std::uint32_t tile = map.cellTiles[e];
+                    for (std::uint32_t e = cellStart[at]; e < cellStart[at + 1]; ++e) {
+                        const std::uint32_t tile = cellTiles[e];
                         if (stamps[tile] == stamp) continue;
                         stamps[tile] = stamp;
-                        if (!reaches(map.tileBound[tile])) continue;
-                        const int x = map.tileX[tile], y = map.tileY[tile];
+                        if (!reaches(tileBound[tile])) continue;
+                        const int x = tileX[tile], y = tileY[tile];
                         // The columns and the rows of the tile with a texel changed.
                         unsigned columns = 0, rows = 0;
+                        Tally tally;
                         for (int line = 0; line < width; ++line) {
-                            if (!reaches(map.rowBound[std::size_t(tile) * kRow + std::size_t(line)])) continue;
-                            const std::size_t entry = (std::size_t(tile) * kRow + std::size_t(line)) * kRow;
-                            const unsigned changed =
-                                Row<Blend>(map.x.data() + entry, map.y.data() + entry, map.z.data() + entry,
-                                           pixels + (std::size_t(y + line) * side + std::size_t(x)) * 4, width, setup, result);
+                            const std::size_t at = std::size_t(tile) * kRow + std::size_t(line);
+                            if (!reaches(rowBound[at])) continue;
+                            const int faces = Faces(rowCone[at], setup);
+                            if (faces == 0) continue;
+                            const unsigned changed = Row<Blend>(points[at], faces > 0,
+                                                                pixels + (std::size_t(y + line) * side + std::size_t(x)) * 4,
+                                                                width, lanes, tally);
                             result.changed += kBits[changed & 15u] + kBits[changed >> 4];
                             columns |= changed;
                             rows |= unsigned(changed != 0) << line;
                         }
                         if (columns == 0) continue;
+                        tally.Into(result.set);
                         result.x0 = std::min(result.x0, x + std::countr_zero(columns));
                         result.x1 = std::max(result.x1, x + int(std::bit_width(columns)) - 1);
                         result.y0 = std::min(result.y0, y + std::countr_zero(rows));
@@ -186,6 +295,7 @@ struct PaintSurface::StrokeRun {
                 }
             }
         }
+        kept = result;
     }
 };
 
@@ -327,6 +437,10 @@ PaintRect PaintSurface::TakeDirty() {
 }
 
 std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, float pressure) {
+    return Stroke(brush, point, Vec3(0), pressure);
+}
+
+std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, Vec3 direction, float pressure) {
     if (!Runs() || brush.radius <= 0 || !Sync() || map_.texels == 0) return 0;
     const Transform& transform = GetTransform();
     const Vec3 q = transform.InverseTransformDirection(point - transform.Position());
@@ -350,6 +464,9 @@ std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, float pres
     setup.r2 = r * r;
     setup.invR = 1.0f / r;
     setup.q = q;
+    const float along = glm::length(direction);
+    setup.aimed = along > 1e-6f;
+    if (setup.aimed) setup.aim = transform.InverseTransformDirection(direction / along);
 
     int lo[3], hi[3];
     for (int a = 0; a < 3; ++a) {
@@ -374,10 +491,7 @@ std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, float pres
             StrokeRun::Tiles<PaintBlend::Subtract>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
             break;
     }
-    for (int c = 0; c < 4; ++c) {
-        const I4& set = result.set[c];
-        counts_[std::size_t(c)] += std::uint32_t(set[0] + set[1] + set[2] + set[3]);
-    }
+    for (int c = 0; c < 4; ++c) counts_[std::size_t(c)] = std::uint32_t(std::int64_t(counts_[std::size_t(c)]) + result.set[c]);
     dirtyX0_ = result.x0;
     dirtyY0_ = result.y0;
     dirtyX1_ = result.x1;
@@ -405,9 +519,9 @@ unsigned PaintBrush::ChannelMask() const {
     return mask;
 }
 
-std::size_t PaintBrush::Paint(World& world, Vec3 point, Vec3 /*direction*/, float pressure) const {
+std::size_t PaintBrush::Paint(World& world, Vec3 point, Vec3 direction, float pressure) const {
     std::size_t changed = 0;
-    for (PaintSurface* surface : PaintSurface::Running(world)) changed += surface->Stroke(*this, point, pressure);
+    for (PaintSurface* surface : PaintSurface::Running(world)) changed += surface->Stroke(*this, point, direction, pressure);
     return changed;
 }
 

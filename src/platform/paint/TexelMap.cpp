@@ -36,13 +36,31 @@ Vec4 Sphere(const Box& box) {
 
 }  // namespace
 
+std::uint32_t TexelMap::PackNormal(Vec3 unit) {
+    std::uint32_t packed = 0;
+    for (int a = 0; a < 3; ++a) {
+        const int byte = int(std::lround(std::clamp(unit[a], -1.0f, 1.0f) * 127.0f));
+        packed |= (std::uint32_t(byte) & 0xffu) << (8 * a);
+    }
+    return packed;
+}
+
+Vec3 TexelMap::UnpackNormal(std::uint32_t packed) {
+    Vec3 unit;
+    for (int a = 0; a < 3; ++a) unit[a] = float(std::int8_t(std::uint8_t(packed >> (8 * a)))) / 127.0f;
+    return unit;
+}
+
 TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::function<bool(const Vec3&)>& hidden) {
     TexelMap map;
     map.size = size;
     if (size <= 0 || mesh.uvs.size() != mesh.positions.size()) return map;
     const std::size_t square = std::size_t(size) * std::size_t(size);
     map.inside.assign(square, 0);
-    std::vector<Vec3> points(square);
+    std::vector<Vec3> points(square), normals(square);
+    const bool smooth = mesh.normals.size() == mesh.positions.size();
+    Vec3 stretch(0);
+    for (int a = 0; a < 3; ++a) stretch[a] = scale[a] != 0 ? 1.0f / scale[a] : 0.0f;
 
     float area = 0;
     Vec3 low(1e30f), high(-1e30f);
@@ -50,6 +68,10 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
         const std::uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
         if (i0 >= mesh.positions.size() || i1 >= mesh.positions.size() || i2 >= mesh.positions.size()) continue;
         const Vec3 p[3] = {mesh.positions[i0] * scale, mesh.positions[i1] * scale, mesh.positions[i2] * scale};
+        // A stretch tilts a normal the other way: it takes the inverse of the scale.
+        const Vec3 flat = glm::cross(p[1] - p[0], p[2] - p[0]);
+        const Vec3 n[3] = {smooth ? mesh.normals[i0] * stretch : flat, smooth ? mesh.normals[i1] * stretch : flat,
+                           smooth ? mesh.normals[i2] * stretch : flat};
         area += 0.5f * glm::length(glm::cross(p[1] - p[0], p[2] - p[0]));
         const Vec2 uv[3] = {mesh.uvs[i0] * float(size), mesh.uvs[i1] * float(size), mesh.uvs[i2] * float(size)};
         const float doubled = (uv[1].x - uv[0].x) * (uv[2].y - uv[0].y) - (uv[2].x - uv[0].x) * (uv[1].y - uv[0].y);
@@ -85,6 +107,7 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
                 if (map.inside[index] == 2 && !centred) continue;
                 map.inside[index] = centred ? 2 : 1;
                 points[index] = point;
+                normals[index] = n[0] * w[0] + n[1] * w[1] + n[2] * w[2];
                 low = glm::min(low, point);
                 high = glm::max(high, point);
             }
@@ -132,28 +155,47 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
             const std::uint32_t tile = map.Tiles();
             map.tileX.push_back(std::uint16_t(tx));
             map.tileY.push_back(std::uint16_t(ty));
-            map.x.resize(map.x.size() + kTile * kTile, kFar);
-            map.y.resize(map.y.size() + kTile * kTile, kFar);
-            map.z.resize(map.z.size() + kTile * kTile, kFar);
+            TexelRow far;
+            std::fill(std::begin(far.x), std::end(far.x), kFar);
+            std::fill(std::begin(far.y), std::end(far.y), kFar);
+            std::fill(std::begin(far.z), std::end(far.z), kFar);
+            std::fill(std::begin(far.normal), std::end(far.normal), 0u);
+            map.rows.resize(map.rows.size() + kTile, far);
             Box whole;
             std::uint32_t cells[kTile * kTile];
             int cellCount = 0;
             for (int r = 0; r < kTile; ++r) {
                 Box line;
+                Vec3 axis(0);
+                Vec3 faces[kTile];
+                int facing = 0;
                 for (int c = 0; r < width && c < width; ++c) {
                     const std::size_t index = std::size_t(ty + r) * std::size_t(size) + std::size_t(tx + c);
                     if (!map.inside[index]) continue;
                     const Vec3& point = points[index];
-                    const std::size_t entry = std::size_t(tile) * kTile * kTile + std::size_t(r) * kTile + std::size_t(c);
-                    map.x[entry] = point.x;
-                    map.y[entry] = point.y;
-                    map.z[entry] = point.z;
+                    TexelRow& entry = map.rows[std::size_t(tile) * kTile + std::size_t(r)];
+                    entry.x[c] = point.x;
+                    entry.y[c] = point.y;
+                    entry.z[c] = point.z;
+                    const float length = glm::length(normals[index]);
+                    entry.normal[c] = PackNormal(length > 1e-12f ? normals[index] / length : Vec3(0));
+                    // The cone is of the normals as stored, so that it never disagrees with them.
+                    const Vec3 stored = UnpackNormal(entry.normal[c]);
+                    const float storedLength = glm::length(stored);
+                    faces[facing++] = storedLength > 0 ? stored / storedLength : Vec3(0);
+                    axis += faces[facing - 1];
                     sum += point;
                     line.Add(point);
                     const std::uint32_t at = cellOf(point);
                     if (std::find(cells, cells + cellCount, at) == cells + cellCount) cells[cellCount++] = at;
                 }
                 map.rowBound.push_back(!line.Empty() ? Sphere(line) : Vec4(kFar, kFar, kFar, 0));
+                // A little wider than its normals, so that rounding never puts one outside.
+                const float axisLength = glm::length(axis);
+                float spread = axisLength > 1e-6f ? 1.0f : -1.0f;
+                if (axisLength > 1e-6f) axis /= axisLength;
+                for (int k = 0; k < facing; ++k) spread = std::min(spread, glm::dot(axis, faces[k]) - 1e-4f);
+                map.rowCone.push_back(Vec4(axis, std::max(spread, -1.0f)));
                 whole.Add(line);
             }
             map.tileBound.push_back(Sphere(whole));

@@ -82,7 +82,9 @@ TEST_P(KeptCountsTest, EqualAFullRecountAfterThousandsOfRandomStrokes) {
         if (c.blend == PaintBlend::Add || c.blend == PaintBlend::Subtract) {
             brush.blend = stroke % 2 ? PaintBlend::Add : PaintBlend::Subtract;
         }
-        changed += surface.Stroke(brush, {at(random), at(random), at(random)}, unit(random));
+        // Every other stroke aimed, so that rows decided whole and texel by texel both count.
+        const Vec3 aim = stroke % 2 ? Vec3(at(random), at(random), at(random)) : Vec3(0);
+        changed += surface.Stroke(brush, {at(random), at(random), at(random)}, aim, unit(random));
     }
     EXPECT_GT(changed, 10000u);
     for (int channel = 0; channel < 4; ++channel) {
@@ -112,6 +114,49 @@ TEST_F(PaintSurfaceTest, AStrokeOnAnEdgePaintsBothFacesThoughTheyAreIslandsApart
     EXPECT_GT(onFront, 50);
     EXPECT_NEAR(onRight, onFront, onRight / 5) << "the sphere reaches as far over each face";
     EXPECT_EQ(SetIn(surface, kAlpha, 1 / 3.0f, 2 / 3.0f, 0, 0.5f), 0) << "the far side stays as it was";
+}
+
+TEST_F(PaintSurfaceTest, AStrokeLeavesTheFacesTurnedAwayFromItsNozzle) {
+    PaintSurface& surface = Cube(128);
+    const std::uint32_t all = surface.TexelCount();
+    PaintBrush brush;
+    brush.channels = "r";
+    brush.radius = 10;  // the whole cube and far beyond
+    brush.hardness = 1;
+    // Sprayed straight at the +X face: it and the faces the spray grazes take paint, the far
+    // face (-X, atlas cell 1) none.
+    EXPECT_GT(surface.Stroke(brush, {0.5f, 0, 0}, {-1, 0, 0}, 1), 0u);
+    EXPECT_EQ(SetIn(surface, kRed, 1 / 3.0f + 0.01f, 2 / 3.0f - 0.01f, 0.01f, 0.49f), 0) << "the far face stays untouched";
+    EXPECT_GT(SetIn(surface, kRed, 0.01f, 1 / 3.0f - 0.01f, 0.01f, 0.49f), 1000) << "the near face is painted";
+    EXPECT_GT(SetIn(surface, kRed, 2 / 3.0f + 0.01f, 1 - 0.01f, 0.01f, 0.49f), 1000) << "a grazed face is painted";
+    EXPECT_LT(surface.SetCount(kRed), all * 9 / 10);
+    EXPECT_EQ(surface.SetCount(kRed), surface.Recount(kRed));
+    // Aimed from the other side, the far face's turn; without an aim, every face.
+    surface.Stroke(brush, {-0.5f, 0, 0}, {1, 0, 0}, 1);
+    EXPECT_GT(SetIn(surface, kRed, 1 / 3.0f + 0.01f, 2 / 3.0f - 0.01f, 0.01f, 0.49f), 1000);
+    surface.Fill({0, 0, 0, 0});
+    surface.Stroke(brush, {0.5f, 0, 0}, 1);
+    EXPECT_EQ(surface.SetCount(kRed), all);
+}
+
+TEST_F(PaintSurfaceTest, AStrokeOnARoundBodyPaintsTheSideItIsAimedAt) {
+    Mesh ball("sphere");
+    BuildPrimitive("sphere", ball);
+    GameObject& object = world.CreateObject("Ball");
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.mesh = ball;
+    renderer.materials = {*body, *layer};
+    auto& surface = object.AddComponent<PaintSurface>();
+    surface.size = 128;
+    ASSERT_TRUE(surface.Sync());
+    PaintBrush brush;
+    brush.channels = "g";
+    brush.radius = 10;
+    brush.hardness = 1;
+    surface.Stroke(brush, {0, 0.5f, 0}, {0, -1, 0}, 1);
+    // The upper half, give or take the rows about the equator.
+    EXPECT_NEAR(double(surface.SetCount(kGreen)), surface.TexelCount() * 0.5, surface.TexelCount() * 0.08);
+    EXPECT_EQ(surface.SetCount(kGreen), surface.Recount(kGreen));
 }
 
 TEST_F(PaintSurfaceTest, TexelsOutsideTheLayoutNeverCount) {
