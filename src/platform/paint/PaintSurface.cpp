@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -51,6 +52,16 @@ unsigned Mask(I4 lanes) {
 #endif
 }
 
+// Each lane held within 0..1.
+F4 Clamp01(F4 v) {
+#if defined(__SSE__)
+    return F4(_mm_min_ps(_mm_max_ps(__m128(v), _mm_setzero_ps()), _mm_set1_ps(1.0f)));
+#else
+    v = v < 0.0f ? 0.0f : v;
+    return 1.0f < v ? 1.0f : v;
+#endif
+}
+
 // Rounded exactly as std::sqrt rounds, four at a time.
 F4 Sqrt(F4 v) {
 #if defined(__SSE__)
@@ -70,7 +81,6 @@ F4 Sqrt(F4 v) {
 // which leaves them as they were under every blend: no branch per texel.
 struct PaintSurface::StrokeRun {
     static constexpr int kRow = TexelMap::kTile;
-    static constexpr std::uint8_t kBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};  // set bits of a nibble
     struct Setup {
         int channels[4] = {0, 0, 0, 0};
         int count = 0;
@@ -90,6 +100,10 @@ struct PaintSurface::StrokeRun {
         F4 target[4];
         int channels[4];
         int count;
+        // Every channel painted aims at the same LEVEL: its bytes are one value, masked by BYTES.
+        bool uniform = true;
+        F4 level;
+        U4 bytes{};
         explicit Lanes(const Setup& setup) {
             const auto all = [](float v) { return F4{v, v, v, v}; };
             qx = all(setup.q.x), qy = all(setup.q.y), qz = all(setup.q.z), r2 = all(setup.r2), invR = all(setup.invR);
@@ -100,6 +114,11 @@ struct PaintSurface::StrokeRun {
                 channels[c] = setup.channels[c];
             }
             count = setup.count;
+            for (int k = 0; k < count; ++k) {
+                uniform = uniform && setup.target[setup.channels[k]] == setup.target[setup.channels[0]];
+                bytes |= 0xffu << unsigned(setup.channels[k] * 8);
+            }
+            level = all(count ? setup.target[setup.channels[0]] : 0.0f);
         }
     };
     struct Result {
@@ -110,13 +129,18 @@ struct PaintSurface::StrokeRun {
     // The set bits (bit 7 of each channel) of the texels a tile's rows leave and of those they
     // found, one byte a channel, lane by lane: at most 16 a byte before a tile is done, when they
     // go into the counts.
+    // With them, lane by lane, how many texels changed.
     struct Tally {
         U4 now{}, was{};
+        I4 moved{};
         void Add(U4 before, U4 after) {
             was += (before >> 7) & 0x01010101u;
             now += (after >> 7) & 0x01010101u;
+            moved -= before != after;
         }
-        void Into(std::int64_t set[4]) {
+        void Into(std::int64_t set[4], std::size_t& changed) {
+            changed += std::size_t(moved[0] + moved[1] + moved[2] + moved[3]);
+            moved = I4{};
             // Each byte 128 plus the change, which no byte's neighbour borrows from.
             const U4 packed = (now + 0x80808080u) - was;
             const U4 even = packed & 0x00ff00ffu, odd = (packed >> 8) & 0x00ff00ffu;
@@ -148,13 +172,14 @@ struct PaintSurface::StrokeRun {
 
     // Paints the row of POINTS whose WIDTH texels start at PIXELS, both halves of four together;
     // bit i of the result is set when texel i changed. A texel is four bytes, red first: as a
-    // 32-bit word, channel c is bits 8c. Texels turned away from the nozzle are left alone,
-    // unless EVERYWAY says the whole row faces it.
-    template <PaintBlend Blend>
-    [[gnu::always_inline]] static inline unsigned Row(const TexelRow& points, bool everyWay, std::uint8_t* pixels, int width,
+    // 32-bit word, channel c is bits 8c. AIMED: texels turned away from the nozzle are left
+    // alone (else the whole row faces it). WHOLE: the row is 8 texels wide (the square
+    // is not narrower), so its pixels are read and written in place.
+    template <PaintBlend Blend, bool Whole, bool Aimed>
+    [[gnu::always_inline]] static inline unsigned Row(const TexelRow& points, std::uint8_t* pixels, int width,
                                                       const Lanes& setup, Tally& tally) {
         const float *xs = points.x, *ys = points.y, *zs = points.z;
-        const std::uint32_t* normals = everyWay ? nullptr : points.normal;
+        const std::uint32_t* normals = points.normal;
         static_assert(std::endian::native == std::endian::little, "a texel word keeps red in its low byte");
         F4 d2[2];
         I4 reached[2];
@@ -163,7 +188,7 @@ struct PaintSurface::StrokeRun {
                      dz = Load<F4>(zs + 4 * h) - setup.qz;
             d2[h] = dx * dx + dy * dy + dz * dz;
             reached[h] = d2[h] < setup.r2;
-            if (normals) {
+            if constexpr (Aimed) {
                 // Three signed bytes, of 127 a unit.
                 const I4 n = Load<I4>(normals + 4 * h);
                 const F4 nx = __builtin_convertvector((n << 24) >> 24, F4), ny = __builtin_convertvector((n << 16) >> 24, F4),
@@ -172,27 +197,31 @@ struct PaintSurface::StrokeRun {
             }
         }
         if (Mask(reached[0] | reached[1]) == 0) return 0;
-        // Copies of a constant size are single moves; a square narrower than a row is rare.
-        std::uint32_t texels[kRow] = {};
-        if (width == kRow) {
-            std::memcpy(texels, pixels, sizeof texels);
-        } else {
-            std::memcpy(texels, pixels, std::size_t(width) * 4);
+        // A square narrower than a row is rare: its texels go through a full row's copy.
+        std::uint32_t copy[kRow] = {};
+        std::uint8_t* texels = pixels;
+        if constexpr (!Whole) {
+            std::memcpy(copy, pixels, std::size_t(width) * 4);
+            texels = reinterpret_cast<std::uint8_t*>(copy);
         }
         unsigned changed = 0;
         for (int h = 0; h < 2; ++h) {
-            F4 falloff = (1.0f - Sqrt(d2[h]) * setup.invR) * setup.soft;
-            falloff = falloff < 0.0f ? 0.0f : falloff;
-            falloff = 1.0f < falloff ? 1.0f : falloff;
-            const F4 s = reached[h] ? falloff * setup.strength : 0.0f;
-            const U4 was = Load<U4>(texels + 4 * h);
+            const F4 falloff = Clamp01((1.0f - Sqrt(d2[h]) * setup.invR) * setup.soft);
+            const F4 s = F4(I4(falloff * setup.strength) & reached[h]);
+            const U4 was = Load<U4>(texels + 16 * h);
             U4 now = was;
             if constexpr (Blend == PaintBlend::Add || Blend == PaintBlend::Subtract) {
                 // What each channel gains or loses, a byte each: added or taken away at once.
                 U4 amount{};
-                for (int k = 0; k < setup.count; ++k) {
-                    const int c = setup.channels[k];
-                    amount |= U4(__builtin_convertvector(setup.target[c] * s + 0.5f, I4)) << unsigned(c * 8);
+                if (setup.uniform) {
+                    amount = U4(__builtin_convertvector(setup.level * s + 0.5f, I4));
+                    amount |= amount << 8;
+                    amount = (amount | amount << 16) & setup.bytes;
+                } else {
+                    for (int k = 0; k < setup.count; ++k) {
+                        const int c = setup.channels[k];
+                        amount |= U4(__builtin_convertvector(setup.target[c] * s + 0.5f, I4)) << unsigned(c * 8);
+                    }
                 }
                 now = Saturated<Blend == PaintBlend::Subtract>(was, amount);
             } else {
@@ -207,15 +236,24 @@ struct PaintSurface::StrokeRun {
             }
             tally.Add(was, now);
             changed |= Mask(now != was) << (4 * h);
-            std::memcpy(texels + 4 * h, &now, sizeof now);
+            std::memcpy(texels + 16 * h, &now, sizeof now);
         }
-        if (changed == 0) return 0;
-        if (width == kRow) {
-            std::memcpy(pixels, texels, sizeof texels);
-        } else {
-            std::memcpy(pixels, texels, std::size_t(width) * 4);
+        if constexpr (!Whole) {
+            if (changed) std::memcpy(pixels, copy, std::size_t(width) * 4);
         }
         return changed;
+    }
+
+    // Bit i set when the sphere of R about the stroke's centre reaches row i's of SPHERES.
+    [[gnu::always_inline]] static inline unsigned Rows(const TileRows& spheres, const Lanes& setup, float r) {
+        unsigned mask = 0;
+        for (int h = 0; h < 2; ++h) {
+            const F4 dx = Load<F4>(spheres.x + 4 * h) - setup.qx, dy = Load<F4>(spheres.y + 4 * h) - setup.qy,
+                     dz = Load<F4>(spheres.z + 4 * h) - setup.qz;
+            const F4 reach = Load<F4>(spheres.radius + 4 * h) + r;
+            mask |= Mask(dx * dx + dy * dy + dz * dz < reach * reach) << (4 * h);
+        }
+        return mask;
     }
 
     // Whether the texels of a row whose normals lie in CONE face the nozzle: 1 all of them, 0
@@ -234,7 +272,7 @@ struct PaintSurface::StrokeRun {
 
     // Paints every row of the tiles listed in the grid cells LO..HI that the sphere reaches;
     // STAMPS marks the tiles done (a tile may be listed in several of the cells) with STAMP.
-    template <PaintBlend Blend>
+    template <PaintBlend Blend, bool Whole>
     static void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp,
                       const int lo[3], const int hi[3], const Setup& stroke, Result& kept) {
         // Copies the texels' stores cannot reach, so that nothing is read again after each.
@@ -243,7 +281,7 @@ struct PaintSurface::StrokeRun {
         Result result = kept;
         const TexelRow* points = map.rows.data();
         const Vec4* tileBound = map.tileBound.data();
-        const Vec4* rowBound = map.rowBound.data();
+        const TileRows* rowBound = map.rowBound.data();
         const Vec4* rowCone = map.rowCone.data();
         const std::uint32_t* cellStart = map.cellStart.data();
         const std::uint32_t* cellTiles = map.cellTiles.data();
@@ -253,7 +291,9 @@ struct PaintSurface::StrokeRun {
         const float r = std::sqrt(setup.r2);
         const Vec3 q = setup.q;
         const int width = map.TileWidth();
-        const std::size_t side = std::size_t(map.size);
+        // The rows a tile has: eight, or fewer on a square narrower than that.
+        const unsigned rowsOn = (1u << width) - 1;
+        const std::size_t side = std::size_t(map.size), stride = side * 4;
         const auto reaches = [&](const Vec4& sphere) {
             const float dx = sphere.x - q.x, dy = sphere.y - q.y, dz = sphere.z - q.z;
             const float reach = r + sphere.w;
@@ -270,23 +310,23 @@ struct PaintSurface::StrokeRun {
                         stamps[tile] = stamp;
                         if (!reaches(tileBound[tile])) continue;
                         const int x = tileX[tile], y = tileY[tile];
+                        std::uint8_t* corner = pixels + (std::size_t(y) * side + std::size_t(x)) * 4;
                         // The columns and the rows of the tile with a texel changed.
                         unsigned columns = 0, rows = 0;
                         Tally tally;
-                        for (int line = 0; line < width; ++line) {
+                        for (unsigned reached = Rows(rowBound[tile], lanes, r) & rowsOn; reached != 0; reached &= reached - 1) {
+                            const int line = std::countr_zero(reached);
                             const std::size_t at = std::size_t(tile) * kRow + std::size_t(line);
-                            if (!reaches(rowBound[at])) continue;
                             const int faces = Faces(rowCone[at], setup);
                             if (faces == 0) continue;
-                            const unsigned changed = Row<Blend>(points[at], faces > 0,
-                                                                pixels + (std::size_t(y + line) * side + std::size_t(x)) * 4,
-                                                                width, lanes, tally);
-                            result.changed += kBits[changed & 15u] + kBits[changed >> 4];
+                            std::uint8_t* row = corner + std::size_t(line) * stride;
+                            const unsigned changed = faces > 0 ? Row<Blend, Whole, false>(points[at], row, width, lanes, tally)
+                                                               : Row<Blend, Whole, true>(points[at], row, width, lanes, tally);
                             columns |= changed;
                             rows |= unsigned(changed != 0) << line;
                         }
                         if (columns == 0) continue;
-                        tally.Into(result.set);
+                        tally.Into(result.set, result.changed);
                         result.x0 = std::min(result.x0, x + std::countr_zero(columns));
                         result.x1 = std::max(result.x1, x + int(std::bit_width(columns)) - 1);
                         result.y0 = std::min(result.y0, y + std::countr_zero(rows));
@@ -479,17 +519,20 @@ std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, Vec3 direc
         stamp_ = 1;
     }
     StrokeRun::Result result{dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_};
+    const bool whole = map_.TileWidth() == TexelMap::kTile;
+    const auto run = [&](auto blend) {
+        constexpr PaintBlend kBlend = decltype(blend)::value;
+        if (whole) {
+            StrokeRun::Tiles<kBlend, true>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
+        } else {
+            StrokeRun::Tiles<kBlend, false>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
+        }
+    };
     switch (brush.blend) {
         case PaintBlend::Replace:
-        case PaintBlend::Alpha:
-            StrokeRun::Tiles<PaintBlend::Replace>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
-            break;
-        case PaintBlend::Add:
-            StrokeRun::Tiles<PaintBlend::Add>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
-            break;
-        case PaintBlend::Subtract:
-            StrokeRun::Tiles<PaintBlend::Subtract>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
-            break;
+        case PaintBlend::Alpha: run(std::integral_constant<PaintBlend, PaintBlend::Replace>{}); break;
+        case PaintBlend::Add: run(std::integral_constant<PaintBlend, PaintBlend::Add>{}); break;
+        case PaintBlend::Subtract: run(std::integral_constant<PaintBlend, PaintBlend::Subtract>{}); break;
     }
     for (int c = 0; c < 4; ++c) counts_[std::size_t(c)] = std::uint32_t(std::int64_t(counts_[std::size_t(c)]) + result.set[c]);
     dirtyX0_ = result.x0;

@@ -127,7 +127,7 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
     // Cells of about a tile's width hold a few tiles each.
     const float spacing = std::sqrt(std::max(area, 1e-12f) / float(map.texels));
     const Vec3 extent = glm::max(high - low, Vec3(1e-6f));
-    map.cell = std::max(spacing * float(kTile), 1e-6f);
+    map.cell = std::max(spacing * float(kTile) * 2, 1e-6f);
     while (std::ceil(extent.x / map.cell) * std::ceil(extent.y / map.cell) * std::ceil(extent.z / map.cell) > 4.0e6f) {
         map.cell *= 2;
     }
@@ -162,6 +162,7 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
             std::fill(std::begin(far.normal), std::end(far.normal), 0u);
             map.rows.resize(map.rows.size() + kTile, far);
             Box whole;
+            TileRows& spheres = map.rowBound.emplace_back();
             std::uint32_t cells[kTile * kTile];
             int cellCount = 0;
             for (int r = 0; r < kTile; ++r) {
@@ -189,7 +190,11 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
                     const std::uint32_t at = cellOf(point);
                     if (std::find(cells, cells + cellCount, at) == cells + cellCount) cells[cellCount++] = at;
                 }
-                map.rowBound.push_back(!line.Empty() ? Sphere(line) : Vec4(kFar, kFar, kFar, 0));
+                const Vec4 sphere = !line.Empty() ? Sphere(line) : Vec4(kFar, kFar, kFar, 0);
+                spheres.x[r] = sphere.x;
+                spheres.y[r] = sphere.y;
+                spheres.z[r] = sphere.z;
+                spheres.radius[r] = sphere.w;
                 // A little wider than its normals, so that rounding never puts one outside.
                 const float axisLength = glm::length(axis);
                 float spread = axisLength > 1e-6f ? 1.0f : -1.0f;

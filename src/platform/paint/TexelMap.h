@@ -27,6 +27,12 @@ struct alignas(64) TexelRow {
     std::uint32_t normal[8];
 };
 
+// The spheres holding the points of each of a tile's rows, side by side, so that a stroke asks
+// all eight at once: centres and radii. A row without a surface texel lies at kFar.
+struct alignas(64) TileRows {
+    float x[8], y[8], z[8], radius[8];
+};
+
 struct TexelMap {
     static constexpr int kTile = 8;  // texels a side of a tile
     // Where texels off the surface lie: beyond any brush's reach.
@@ -41,10 +47,10 @@ struct TexelMap {
     // kFar for texels off the surface).
     std::vector<std::uint16_t> tileX, tileY;
     std::vector<TexelRow> rows;
-    // Spheres holding the points of each tile and of each of its rows (entry t * 8 + row):
-    // centre and radius. A row without a surface texel lies at kFar.
-    std::vector<Vec4> tileBound, rowBound;
-    // Of each row (entries as for rowBound) the cone its texels' normals lie in: axis, and the
+    // The sphere holding the points of each tile (centre and radius), and those of its rows.
+    std::vector<Vec4> tileBound;
+    std::vector<TileRows> rowBound;
+    // Of each row (entry t * 8 + row) the cone its texels' normals lie in: axis, and the
     // cosine of its half angle (-1 when the row faces every way).
     std::vector<Vec4> rowCone;
 
