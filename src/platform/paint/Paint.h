@@ -117,7 +117,6 @@ public:
     static std::string Problem(const Mesh* mesh, int size);
 
 private:
-    struct StrokeRun;
     void Refill();
     std::function<bool(const Vec3&)> Coverers() const;
 

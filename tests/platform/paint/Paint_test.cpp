@@ -1,5 +1,6 @@
 // Paint surfaces: what a brush paints, what belongs to the surface, and counts that stay exact.
 #include "platform/paint/Paint.h"
+#include "platform/paint/StrokeLoop.h"
 
 #include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
@@ -99,6 +100,48 @@ INSTANTIATE_TEST_SUITE_P(Blends, KeptCountsTest,
                                          StrokeCase{"AddAndSubtractGreenAlpha", PaintBlend::Subtract, "ga", {1, 1, 1, 1}},
                                          StrokeCase{"AlphaBlend", PaintBlend::Alpha, "rgb", {0.9f, 0.1f, 0.8f, 0.5f}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The loop built for four lanes and the one built for eight paint the same texels the same way
+// (on a processor without AVX2 only the first runs, and this checks it against itself).
+TEST_F(PaintSurfaceTest, BothBuildsOfTheStrokeLoopPaintAlike) {
+    const TexelMap map = TexelMap::Bake(*box, 128, Vec3(1));
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> at(-0.6f, 0.6f), unit(0.0f, 1.0f);
+    std::vector<std::uint8_t> narrow(std::size_t(128) * 128 * 4, 100), wide = narrow;
+    std::vector<std::uint32_t> stamps(map.Tiles(), 0);
+    std::size_t changed = 0;
+    for (std::uint32_t stroke = 1; stroke <= 600; ++stroke) {
+        StrokeSetup setup;
+        setup.count = int(stroke % 4) + 1;
+        for (int k = 0; k < setup.count; ++k) setup.channels[k] = (int(stroke) + k) % 4;
+        for (float& target : setup.target) target = stroke % 3 ? 255.0f : unit(random) * 255.0f;
+        const float r = 0.05f + unit(random) * 0.3f;
+        setup.r2 = r * r;
+        setup.invR = 1 / r;
+        setup.soft = 1 / (1.01f - unit(random));
+        setup.strength = unit(random);
+        for (float& q : setup.q) q = at(random);
+        setup.aimed = stroke % 2 == 0;
+        const Vec3 aim = glm::normalize(Vec3(at(random), at(random), at(random)) + Vec3(1e-3f));
+        for (int a = 0; a < 3; ++a) setup.aim[a] = aim[a];
+        const int lo[3] = {0, 0, 0}, hi[3] = {map.dims[0] - 1, map.dims[1] - 1, map.dims[2] - 1};
+        const StrokeBlend blend = StrokeBlend(stroke % 3);
+        StrokeResult first{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)}, second = first;
+        StrokeTiles(map, narrow.data(), stamps.data(), 2 * stroke - 1, lo, hi, blend, setup, first);
+        if (StrokeLoopWide()) {
+            StrokeTilesWide(map, wide.data(), stamps.data(), 2 * stroke, lo, hi, blend, setup, second);
+        } else {
+            StrokeTiles(map, wide.data(), stamps.data(), 2 * stroke, lo, hi, blend, setup, second);
+        }
+        ASSERT_EQ(first.changed, second.changed) << "stroke " << stroke;
+        changed += first.changed;
+        for (int c = 0; c < 4; ++c) ASSERT_EQ(first.set[c], second.set[c]) << "stroke " << stroke;
+        ASSERT_EQ(first.x0, second.x0);
+        ASSERT_EQ(first.y1, second.y1);
+    }
+    EXPECT_GT(changed, 100000u);
+    EXPECT_TRUE(narrow == wide);
+}
 
 TEST_F(PaintSurfaceTest, AStrokeOnAnEdgePaintsBothFacesThoughTheyAreIslandsApart) {
     PaintSurface& surface = Cube(256);
