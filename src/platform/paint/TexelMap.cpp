@@ -39,7 +39,8 @@ Vec4 Sphere(const Box& box) {
 std::uint32_t TexelMap::PackNormal(Vec3 unit) {
     std::uint32_t packed = 0;
     for (int a = 0; a < 3; ++a) {
-        const int byte = int(std::lround(std::clamp(unit[a], -1.0f, 1.0f) * 127.0f));
+        const float scaled = std::clamp(unit[a], -1.0f, 1.0f) * 127.0f;
+        const int byte = int(scaled + (scaled < 0 ? -0.5f : 0.5f));  // to the nearest
         packed |= (std::uint32_t(byte) & 0xffu) << (8 * a);
     }
     return packed;
@@ -47,7 +48,7 @@ std::uint32_t TexelMap::PackNormal(Vec3 unit) {
 
 Vec3 TexelMap::UnpackNormal(std::uint32_t packed) {
     Vec3 unit;
-    for (int a = 0; a < 3; ++a) unit[a] = float(std::int8_t(std::uint8_t(packed >> (8 * a)))) / 127.0f;
+    for (int a = 0; a < 3; ++a) unit[a] = float(std::int8_t(std::uint8_t(packed >> (8 * a)))) * (1.0f / 127.0f);
     return unit;
 }
 
@@ -57,7 +58,8 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
     if (size <= 0 || mesh.uvs.size() != mesh.positions.size()) return map;
     const std::size_t square = std::size_t(size) * std::size_t(size);
     map.inside.assign(square, 0);
-    std::vector<Vec3> points(square), normals(square);
+    std::vector<Vec3> points(square);
+    std::vector<std::uint32_t> normals(square);  // packed
     const bool smooth = mesh.normals.size() == mesh.positions.size();
     Vec3 stretch(0);
     for (int a = 0; a < 3; ++a) stretch[a] = scale[a] != 0 ? 1.0f / scale[a] : 0.0f;
@@ -76,7 +78,7 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
         const Vec2 uv[3] = {mesh.uvs[i0] * float(size), mesh.uvs[i1] * float(size), mesh.uvs[i2] * float(size)};
         const float doubled = (uv[1].x - uv[0].x) * (uv[2].y - uv[0].y) - (uv[2].x - uv[0].x) * (uv[1].y - uv[0].y);
         if (std::abs(doubled) < 1e-9f) continue;  // no extent in texture space
-        const float sign = doubled > 0 ? 1.0f : -1.0f;
+        const float sign = doubled > 0 ? 1.0f : -1.0f, inverse = 1.0f / std::abs(doubled);
         // Edge k runs from corner k+1 to k+2; its function is the barycentric weight of corner k.
         float edgeLength[3];
         for (int k = 0; k < 3; ++k) edgeLength[k] = glm::length(uv[(k + 2) % 3] - uv[(k + 1) % 3]);
@@ -93,7 +95,7 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
                     const Vec2 a = uv[(k + 1) % 3], b = uv[(k + 2) % 3];
                     const float e = sign * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
                     reaches = e >= -kReach * edgeLength[k];
-                    w[k] = e / std::abs(doubled);
+                    w[k] = e * inverse;
                 }
                 if (!reaches) continue;
                 // Texels just outside take the nearest point of the triangle's own plane edge.
@@ -107,7 +109,9 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
                 if (map.inside[index] == 2 && !centred) continue;
                 map.inside[index] = centred ? 2 : 1;
                 points[index] = point;
-                normals[index] = n[0] * w[0] + n[1] * w[1] + n[2] * w[2];
+                const Vec3 normal = n[0] * w[0] + n[1] * w[1] + n[2] * w[2];
+                const float length = glm::length(normal);
+                normals[index] = PackNormal(length > 1e-12f ? normal / length : Vec3(0));
                 low = glm::min(low, point);
                 high = glm::max(high, point);
             }
@@ -144,14 +148,27 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
     Vec3 sum(0);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> listed;  // (cell, tile)
     const int width = map.TileWidth();
+    const auto holds = [&](int tx, int ty) {
+        for (int r = 0; r < width; ++r) {
+            const std::uint8_t* row = &map.inside[std::size_t(ty + r) * std::size_t(size) + std::size_t(tx)];
+            if (std::any_of(row, row + width, [](std::uint8_t flag) { return flag != 0; })) return true;
+        }
+        return false;
+    };
+    // Room for every tile at once: the rows are large, and growing them by copies is slow.
+    std::size_t held = 0;
+    for (int ty = 0; ty < size; ty += kTile) {
+        for (int tx = 0; tx < size; tx += kTile) held += holds(tx, ty) ? 1 : 0;
+    }
+    map.tileX.reserve(held);
+    map.tileY.reserve(held);
+    map.rows.reserve(held * kTile);
+    map.rowBound.reserve(held);
+    map.rowCone.reserve(held * kTile);
+    map.tileBound.reserve(held);
     for (int ty = 0; ty < size; ty += kTile) {
         for (int tx = 0; tx < size; tx += kTile) {
-            bool any = false;
-            for (int r = 0; r < width && !any; ++r) {
-                const std::uint8_t* row = &map.inside[std::size_t(ty + r) * std::size_t(size) + std::size_t(tx)];
-                any = std::any_of(row, row + width, [](std::uint8_t flag) { return flag != 0; });
-            }
-            if (!any) continue;
+            if (!holds(tx, ty)) continue;
             const std::uint32_t tile = map.Tiles();
             map.tileX.push_back(std::uint16_t(tx));
             map.tileY.push_back(std::uint16_t(ty));
@@ -178,12 +195,9 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
                     entry.x[c] = point.x;
                     entry.y[c] = point.y;
                     entry.z[c] = point.z;
-                    const float length = glm::length(normals[index]);
-                    entry.normal[c] = PackNormal(length > 1e-12f ? normals[index] / length : Vec3(0));
+                    entry.normal[c] = normals[index];
                     // The cone is of the normals as stored, so that it never disagrees with them.
-                    const Vec3 stored = UnpackNormal(entry.normal[c]);
-                    const float storedLength = glm::length(stored);
-                    faces[facing++] = storedLength > 0 ? stored / storedLength : Vec3(0);
+                    faces[facing++] = UnpackNormal(entry.normal[c]);
                     axis += faces[facing - 1];
                     sum += point;
                     line.Add(point);
@@ -195,11 +209,12 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
                 spheres.y[r] = sphere.y;
                 spheres.z[r] = sphere.z;
                 spheres.radius[r] = sphere.w;
-                // A little wider than its normals, so that rounding never puts one outside.
+                // Wider than its normals by what storing them in bytes may have stretched or
+                // shrunk them (a unit to within 2 %), so that none lies outside.
                 const float axisLength = glm::length(axis);
                 float spread = axisLength > 1e-6f ? 1.0f : -1.0f;
                 if (axisLength > 1e-6f) axis /= axisLength;
-                for (int k = 0; k < facing; ++k) spread = std::min(spread, glm::dot(axis, faces[k]) - 1e-4f);
+                for (int k = 0; k < facing; ++k) spread = std::min(spread, glm::dot(axis, faces[k]) - 0.03f);
                 map.rowCone.push_back(Vec4(axis, std::max(spread, -1.0f)));
                 whole.Add(line);
             }
