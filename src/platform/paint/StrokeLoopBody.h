@@ -252,18 +252,25 @@ template <StrokeBlend Blend, bool Whole, bool Aimed>
     return mask;
 }
 
-// Whether the texels of a row whose normals lie in CONE face the nozzle: 1 all of them, 0
-// none, -1 some (each is asked).
-[[gnu::always_inline]] inline int Faces(const Vec4& cone, const StrokeSetup& setup) {
-    if (!setup.aimed) return 1;
-    if (cone.w <= -1.0f) return -1;
-    // The normal of the cone nearest the direction and the one farthest from it.
-    const float c = cone.x * setup.aim[0] + cone.y * setup.aim[1] + cone.z * setup.aim[2], ct = cone.w;
-    const float s = __builtin_sqrtf(Most(0.0f, 1 - c * c)), st = __builtin_sqrtf(Most(0.0f, 1 - ct * ct));
-    const float nearest = c >= ct ? 1.0f : c * ct + s * st;
-    if (nearest <= kFacing) return 1;
-    const float farthest = c <= -ct ? -1.0f : c * ct - s * st;
-    return farthest > kFacing ? 0 : -1;
+// Of a tile's rows whose normals lie in CONES, those whose texels all face the nozzle (bit i
+// for row i) and those of which none does; the rest are asked texel by texel.
+struct Facing {
+    unsigned all, none;
+};
+[[gnu::always_inline]] inline Facing Faces(const TileCones& cones, const Lanes& setup) {
+    Facing facing{0, 0};
+    for (int h = 0; h < kRow / kLanes; ++h) {
+        const F ct = Load<F>(cones.cos + kLanes * h), st = Load<F>(cones.sin + kLanes * h);
+        const F c = Load<F>(cones.x + kLanes * h) * setup.ax + Load<F>(cones.y + kLanes * h) * setup.ay +
+                    Load<F>(cones.z + kLanes * h) * setup.az;
+        const F s = Sqrt(Clamp01(1.0f - c * c));
+        // The normal of the cone nearest the direction and the one farthest from it.
+        const F nearest = c >= ct ? 1.0f : c * ct + s * st;
+        const F farthest = c <= -ct ? -1.0f : c * ct - s * st;
+        facing.all |= Mask(nearest <= kFacing) << (kLanes * h);
+        facing.none |= Mask(farthest > kFacing) << (kLanes * h);
+    }
+    return facing;
 }
 
 // Paints every row of the tiles listed in the grid cells LO..HI that the sphere reaches.
@@ -277,7 +284,7 @@ void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std
     const TexelRow* points = map.rows.data();
     const Vec4* tileBound = map.tileBound.data();
     const TileRows* rowBound = map.rowBound.data();
-    const Vec4* rowCone = map.rowCone.data();
+    const TileCones* rowCone = map.rowCone.data();
     const std::uint32_t* cellStart = map.cellStart.data();
     const std::uint32_t* cellTiles = map.cellTiles.data();
     const std::uint16_t* tileX = map.tileX.data();
@@ -309,14 +316,19 @@ void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std
                     // The columns and the rows of the tile with a texel changed.
                     unsigned columns = 0, rows = 0;
                     Tally tally;
-                    for (unsigned reached = Rows(rowBound[tile], lanes, r) & rowsOn; reached != 0; reached &= reached - 1) {
+                    unsigned reached = Rows(rowBound[tile], lanes, r) & rowsOn, asked = 0;
+                    if (setup.aimed && reached) {
+                        const Facing facing = Faces(rowCone[tile], lanes);
+                        reached &= ~facing.none;
+                        asked = ~facing.all;
+                    }
+                    for (; reached != 0; reached &= reached - 1) {
                         const int line = std::countr_zero(reached);
                         const std::size_t entry = std::size_t(tile) * kRow + std::size_t(line);
-                        const int faces = Faces(rowCone[entry], setup);
-                        if (faces == 0) continue;
                         std::uint8_t* pixelRow = corner + std::size_t(line) * stride;
-                        const unsigned changed = faces > 0 ? Row<Blend, Whole, false>(points[entry], pixelRow, width, lanes, tally)
-                                                           : Row<Blend, Whole, true>(points[entry], pixelRow, width, lanes, tally);
+                        const unsigned changed = asked & (1u << line)
+                                                     ? Row<Blend, Whole, true>(points[entry], pixelRow, width, lanes, tally)
+                                                     : Row<Blend, Whole, false>(points[entry], pixelRow, width, lanes, tally);
                         columns |= changed;
                         rows |= unsigned(changed != 0) << line;
                     }

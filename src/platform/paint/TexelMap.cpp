@@ -164,7 +164,7 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
     map.tileY.reserve(held);
     map.rows.reserve(held * kTile);
     map.rowBound.reserve(held);
-    map.rowCone.reserve(held * kTile);
+    map.rowCone.reserve(held);
     map.tileBound.reserve(held);
     for (int ty = 0; ty < size; ty += kTile) {
         for (int tx = 0; tx < size; tx += kTile) {
@@ -180,6 +180,7 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
             map.rows.resize(map.rows.size() + kTile, far);
             Box whole;
             TileRows& spheres = map.rowBound.emplace_back();
+            TileCones& cones = map.rowCone.emplace_back();
             std::uint32_t cells[kTile * kTile];
             int cellCount = 0;
             for (int r = 0; r < kTile; ++r) {
@@ -215,7 +216,12 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
                 float spread = axisLength > 1e-6f ? 1.0f : -1.0f;
                 if (axisLength > 1e-6f) axis /= axisLength;
                 for (int k = 0; k < facing; ++k) spread = std::min(spread, glm::dot(axis, faces[k]) - 0.03f);
-                map.rowCone.push_back(Vec4(axis, std::max(spread, -1.0f)));
+                spread = std::max(spread, -1.0f);
+                cones.x[r] = axis.x;
+                cones.y[r] = axis.y;
+                cones.z[r] = axis.z;
+                cones.cos[r] = spread;
+                cones.sin[r] = std::sqrt(std::max(0.0f, 1 - spread * spread));
                 whole.Add(line);
             }
             map.tileBound.push_back(Sphere(whole));

@@ -33,6 +33,12 @@ struct alignas(64) TileRows {
     float x[8], y[8], z[8], radius[8];
 };
 
+// The cones holding the normals of each of a tile's rows, side by side: axes, and the cosine and
+// sine of their half angles (cosine -1 when a row faces every way, or has no texel).
+struct alignas(32) TileCones {
+    float x[8], y[8], z[8], cos[8], sin[8];
+};
+
 struct TexelMap {
     static constexpr int kTile = 8;  // texels a side of a tile
     // Where texels off the surface lie: beyond any brush's reach.
@@ -50,9 +56,8 @@ struct TexelMap {
     // The sphere holding the points of each tile (centre and radius), and those of its rows.
     std::vector<Vec4> tileBound;
     std::vector<TileRows> rowBound;
-    // Of each row (entry t * 8 + row) the cone its texels' normals lie in: axis, and the
-    // cosine of its half angle (-1 when the row faces every way).
-    std::vector<Vec4> rowCone;
+    // Of each tile, the cones its rows' normals lie in.
+    std::vector<TileCones> rowCone;
 
     // The tiles by grid cell: cell c lists cellTiles[cellStart[c] .. cellStart[c + 1]], every
     // tile with a point in it (a tile may be listed in several cells).
