@@ -134,12 +134,21 @@ struct Lanes {
 // The set bits (bit 7 of each channel) of the texels a tile's rows leave and of those they
 // found, one byte a channel, lane by lane, and how many texels changed: at most 16 a byte before
 // a tile is done, when they go into the result.
+// Adding only ever sets bits and subtracting only clears them: there the bits that flipped are
+// all it takes.
+template <StrokeBlend Blend>
 struct Tally {
     U now{}, was{};
     I moved{};
     [[gnu::always_inline]] void Add(U before, U after) {
-        was += (before >> 7) & 0x01010101u;
-        now += (after >> 7) & 0x01010101u;
+        if constexpr (Blend == StrokeBlend::Add) {
+            now += ((after ^ before) >> 7) & 0x01010101u;
+        } else if constexpr (Blend == StrokeBlend::Subtract) {
+            was += ((after ^ before) >> 7) & 0x01010101u;
+        } else {
+            was += (before >> 7) & 0x01010101u;
+            now += (after >> 7) & 0x01010101u;
+        }
         moved -= before != after;
     }
     [[gnu::always_inline]] void Into(StrokeResult& result) {
@@ -172,7 +181,7 @@ struct Tally {
 // written in place.
 template <StrokeBlend Blend, bool Whole, bool Aimed>
 [[gnu::always_inline]] inline unsigned Row(const TexelRow& points, std::uint8_t* pixels, int width, const Lanes& setup,
-                                           Tally& tally) {
+                                           Tally<Blend>& tally) {
     static_assert(std::endian::native == std::endian::little, "a texel word keeps red in its low byte");
     constexpr int kSteps = kRow / kLanes;
     F d2[kSteps];
@@ -315,7 +324,7 @@ void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std
                     std::uint8_t* corner = pixels + (std::size_t(y) * side + std::size_t(x)) * 4;
                     // The columns and the rows of the tile with a texel changed.
                     unsigned columns = 0, rows = 0;
-                    Tally tally;
+                    Tally<Blend> tally;
                     unsigned reached = Rows(rowBound[tile], lanes, r) & rowsOn, asked = 0;
                     if (setup.aimed && reached) {
                         const Facing facing = Faces(rowCone[tile], lanes);
