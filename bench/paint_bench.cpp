@@ -73,19 +73,21 @@ std::vector<Vec3> Sweep() {
 
 // One stroke, its changed texels counted in: scrubbing the mud off and putting it back, so every
 // stroke changes texels. Arg 0: strokes along a sweep, as a finger paints; 1: strokes at random
-// points all over the face, each far from the last.
+// points all over the face, each far from the last; 2: the sweep pressed down into the face, as
+// the tools paint (the faces turned away are asked about and left alone).
 void BM_Stroke16Texels(benchmark::State& state) {
     Cube cube;
-    const std::vector<Vec3> points = state.range(0) == 0 ? Sweep() : cube.Points(256);
+    const std::vector<Vec3> points = state.range(0) == 1 ? cube.Points(256) : Sweep();
+    const Vec3 down = state.range(0) == 2 ? Vec3(0, -1, 0) : Vec3(0);
     std::size_t i = 0, changed = 0;
     for (auto _ : state) {
         cube.brush.blend = (i / points.size()) % 2 ? PaintBlend::Add : PaintBlend::Subtract;
-        changed += cube.surface->Stroke(cube.brush, points[i % points.size()], 1.0f);
+        changed += cube.surface->Stroke(cube.brush, points[i % points.size()], down, 1.0f);
         ++i;
     }
     state.counters["texels/stroke"] = double(changed) / double(state.iterations());
 }
-BENCHMARK(BM_Stroke16Texels)->Arg(0)->Arg(1);
+BENCHMARK(BM_Stroke16Texels)->Arg(0)->Arg(1)->Arg(2);
 
 // What a tracker would pay each frame if it counted instead: every texel of the surface, for the
 // three channels it can measure.

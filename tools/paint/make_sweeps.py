@@ -77,13 +77,15 @@ def play_task(lines, index, paint_type, condition, quarters, last):
         lines += [f"waitfor LevelManger.currentTask == {index + 1} within 3.5", "wait 0.1"]
 
 
-def write(name, header, setup, tasks):
+def write(name, header, setup, tasks, first=0):
+    """The script NAME: SETUP, then the paint TASKS from task FIRST on (the tasks before it
+    played by SETUP)."""
     lines = [f"# {line}" if line else "#" for line in header]
     lines.append("# Written by tools/paint/make_sweeps.py; change that and run it again.")
     lines += setup
     lines.append("dt 0.02")
     for index, (paint_type, condition, quarters) in enumerate(tasks):
-        play_task(lines, index, paint_type, condition, quarters, index == len(tasks) - 1)
+        play_task(lines, first + index, paint_type, condition, quarters, index == len(tasks) - 1)
     (ROOT / "tests" / "scenarios" / f"{name}.script").write_text("\n".join(lines) + "\n")
 
 
@@ -92,8 +94,51 @@ def level(number, car=1):
             f"pref SELECTEDPlayerDirt int {car}", "scene GameplayFinal"]
 
 
+def park():
+    """The level's first task, Park: the vehicle set down in its bay, where its parking gauge
+    fills while it stands; the paint view opens a second after."""
+    task = "LevelManger.levelObjective.taskHandler.tasks[0]"
+    return ["wait 0.5", "expect LevelManger.currentTask == 0", f"expect active {task}.taskObj",
+            f"place LevelManger.vehicleTransform at {task}.taskObj", f"waitfor inactive {task}.taskObj within 5",
+            "expect log CarParked", "waitfor LevelManger.currentTask == 1 within 2", "wait 0.1"]
+
+
+def polish_level40():
+    """Level 40 has no paint job: its Polish task is the polish bar, rubbed by dragging a finger
+    over the drag area below the car. Written here beside the paint levels, so that each "Manual
+    Car Wash" level has a script that plays it whole."""
+    lines = ["# \"Manual Car Wash\" level 40 played to its end: the van parked in its bay, then the",
+             "# customer's car polished with one finger rubbing the drag area until the bar is full; the",
+             "# finish camera shows the shine, the task reports four seconds later and the level completes.",
+             "# Written by tools/paint/make_sweeps.py; change that and run it again."]
+    lines += level(40, 0) + park()
+    lines += ["expect UIManagerObject.currentTaskText == \"Polish Vehicle\"", "expect active UIManagerObject.polishDragArea",
+              "expect UIManagerObject.polishBarImage == 0", "dt 0.02"]
+    # The drag area: 720 x 260 about (640, 300); one drag event a frame adds 0.005 to the bar.
+    lines += ["touch down 400 300", "wait 0.04"]
+    x, step, moves = 400, 8, 0
+    while moves < 190:
+        x += step
+        if not 300 <= x <= 980:
+            step = -step
+            x += 2 * step
+        lines += [f"touch move {x} 300", "wait 0.02"]
+        moves += 1
+        if moves == 101:  # the first move begins the drag
+            lines += ["expect active UIManagerObject.completePolishButton"]
+    lines += [f"touch up {x} 300", "wait 0.1",
+              "expect UIManagerObject.polishBarImage >= 0.9",
+              "expect active LevelManger.polishVehicle.PolishVehicleInfo.camObject",
+              "expect LevelManger.isDraggingPolishBar == false",
+              "expect LevelManger.currentTask == 1",
+              "waitfor active UIManagerObject.levelCompleteMenu within 7",
+              "expect nolog threw"]
+    (ROOT / "tests" / "scenarios" / "paint_level40_polish.script").write_text("\n".join(lines) + "\n")
+
+
 # Quarters of a view swept for each job, in the order the scripts below play them.
-Q = [int(q) for q in sys.argv[1].split(",")] if len(sys.argv) > 1 else [11, 10, 10, 14, 10, 7, 11, 7, 13]
+Q = [int(q) for q in sys.argv[1].split(",")] if len(sys.argv) > 1 else [11, 10, 10, 14, 10, 7, 11, 7, 13,
+                                                                      10, 7, 13, 10, 10, 14, 11, 10, 7, 13]
 
 
 def main():
@@ -124,6 +169,27 @@ def main():
            "brings up the shine (alpha below 3 %)."],
           level(43, 1) + ["wait 0.1"],
           [("spraySoapOnPaint", "> 0.94", Q[6]), ("SoapRemove", "< 0.21", Q[7]), ("PolishPaint", "< 0.03", Q[8])])
+    write("paint_level39_wash",
+          ["\"Manual Car Wash\" level 39 on the estate, a full wash swept from four sides: the soap",
+           "sprayer foams the car, the water jet rinses the soap off, the water jet scrubs the last of",
+           "the dirt off; the last job completes the level."],
+          level(39, 2) + ["wait 0.1"],
+          [("SpraySoap", "> 0.9", Q[9]), ("SoapRemove", "< 0.21", Q[10]), ("DirtRemove", "< 0.01", Q[11])])
+    write("paint_level45_respray",
+          ["\"Manual Car Wash\" level 45: the quad parked in its bay, then the respray of the saloon",
+           "beside it, each job swept from four sides: the scraper bares the body, the paint sprayer",
+           "puts the new coat on, the polisher rubs the dull layer off; the last job completes the",
+           "level."],
+          level(45, 0) + park(),
+          [("PaintRemove", "> 0.98", Q[12]), ("SprayPaint", "< 0.02", Q[13]), ("PolishPaint", "< 0.03", Q[14])], first=1)
+    write("paint_level46_full_service",
+          ["\"Manual Car Wash\" level 46, the last, on the hatchback, each job swept from four sides:",
+           "the water jet takes the mud off, the soap sprayer covers the paint, the water jet rinses",
+           "it, the polisher brings up the shine; the last job completes the level."],
+          level(46, 1) + ["wait 0.1"],
+          [("DirtRemove", "< 0.01", Q[15]), ("spraySoapOnPaint", "> 0.94", Q[16]), ("SoapRemove", "< 0.21", Q[17]),
+           ("PolishPaint", "< 0.03", Q[18])])
+    polish_level40()
 
 
 if __name__ == "__main__":

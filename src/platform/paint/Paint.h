@@ -55,7 +55,8 @@ struct PaintBrush {
     PaintBlend blend = PaintBlend::Replace;
 
     // Paints every running surface of WORLD within reach of POINT, pressing along DIRECTION (into
-    // the body) with PRESSURE 0..1. The number of texels changed.
+    // the body: faces turned away from it take none) with PRESSURE 0..1. The number of texels
+    // changed.
     std::size_t Paint(World& world, Vec3 point, Vec3 direction, float pressure) const;
     // Bits 1 r, 2 g, 4 b, 8 a of CHANNELS.
     unsigned ChannelMask() const;
@@ -87,7 +88,10 @@ public:
     // Bakes or starts over if the mesh, size, scale or layer material changed since. False when
     // the surface cannot take paint (no mesh, no texture coordinates, a size not a power of two).
     bool Sync();
-    // Paints one stroke at a world POINT; the texels it changed.
+    // Paints one stroke at a world POINT, pressed along the world DIRECTION: texels whose surface
+    // faces away from it are left alone (a zero DIRECTION, or none given, paints every way). The
+    // texels it changed.
+    std::size_t Stroke(const PaintBrush& brush, Vec3 point, Vec3 direction, float pressure);
     std::size_t Stroke(const PaintBrush& brush, Vec3 point, float pressure);
     // Every texel of the square := COLOR (the counts follow).
     void Fill(const Color& color);
@@ -113,7 +117,6 @@ public:
     static std::string Problem(const Mesh* mesh, int size);
 
 private:
-    struct StrokeRun;
     void Refill();
     std::function<bool(const Vec3&)> Coverers() const;
 

@@ -1,4 +1,5 @@
 #include "platform/paint/Paint.h"
+#include "platform/paint/StrokeLoop.h"
 
 #include "platform/assets/Assets.h"
 #include "platform/core/GameObject.h"
@@ -10,13 +11,9 @@
 #include "platform/render/Render.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 namespace engine {
 namespace {
@@ -28,166 +25,7 @@ std::vector<PaintSurface*>& RunningSurfaces() {
 
 std::uint8_t Byte(float unit) { return std::uint8_t(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f)); }
 
-// Four lanes, which every x86-64 and arm64 processor works on at once.
-using F4 = float __attribute__((vector_size(16)));
-using I4 = std::int32_t __attribute__((vector_size(16)));
-using U4 = std::uint32_t __attribute__((vector_size(16)));
-
-template <typename V, typename T>
-V Load(const T* from) {
-    V v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-
-// Bit i set when lane i of LANES (all ones or all zeros) is.
-unsigned Mask(I4 lanes) {
-#if defined(__SSE__)
-    return unsigned(_mm_movemask_ps(__m128(lanes)));
-#else
-    return unsigned(lanes[0] & 1) | unsigned(lanes[1] & 2) | unsigned(lanes[2] & 4) | unsigned(lanes[3] & 8);
-#endif
-}
-
-// Rounded exactly as std::sqrt rounds, four at a time.
-F4 Sqrt(F4 v) {
-#if defined(__SSE__)
-    return F4(_mm_sqrt_ps(__m128(v)));
-#else
-    for (int i = 0; i < 4; ++i) v[i] = std::sqrt(v[i]);
-    return v;
-#endif
-}
-
 }  // namespace
-
-// The inner loop of a stroke, one instance per blend so that nothing but the texels' own work
-// runs per texel. It paints a tile's row at a time: eight neighbouring texels, whose points and
-// pixels lie side by side, taken through every step together so that the compiler can do the
-// eight at once. Texels beyond the sphere (or off the surface, far away) get a strength of 0,
-// which leaves them as they were under every blend: no branch per texel.
-struct PaintSurface::StrokeRun {
-    static constexpr int kRow = TexelMap::kTile;
-    static constexpr std::uint8_t kBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};  // set bits of a nibble
-    struct Setup {
-        int channels[4] = {0, 0, 0, 0};
-        int count = 0;
-        float target[4] = {0, 0, 0, 0};
-        float hard = 0, soft = 0, strength = 0, r2 = 0, invR = 0;
-        Vec3 q{0, 0, 0};
-    };
-    struct Result {
-        int x0, y0, x1, y1;
-        std::size_t changed = 0;
-        I4 set[4] = {};  // lane by lane: summed once the stroke is done
-    };
-
-    // Paints the row whose points start at XS, YS, ZS and whose WIDTH texels start at PIXELS,
-    // four texels to a step; bit i of the result is set when texel i changed. A texel is four
-    // bytes, red first: as a 32-bit word, channel c is bits 8c.
-    template <PaintBlend Blend>
-    [[gnu::always_inline]] static inline unsigned Row(const float* xs, const float* ys, const float* zs,
-                                                      std::uint8_t* pixels, int width, const Setup& setup, Result& result) {
-        static_assert(std::endian::native == std::endian::little, "a texel word keeps red in its low byte");
-        // Copies of a constant size are single moves; a square narrower than a row is rare.
-        std::uint32_t texels[kRow] = {};
-        if (width == kRow) {
-            std::memcpy(texels, pixels, sizeof texels);
-        } else {
-            std::memcpy(texels, pixels, std::size_t(width) * 4);
-        }
-        unsigned changed = 0;
-        for (int half = 0; half < kRow; half += 4) {
-            const F4 dx = Load<F4>(xs + half) - setup.q.x, dy = Load<F4>(ys + half) - setup.q.y,
-                     dz = Load<F4>(zs + half) - setup.q.z;
-            const F4 d2 = dx * dx + dy * dy + dz * dz;
-            const I4 reached = d2 < setup.r2;
-            if (Mask(reached) == 0) continue;
-            F4 falloff = (1.0f - Sqrt(d2) * setup.invR) * setup.soft;
-            falloff = falloff < 0.0f ? 0.0f : falloff;
-            falloff = 1.0f < falloff ? 1.0f : falloff;
-            const F4 s = reached ? falloff * setup.strength : 0.0f;
-            const U4 was = Load<U4>(texels + half);
-            U4 now = was;
-            for (int k = 0; k < setup.count; ++k) {
-                const int c = setup.channels[k];
-                const unsigned shift = unsigned(c) * 8;
-                const float target = setup.target[c];
-                const I4 old = I4((now >> shift) & 0xffu);
-                I4 next;
-                if constexpr (Blend == PaintBlend::Add) {
-                    next = old + __builtin_convertvector(target * s + 0.5f, I4);
-                    next = next > 255 ? 255 : next;
-                } else if constexpr (Blend == PaintBlend::Subtract) {
-                    next = old - __builtin_convertvector(target * s + 0.5f, I4);
-                    next = next < 0 ? 0 : next;
-                } else {
-                    const F4 oldF = __builtin_convertvector(old, F4);
-                    next = __builtin_convertvector(oldF + (target - oldF) * s + 0.5f, I4);
-                }
-                now = (now & ~(0xffu << shift)) | (U4(next) << shift);
-                result.set[c] += (next >> 7) - (old >> 7);
-            }
-            changed |= Mask(now != was) << half;
-            std::memcpy(texels + half, &now, sizeof now);
-        }
-        if (changed == 0) return 0;
-        if (width == kRow) {
-            std::memcpy(pixels, texels, sizeof texels);
-        } else {
-            std::memcpy(pixels, texels, std::size_t(width) * 4);
-        }
-        return changed;
-    }
-
-    // Paints every row of the tiles listed in the grid cells LO..HI that the sphere reaches;
-    // STAMPS marks the tiles done (a tile may be listed in several of the cells) with STAMP.
-    template <PaintBlend Blend>
-    static void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp,
-                      const int lo[3], const int hi[3], const Setup& setup, Result& result) {
-        const float r = std::sqrt(setup.r2);
-        const Vec3 q = setup.q;
-        const int width = map.TileWidth();
-        const std::size_t side = std::size_t(map.size);
-        const auto reaches = [&](const Vec4& sphere) {
-            const float dx = sphere.x - q.x, dy = sphere.y - q.y, dz = sphere.z - q.z;
-            const float reach = r + sphere.w;
-            return dx * dx + dy * dy + dz * dz < reach * reach;
-        };
-        for (int cz = lo[2]; cz <= hi[2]; ++cz) {
-            for (int cy = lo[1]; cy <= hi[1]; ++cy) {
-                const std::size_t row = (std::size_t(cz) * std::size_t(map.dims[1]) + std::size_t(cy)) * std::size_t(map.dims[0]);
-                for (int cx = lo[0]; cx <= hi[0]; ++cx) {
-                    const std::size_t at = row + std::size_t(cx);
-                    for (std::uint32_t e = map.cellStart[at]; e < map.cellStart[at + 1]; ++e) {
-                        const std::uint32_t tile = map.cellTiles[e];
-                        if (stamps[tile] == stamp) continue;
-                        stamps[tile] = stamp;
-                        if (!reaches(map.tileBound[tile])) continue;
-                        const int x = map.tileX[tile], y = map.tileY[tile];
-                        // The columns and the rows of the tile with a texel changed.
-                        unsigned columns = 0, rows = 0;
-                        for (int line = 0; line < width; ++line) {
-                            if (!reaches(map.rowBound[std::size_t(tile) * kRow + std::size_t(line)])) continue;
-                            const std::size_t entry = (std::size_t(tile) * kRow + std::size_t(line)) * kRow;
-                            const unsigned changed =
-                                Row<Blend>(map.x.data() + entry, map.y.data() + entry, map.z.data() + entry,
-                                           pixels + (std::size_t(y + line) * side + std::size_t(x)) * 4, width, setup, result);
-                            result.changed += kBits[changed & 15u] + kBits[changed >> 4];
-                            columns |= changed;
-                            rows |= unsigned(changed != 0) << line;
-                        }
-                        if (columns == 0) continue;
-                        result.x0 = std::min(result.x0, x + std::countr_zero(columns));
-                        result.x1 = std::max(result.x1, x + int(std::bit_width(columns)) - 1);
-                        result.y0 = std::min(result.y0, y + std::countr_zero(rows));
-                        result.y1 = std::max(result.y1, y + int(std::bit_width(rows)) - 1);
-                    }
-                }
-            }
-        }
-    }
-};
 
 void PaintSurface::Describe(Schema<PaintSurface>& s) {
     s.Field("size", &PaintSurface::size)
@@ -327,6 +165,10 @@ PaintRect PaintSurface::TakeDirty() {
 }
 
 std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, float pressure) {
+    return Stroke(brush, point, Vec3(0), pressure);
+}
+
+std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, Vec3 direction, float pressure) {
     if (!Runs() || brush.radius <= 0 || !Sync() || map_.texels == 0) return 0;
     const Transform& transform = GetTransform();
     const Vec3 q = transform.InverseTransformDirection(point - transform.Position());
@@ -337,19 +179,25 @@ std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, float pres
     const float strength = std::clamp(brush.opacity * pressure, 0.0f, 1.0f) *
                            (brush.blend == PaintBlend::Alpha ? std::clamp(brush.color.a, 0.0f, 1.0f) : 1.0f);
     if (mask == 0 || strength <= 0) return 0;
-    StrokeRun::Setup setup;
+    StrokeSetup setup;
     const float colour[4] = {brush.color.r, brush.color.g, brush.color.b, brush.color.a};
     for (int c = 0; c < 4; ++c) {
         if (mask & (1u << c)) setup.channels[setup.count++] = c;
         setup.target[c] = std::clamp(colour[c], 0.0f, 1.0f) * 255.0f;
     }
-    setup.hard = std::clamp(brush.hardness, 0.0f, 1.0f);
+    const float hard = std::clamp(brush.hardness, 0.0f, 1.0f);
     // A hard edge is a very steep soft one.
-    setup.soft = setup.hard < 0.999999f ? 1.0f / (1.0f - setup.hard) : 1e6f;
+    setup.soft = hard < 0.999999f ? 1.0f / (1.0f - hard) : 1e6f;
     setup.strength = strength;
     setup.r2 = r * r;
     setup.invR = 1.0f / r;
-    setup.q = q;
+    for (int a = 0; a < 3; ++a) setup.q[a] = q[a];
+    const float along = glm::length(direction);
+    setup.aimed = along > 1e-6f;
+    if (setup.aimed) {
+        const Vec3 aim = transform.InverseTransformDirection(direction / along);
+        for (int a = 0; a < 3; ++a) setup.aim[a] = aim[a];
+    }
 
     int lo[3], hi[3];
     for (int a = 0; a < 3; ++a) {
@@ -361,23 +209,13 @@ std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, float pres
         std::fill(stamps_.begin(), stamps_.end(), 0u);
         stamp_ = 1;
     }
-    StrokeRun::Result result{dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_};
-    switch (brush.blend) {
-        case PaintBlend::Replace:
-        case PaintBlend::Alpha:
-            StrokeRun::Tiles<PaintBlend::Replace>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
-            break;
-        case PaintBlend::Add:
-            StrokeRun::Tiles<PaintBlend::Add>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
-            break;
-        case PaintBlend::Subtract:
-            StrokeRun::Tiles<PaintBlend::Subtract>(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, setup, result);
-            break;
-    }
-    for (int c = 0; c < 4; ++c) {
-        const I4& set = result.set[c];
-        counts_[std::size_t(c)] += std::uint32_t(set[0] + set[1] + set[2] + set[3]);
-    }
+    StrokeResult result{dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_};
+    const StrokeBlend blend = brush.blend == PaintBlend::Add        ? StrokeBlend::Add
+                              : brush.blend == PaintBlend::Subtract ? StrokeBlend::Subtract
+                                                                    : StrokeBlend::Replace;
+    static const bool wide = StrokeLoopWide();
+    (wide ? StrokeTilesWide : StrokeTiles)(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, blend, setup, result);
+    for (int c = 0; c < 4; ++c) counts_[std::size_t(c)] = std::uint32_t(std::int64_t(counts_[std::size_t(c)]) + result.set[c]);
     dirtyX0_ = result.x0;
     dirtyY0_ = result.y0;
     dirtyX1_ = result.x1;
@@ -405,9 +243,9 @@ unsigned PaintBrush::ChannelMask() const {
     return mask;
 }
 
-std::size_t PaintBrush::Paint(World& world, Vec3 point, Vec3 /*direction*/, float pressure) const {
+std::size_t PaintBrush::Paint(World& world, Vec3 point, Vec3 direction, float pressure) const {
     std::size_t changed = 0;
-    for (PaintSurface* surface : PaintSurface::Running(world)) changed += surface->Stroke(*this, point, pressure);
+    for (PaintSurface* surface : PaintSurface::Running(world)) changed += surface->Stroke(*this, point, direction, pressure);
     return changed;
 }
 

@@ -1,5 +1,6 @@
 // Paint surfaces: what a brush paints, what belongs to the surface, and counts that stay exact.
 #include "platform/paint/Paint.h"
+#include "platform/paint/StrokeLoop.h"
 
 #include "support/QuietStderr.h"
 #include "support/SceneFixture.h"
@@ -82,7 +83,9 @@ TEST_P(KeptCountsTest, EqualAFullRecountAfterThousandsOfRandomStrokes) {
         if (c.blend == PaintBlend::Add || c.blend == PaintBlend::Subtract) {
             brush.blend = stroke % 2 ? PaintBlend::Add : PaintBlend::Subtract;
         }
-        changed += surface.Stroke(brush, {at(random), at(random), at(random)}, unit(random));
+        // Every other stroke aimed, so that rows decided whole and texel by texel both count.
+        const Vec3 aim = stroke % 2 ? Vec3(at(random), at(random), at(random)) : Vec3(0);
+        changed += surface.Stroke(brush, {at(random), at(random), at(random)}, aim, unit(random));
     }
     EXPECT_GT(changed, 10000u);
     for (int channel = 0; channel < 4; ++channel) {
@@ -98,6 +101,48 @@ INSTANTIATE_TEST_SUITE_P(Blends, KeptCountsTest,
                                          StrokeCase{"AlphaBlend", PaintBlend::Alpha, "rgb", {0.9f, 0.1f, 0.8f, 0.5f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The loop built for four lanes and the one built for eight paint the same texels the same way
+// (on a processor without AVX2 only the first runs, and this checks it against itself).
+TEST_F(PaintSurfaceTest, BothBuildsOfTheStrokeLoopPaintAlike) {
+    const TexelMap map = TexelMap::Bake(*box, 128, Vec3(1));
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> at(-0.6f, 0.6f), unit(0.0f, 1.0f);
+    std::vector<std::uint8_t> narrow(std::size_t(128) * 128 * 4, 100), wide = narrow;
+    std::vector<std::uint32_t> stamps(map.Tiles(), 0);
+    std::size_t changed = 0;
+    for (std::uint32_t stroke = 1; stroke <= 600; ++stroke) {
+        StrokeSetup setup;
+        setup.count = int(stroke % 4) + 1;
+        for (int k = 0; k < setup.count; ++k) setup.channels[k] = (int(stroke) + k) % 4;
+        for (float& target : setup.target) target = stroke % 3 ? 255.0f : unit(random) * 255.0f;
+        const float r = 0.05f + unit(random) * 0.3f;
+        setup.r2 = r * r;
+        setup.invR = 1 / r;
+        setup.soft = 1 / (1.01f - unit(random));
+        setup.strength = unit(random);
+        for (float& q : setup.q) q = at(random);
+        setup.aimed = stroke % 2 == 0;
+        const Vec3 aim = glm::normalize(Vec3(at(random), at(random), at(random)) + Vec3(1e-3f));
+        for (int a = 0; a < 3; ++a) setup.aim[a] = aim[a];
+        const int lo[3] = {0, 0, 0}, hi[3] = {map.dims[0] - 1, map.dims[1] - 1, map.dims[2] - 1};
+        const StrokeBlend blend = StrokeBlend(stroke % 3);
+        StrokeResult first{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)}, second = first;
+        StrokeTiles(map, narrow.data(), stamps.data(), 2 * stroke - 1, lo, hi, blend, setup, first);
+        if (StrokeLoopWide()) {
+            StrokeTilesWide(map, wide.data(), stamps.data(), 2 * stroke, lo, hi, blend, setup, second);
+        } else {
+            StrokeTiles(map, wide.data(), stamps.data(), 2 * stroke, lo, hi, blend, setup, second);
+        }
+        ASSERT_EQ(first.changed, second.changed) << "stroke " << stroke;
+        changed += first.changed;
+        for (int c = 0; c < 4; ++c) ASSERT_EQ(first.set[c], second.set[c]) << "stroke " << stroke;
+        ASSERT_EQ(first.x0, second.x0);
+        ASSERT_EQ(first.y1, second.y1);
+    }
+    EXPECT_GT(changed, 100000u);
+    EXPECT_TRUE(narrow == wide);
+}
+
 TEST_F(PaintSurfaceTest, AStrokeOnAnEdgePaintsBothFacesThoughTheyAreIslandsApart) {
     PaintSurface& surface = Cube(256);
     PaintBrush brush;
@@ -112,6 +157,49 @@ TEST_F(PaintSurfaceTest, AStrokeOnAnEdgePaintsBothFacesThoughTheyAreIslandsApart
     EXPECT_GT(onFront, 50);
     EXPECT_NEAR(onRight, onFront, onRight / 5) << "the sphere reaches as far over each face";
     EXPECT_EQ(SetIn(surface, kAlpha, 1 / 3.0f, 2 / 3.0f, 0, 0.5f), 0) << "the far side stays as it was";
+}
+
+TEST_F(PaintSurfaceTest, AStrokeLeavesTheFacesTurnedAwayFromItsNozzle) {
+    PaintSurface& surface = Cube(128);
+    const std::uint32_t all = surface.TexelCount();
+    PaintBrush brush;
+    brush.channels = "r";
+    brush.radius = 10;  // the whole cube and far beyond
+    brush.hardness = 1;
+    // Sprayed straight at the +X face: it and the faces the spray grazes take paint, the far
+    // face (-X, atlas cell 1) none.
+    EXPECT_GT(surface.Stroke(brush, {0.5f, 0, 0}, {-1, 0, 0}, 1), 0u);
+    EXPECT_EQ(SetIn(surface, kRed, 1 / 3.0f + 0.01f, 2 / 3.0f - 0.01f, 0.01f, 0.49f), 0) << "the far face stays untouched";
+    EXPECT_GT(SetIn(surface, kRed, 0.01f, 1 / 3.0f - 0.01f, 0.01f, 0.49f), 1000) << "the near face is painted";
+    EXPECT_GT(SetIn(surface, kRed, 2 / 3.0f + 0.01f, 1 - 0.01f, 0.01f, 0.49f), 1000) << "a grazed face is painted";
+    EXPECT_LT(surface.SetCount(kRed), all * 9 / 10);
+    EXPECT_EQ(surface.SetCount(kRed), surface.Recount(kRed));
+    // Aimed from the other side, the far face's turn; without an aim, every face.
+    surface.Stroke(brush, {-0.5f, 0, 0}, {1, 0, 0}, 1);
+    EXPECT_GT(SetIn(surface, kRed, 1 / 3.0f + 0.01f, 2 / 3.0f - 0.01f, 0.01f, 0.49f), 1000);
+    surface.Fill({0, 0, 0, 0});
+    surface.Stroke(brush, {0.5f, 0, 0}, 1);
+    EXPECT_EQ(surface.SetCount(kRed), all);
+}
+
+TEST_F(PaintSurfaceTest, AStrokeOnARoundBodyPaintsTheSideItIsAimedAt) {
+    Mesh ball("sphere");
+    BuildPrimitive("sphere", ball);
+    GameObject& object = world.CreateObject("Ball");
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.mesh = ball;
+    renderer.materials = {*body, *layer};
+    auto& surface = object.AddComponent<PaintSurface>();
+    surface.size = 128;
+    ASSERT_TRUE(surface.Sync());
+    PaintBrush brush;
+    brush.channels = "g";
+    brush.radius = 10;
+    brush.hardness = 1;
+    surface.Stroke(brush, {0, 0.5f, 0}, {0, -1, 0}, 1);
+    // The upper half, give or take the rows about the equator.
+    EXPECT_NEAR(double(surface.SetCount(kGreen)), surface.TexelCount() * 0.5, surface.TexelCount() * 0.08);
+    EXPECT_EQ(surface.SetCount(kGreen), surface.Recount(kGreen));
 }
 
 TEST_F(PaintSurfaceTest, TexelsOutsideTheLayoutNeverCount) {

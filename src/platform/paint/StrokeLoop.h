@@ -1,0 +1,45 @@
+#pragma once
+// The inner loop of a paint stroke, built twice: once for every x86-64 (and other) processor,
+// four lanes at a time, and once for processors with AVX2, eight at a time (a tile's whole row).
+// PaintSurface asks StrokeLoopWide() once and runs the one that fits.
+#include "platform/paint/TexelMap.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+// How a stroke mixes its colour in (a brush's Alpha blend is Replace at the colour's alpha).
+enum class StrokeBlend { Replace, Add, Subtract };
+
+// A stroke's numbers, in the surface's scaled local space. Plain numbers only, so that both
+// builds of the loop read them alike.
+struct StrokeSetup {
+    int channels[4] = {0, 0, 0, 0};  // the channels painted, COUNT of them
+    int count = 0;
+    float target[4] = {0, 0, 0, 0};  // each channel's aim, 0..255
+    float soft = 0, strength = 0, r2 = 0, invR = 0;
+    float q[3] = {0, 0, 0};  // the centre
+    // The nozzle's direction (a unit), when the stroke has one.
+    bool aimed = false;
+    float aim[3] = {0, 0, 0};
+};
+
+// What a stroke did: the rectangle of texels changed so far (grown by it), how many it changed,
+// and the change in each channel's count (red, green, blue, alpha).
+struct StrokeResult {
+    int x0, y0, x1, y1;
+    std::size_t changed = 0;
+    std::int64_t set[4] = {};
+};
+
+// Paints SETUP's stroke into PIXELS over the tiles listed in grid cells LO..HI of MAP; STAMPS
+// marks the tiles done (a tile may be listed in several cells) with STAMP.
+void StrokeTiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp, const int lo[3],
+                 const int hi[3], StrokeBlend blend, const StrokeSetup& setup, StrokeResult& result);
+void StrokeTilesWide(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp,
+                     const int lo[3], const int hi[3], StrokeBlend blend, const StrokeSetup& setup, StrokeResult& result);
+// Whether this processor runs StrokeTilesWide.
+bool StrokeLoopWide();
+
+}  // namespace engine
