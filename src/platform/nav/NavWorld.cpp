@@ -250,8 +250,10 @@ void NavMeshSurface::Start() {
             return;
         }
         // A run without the stored mesh still walks: it pays for the bake.
-        if (!error.empty()) Log::Error("[nav] NavMeshSurface on '", GetGameObject().Path(), "': the stored mesh '", stored,
-                   "' cannot be read (", error, "); baking it now: run `washtown bake-nav` to store it");
+        if (!error.empty()) {
+            Log::Error("[nav] NavMeshSurface on '", GetGameObject().Path(), "': the stored mesh '", stored,
+                       "' cannot be read (", error, "); baking it now: run `washtown bake-nav` to store it");
+        }
     }
     nav->Bake(GetWorld(), Settings(), static_cast<std::uint32_t>(layerMask));
 }
