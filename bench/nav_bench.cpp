@@ -1,5 +1,6 @@
 // Navigation on the real town (its template from the game's content, in a headless world): what
-// baking the walkable mesh from the town's static colliders costs, one fixed step of a crowd of
+// baking the walkable mesh from the town's static colliders costs against reading the stored one
+// (content/nav/Town.navmesh, what a gameplay scene does at its load), one fixed step of a crowd of
 // 30 walkers crossing the centre, and one path query from the south-west to the north-east.
 #include "platform/content/Content.h"
 #include "platform/core/Core.h"
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,32 @@ void BM_NavBakeTown(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(town.indices.size() / 3);
 }
 BENCHMARK(BM_NavBakeTown)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+void BM_NavReadStoredTown(benchmark::State& state) {
+    const std::filesystem::path file = std::filesystem::path(WASHTOWN_CONTENT_DIR) / "nav" / "Town.navmesh";
+    for (auto _ : state) {
+        std::unique_ptr<NavMesh> mesh = NavMesh::ReadFile(file);
+        if (!mesh) {
+            state.SkipWithError("no stored mesh: run washtown bake-nav");
+            break;
+        }
+        benchmark::DoNotOptimize(mesh.get());
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+BENCHMARK(BM_NavReadStoredTown)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// What a check of the stored mesh costs on top: the colliders gathered and hashed.
+void BM_NavHashTownColliders(benchmark::State& state) {
+    TownGeometry& town = Town();
+    for (auto _ : state) {
+        std::vector<Vec3> vertices;
+        std::vector<int> indices;
+        NavWorld::CollectStatic(town.GetWorld(), ~0u, vertices, indices);
+        benchmark::DoNotOptimize(NavMesh::InputHash(vertices, indices, NavSettings{}));
+    }
+}
+BENCHMARK(BM_NavHashTownColliders)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_NavCrowdOf30(benchmark::State& state) {
     TownGeometry& town = Town();

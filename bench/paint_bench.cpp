@@ -171,7 +171,7 @@ void BM_PaintTaskFrame(benchmark::State& state) {
     store->SetInt("selectMode", 2);
     store->SetInt("SELECTEDPlayerDirt", 1);
     {
-        Engine engine(EngineOptions{.audio = false});
+        Engine engine(EngineOptions{.audio = false, .navMeshes = std::filesystem::path(WASHTOWN_CONTENT_DIR) / "nav"});
         World& world = engine.GetWorld();
         content->Install(world);
         world.LoadScene("GameplayFinal");

@@ -166,11 +166,46 @@ def touch(size=128):
     ])
 
 
+def stick(size=192):
+    """The on-foot move stick's base: a white ring outlined dark with a dot at each of its four
+    directions, open in the middle so the town shows through round the knob."""
+    c, rim = size / 2, size * 0.025
+    ring_r, ring_half = size / 2 - 1 - rim - size * 0.03, size * 0.03
+    dot, reach = size * 0.04, size * 0.3
+    dots = [(c, c - reach), (c, c + reach), (c - reach, c), (c + reach, c)]
+
+    def near_dot(x, y, r):
+        return min(circle(x, y, dx, dy, r) for dx, dy in dots)
+
+    return paint(size, [
+        (lambda x, y: ring(x, y, c, c, ring_r, ring_half + rim), flat(RIM)),
+        (lambda x, y: ring(x, y, c, c, ring_r, ring_half), flat((1.0, 1.0, 1.0))),
+        (lambda x, y: near_dot(x, y, dot + rim), flat(RIM)),
+        (lambda x, y: near_dot(x, y, dot), flat((1.0, 1.0, 1.0))),
+    ])
+
+
+def knob(size=96):
+    """The move stick's knob: a white disc, a little darker towards the bottom, in a dark rim."""
+    c, rim = size / 2, size * 0.07
+
+    def face(x, y):
+        v = 1.0 - 0.16 * (y / size)
+        return (v, v, v)
+
+    return paint(size, [
+        (lambda x, y: circle(x, y, c, c, c - 1), flat(RIM)),
+        (lambda x, y: circle(x, y, c, c, c - 1 - rim), face),
+    ])
+
+
 SPRITES = {
     "button.png": button,
     "wheel.png": wheel,
     "coin.png": coin,
     "touch.png": touch,
+    "stick.png": stick,
+    "knob.png": knob,
 }
 
 

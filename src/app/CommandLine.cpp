@@ -25,6 +25,7 @@ const char* const kUsage =
     "       washtown run SCRIPT [--data-dir DIR] [--content DIR]\n"
     "       washtown monkey [--scene NAME | --level N] --seconds S --seed N [--data-dir DIR] [--content DIR]\n"
     "       washtown validate [DIR]\n"
+    "       washtown bake-nav [DIR]\n"
     "       washtown prefs list | get KEY | set KEY int|float|string VALUE | reset  [--data-dir DIR]\n"
     "       washtown --version | --help\n"
     "\n"
@@ -34,6 +35,8 @@ const char* const kUsage =
     "                  1 when one failed, 2 for a malformed script (without --data-dir it uses\n"
     "                  a fresh data folder that is removed afterwards)\n"
     "  validate [DIR]  check every content file (default: the game's content folder)\n"
+    "  bake-nav [DIR]  bake the navigation meshes the scenes store into DIR/nav (after changing\n"
+    "                  the town; validate says when they are out of date)\n"
     "  monkey          play random touches, drags, keys and pauses headless for S seconds of game\n"
     "                  time, in scene NAME or stored level N (default: the first scene); exit 1 on\n"
     "                  any error in the log, printing how to replay the seed (without --data-dir\n"
@@ -139,6 +142,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             line.command = Command::Prefs;
         } else if (word == "validate") {
             line.command = Command::Validate;
+        } else if (word == "bake-nav") {
+            line.command = Command::BakeNav;
         } else if (word == "run") {
             line.command = Command::Run;
         } else if (word == "monkey") {
@@ -172,6 +177,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (line.dtGiven && !line.headless && line.command != Command::Monkey) return {std::nullopt, "--dt sets the headless frame time: add --headless"};
     if (line.command == Command::Validate && line.words.size() > 1) return {std::nullopt, "validate takes one folder"};
     if (line.command == Command::Validate && line.words.size() == 1) line.contentDir = line.words[0];
+    if (line.command == Command::BakeNav && line.words.size() > 1) return {std::nullopt, "bake-nav takes one folder"};
+    if (line.command == Command::BakeNav && line.words.size() == 1) line.contentDir = line.words[0];
     if (line.command == Command::Run && line.words.size() != 1) return {std::nullopt, "run needs one script"};
     if (line.command == Command::Prefs) {
         const auto& w = line.words;

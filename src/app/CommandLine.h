@@ -7,7 +7,7 @@
 
 namespace app {
 
-enum class Command { Play, Prefs, Validate, Run, Monkey, Version, Help };
+enum class Command { Play, Prefs, Validate, BakeNav, Run, Monkey, Version, Help };
 
 struct CommandLine {
     Command command = Command::Play;

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Monkey.h"
+#include "app/StoredNav.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/RemoteConfig.h"
 #include "platform/content/Content.h"
@@ -223,7 +224,8 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     engine::Engine engine({.collides = content->GetProject().collides,
                            .sound = window ? engine::AudioSystem::Output::Device : engine::AudioSystem::Output::Silent,
                            .window = window,
-                           .textures = contentFolder / "assets" / "textures"});
+                           .textures = contentFolder / "assets" / "textures",
+                           .navMeshes = contentFolder / "nav"});
     if (!engine.Error().empty()) {
         std::fprintf(stderr, "washtown: %s\n", engine.Error().c_str());
         return 2;
@@ -258,7 +260,10 @@ std::vector<std::string> ScenarioProblems(const engine::content::Content& conten
         content.Install(world);
         if (!world.LoadScene(name)) continue;
         world.RunFrame(0);
-        for (std::string& problem : game::ScenarioCheck::Problems(world, (folder / "scenes" / (name + ".json")).string())) {
+        const std::string file = (folder / "scenes" / (name + ".json")).string();
+        // A stored mesh that matches the scene stands in for the bake the route checks would need.
+        const std::unique_ptr<engine::NavMesh> stored = app::CheckStoredNav(world, folder / "nav", file, problems);
+        for (std::string& problem : game::ScenarioCheck::Problems(world, file, stored.get())) {
             problems.push_back(std::move(problem));
         }
     }
@@ -295,7 +300,7 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     int status;
     {
         // Scripts are never heard, and their key and touch lines go through the scripted queue.
-        engine::Engine engine({.collides = content->GetProject().collides});
+        engine::Engine engine({.collides = content->GetProject().collides, .navMeshes = ContentFolder(line) / "nav"});
         content->Install(engine.GetWorld());
         status = engine::script::Run(text.str(), script.string(), engine.GetWorld(), std::cout);
     }
@@ -320,7 +325,8 @@ int Monkey(const app::CommandLine& line, const std::filesystem::path& dataFolder
     int status = 2;
     {
         engine::InputQueue queue;
-        engine::Engine engine({.inputQueue = &queue, .collides = content->GetProject().collides});
+        engine::Engine engine(
+            {.inputQueue = &queue, .collides = content->GetProject().collides, .navMeshes = ContentFolder(line) / "nav"});
         content->Install(engine.GetWorld());
         app::MonkeyRun run;
         run.seconds = *line.seconds;
@@ -459,6 +465,12 @@ int main(int argc, char** argv) {
     if (line.command == app::Command::Validate) {
         engine::Log::SetStderr(false);  // the problems are printed one a line; the log would repeat them
         return Validate(line);
+    }
+    if (line.command == app::Command::BakeNav) {
+        engine::Log::SetStderr(false);
+        const std::filesystem::path folder = ContentFolder(line);
+        const auto content = LoadContent(folder);
+        return content ? app::BakeNav(*content, folder) : 2;
     }
 
     // A scenario or monkey run without a data folder gets a fresh one, so it never touches a

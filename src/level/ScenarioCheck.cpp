@@ -100,7 +100,8 @@ bool CheckRoute(const WaypointReached& start, const std::string& file, std::vect
 
 }  // namespace
 
-std::vector<std::string> ScenarioCheck::Problems(const engine::World& world, const std::string& file) {
+std::vector<std::string> ScenarioCheck::Problems(const engine::World& world, const std::string& file,
+                                                const engine::NavMesh* stored) {
     std::vector<std::string> problems;
     for (const ObjectiveHandler* scenario : world.FindObjectsOfType<ObjectiveHandler>(true)) {
         CheckObjectives(*scenario, file, problems);
@@ -111,8 +112,10 @@ std::vector<std::string> ScenarioCheck::Problems(const engine::World& world, con
         if (CheckRoute(*waypoint, file, problems)) closed.push_back(waypoint);
     }
     // The walks are checked on the mesh of what stands in the scene from the start (the town), as
-    // a chase level's surface bakes it; only scenes with a route pay for the bake.
-    if (!closed.empty()) {
+    // the scene's stored surface holds it; only scenes with a route and no stored mesh pay for a bake.
+    if (!closed.empty() && stored) {
+        for (const WaypointReached* waypoint : closed) CheckLeg(*waypoint, *stored, file, problems);
+    } else if (!closed.empty()) {
         std::vector<engine::Vec3> vertices;
         std::vector<int> indices;
         engine::NavWorld::CollectStatic(world, ~0u, vertices, indices);

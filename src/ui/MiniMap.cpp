@@ -20,6 +20,7 @@ void MiniMap::Describe(engine::Schema<MiniMap>& s) {
         .Field("objectiveIcon", &MiniMap::objectiveIcon)
         .Field("stationIcons", &MiniMap::stationIcons)
         .Field("extent", &MiniMap::extent)
+        .Field("viewMetres", &MiniMap::viewMetres)
         .Singleton(&MiniMap::instance);
 }
 
@@ -42,39 +43,57 @@ void MiniMap::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void MiniMap::Start() {
-    std::size_t used = 0;
-    for (const char* tag : kStationTags) {
-        for (engine::GameObject* zone : GetWorld().FindObjectsWithTag(tag)) {
-            if (used == stationIcons.size()) break;
-            if (engine::RectTransform* icon = stationIcons[used++].Get()) {
-                Place(*icon, zone->GetTransform().Position());
-                icon->GetGameObject().SetActive(true);
-            }
-        }
-    }
-    for (; used < stationIcons.size(); ++used) {
-        if (engine::RectTransform* icon = stationIcons[used].Get()) icon->GetGameObject().SetActive(false);
-    }
+void MiniMap::ViewAround(engine::Vec2 centre, engine::Vec2& viewMin, float& viewSize) const {
+    viewSize = extent > 0 ? std::clamp(viewMetres / (2 * extent), 0.01f, 1.0f) : 1.0f;
+    const float half = viewSize * 0.5f;
+    viewMin = {std::clamp(centre.x - half, 0.0f, 1.0f - viewSize), std::clamp(centre.y - half, 0.0f, 1.0f - viewSize)};
 }
 
-void MiniMap::LateUpdate() {
+void MiniMap::Start() {
+    stationPoints_.clear();
+    for (const char* tag : kStationTags) {
+        for (engine::GameObject* zone : GetWorld().FindObjectsWithTag(tag)) {
+            if (stationPoints_.size() < stationIcons.size()) stationPoints_.push_back(zone->GetTransform().Position());
+        }
+    }
+    Scroll();
+}
+
+void MiniMap::LateUpdate() { Scroll(); }
+
+// The view first, then every icon in it: the picture and its icons move in the same frame.
+void MiniMap::Scroll() {
+    ViewAround(target ? MapPoint(target->Position()) : engine::Vec2{0.5f, 0.5f}, viewMin_, viewSize_);
+    if (auto* picture = GetGameObject().GetComponent<engine::Image>()) {
+        picture->sourceMin = viewMin_;
+        picture->sourceMax = viewMin_ + engine::Vec2{viewSize_, viewSize_};
+    }
+    for (std::size_t i = 0; i < stationIcons.size(); ++i) {
+        engine::RectTransform* icon = stationIcons[i].Get();
+        if (!icon) continue;
+        const bool shown = i < stationPoints_.size() && Place(*icon, stationPoints_[i], false);
+        icon->GetGameObject().SetActive(shown);
+    }
     if (engine::RectTransform* icon = playerIcon.Get()) {
         icon->GetGameObject().SetActive(static_cast<bool>(target));
-        if (target) Place(*icon, target->Position());
+        if (target) Place(*icon, target->Position(), true);
     }
     if (engine::RectTransform* icon = objectiveIcon.Get()) {
         engine::GameObject* marker = ObjectiveMarker();
         icon->GetGameObject().SetActive(marker != nullptr);
-        if (marker) Place(*icon, marker->GetTransform().Position());
+        if (marker) Place(*icon, marker->GetTransform().Position(), true);
     }
 }
 
-void MiniMap::Place(engine::RectTransform& icon, const engine::Vec3& point) const {
-    const engine::Vec2 at = MapPoint(point);
-    icon.anchorMin = at;
-    icon.anchorMax = at;
+bool MiniMap::Place(engine::RectTransform& icon, const engine::Vec3& point, bool pinToEdge) const {
+    const engine::Vec2 at = (MapPoint(point) - viewMin_) / viewSize_;
+    const bool inView = at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1;
+    if (!inView && !pinToEdge) return false;
+    const engine::Vec2 shown{std::clamp(at.x, 0.0f, 1.0f), std::clamp(at.y, 0.0f, 1.0f)};
+    icon.anchorMin = shown;
+    icon.anchorMax = shown;
     icon.anchoredPosition = {0, 0};
+    return inView;
 }
 
 // The first object of the running objective that is out in the town: its checkpoint, its

@@ -113,6 +113,20 @@ JSON
 mkdir -p "$dir/content/templates/props"
 echo '{ "name": "Bollard" }' >"$dir/content/templates/props/bollard.json"
 check "validate a copy with a template" 0 "$bin" validate "$dir/content"
+# The stored navigation mesh follows the town: a wall moved in the copy makes validate name the
+# file and the tool to run; the tool bakes it again and validate is content.
+sed -i 's|"size": \[540, 1, 600\]|"size": [540, 1, 590]|' "$dir/content/templates/town/Town.json"
+check "validate a stale navigation mesh" 2 "$bin" validate "$dir/content"
+grep -q "nav/Town.navmesh: baked from other colliders or settings than .*run \`washtown bake-nav\`" "$dir/err" ||
+    { echo "FAIL stale navigation mesh: message"; cat "$dir/err"; failures=$((failures + 1)); }
+check "bake the navigation mesh" 0 "$bin" bake-nav "$dir/content"
+grep -q "nav/Town.navmesh: [0-9]* polygons" "$dir/out" || { echo "FAIL bake-nav: output"; cat "$dir/out"; failures=$((failures + 1)); }
+check "validate after the bake" 0 "$bin" validate "$dir/content"
+rm "$dir/content/nav/Town.navmesh"
+check "validate without the stored mesh" 2 "$bin" validate "$dir/content"
+grep -q "cannot read .*Town.navmesh" "$dir/err" || { echo "FAIL missing navigation mesh: message"; cat "$dir/err"; failures=$((failures + 1)); }
+check "bake it back" 0 "$bin" bake-nav "$dir/content"
+check "bake-nav takes one folder" 2 "$bin" bake-nav "$dir/content" "$dir"
 sed -i 's|props/bollard"|props/bolard"|' "$dir/content/scenes/Yard.json"
 check "validate a misspelt reference" 2 "$bin" validate "$dir/content"
 grep -q 'scenes/Yard.json: /objects/0/children/0/template: unknown template "props/bolard"' "$dir/err" ||

@@ -12,6 +12,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/ui/DrivingControls.h"
+#include "platform/ui/MoveStick.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
@@ -138,8 +139,18 @@ TEST_F(GameplayHudTest, EveryDrivingButtonHasAnOutlineAndALabelOrIcon) {
         EXPECT_FALSE(label.raycastTarget) << button.Name() << ": the press goes to the button";
         EXPECT_GE(face->color.a, 0.8f) << button.Name() << ": a face that shows over bright ground";
     }
-    EXPECT_THAT(names, ::testing::UnorderedElementsAre("LeftArrow", "RightArrow", "Race", "Brake", "Nitro", "WalkForwardPad",
-                                                     "WalkBackPad", "WalkLeftPad", "WalkRightPad", "JumpPad"));
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("LeftArrow", "RightArrow", "Race", "Brake", "Nitro", "JumpPad"));
+
+    // On foot the walking is one move stick: its ring and its knob outlined like the buttons.
+    const auto sticks = world.FindObjectsOfType<engine::MoveStick>(true);
+    ASSERT_EQ(sticks.size(), 1u);
+    const auto* ring = sticks[0]->GetGameObject().GetComponent<engine::Image>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(sticks[0]->knob);
+    const auto* knob = sticks[0]->knob->GetGameObject().GetComponent<engine::Image>();
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(OutlineProblem(knob->sprite), "") << "the stick's knob";
+    EXPECT_GE(ring->color.a, 0.8f);
 
     const auto wheels = world.FindObjectsOfType<engine::SteeringWheel>(true);
     ASSERT_EQ(wheels.size(), 1u);

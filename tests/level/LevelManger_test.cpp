@@ -311,6 +311,20 @@ TEST_F(LevelManagerTest, LevelEightStartsOnFootAtTheFourthMarkerKeepingItsHeadin
     EXPECT_FLOAT_EQ(driver.CarDirtMaterial->GetColor("_Color").a, 0.2f) << "only level 7 makes the vehicle dirty";
 }
 
+// The spot says where, the first spot says which way: every on-foot start faces the same way.
+TEST_F(LevelManagerTest, AnOnFootSpotPlacesTheCharacterTurnedLikeTheFirstSpot) {
+    Play(PrefsManager::kChallengeMode, 1, 0);
+    LevelManger& driver = *LevelManger::instance;
+    driver.SetTpsPosition(3);
+    const engine::Transform& spot = driver.TpsPositions[3]->GetTransform();
+    const engine::Transform& first = driver.TpsPositions[0]->GetTransform();
+    ASSERT_FALSE(Near(spot.Rotation(), first.Rotation())) << "the fixture's spots 0 and 3 must face apart";
+    for (const auto& walker : {driver.thirdPersonPlayer, driver.thirdPersonCamera}) {
+        EXPECT_TRUE(Near(walker->GetTransform().Position(), spot.Position()));
+        EXPECT_TRUE(Near(walker->GetTransform().Rotation(), first.Rotation()));
+    }
+}
+
 TEST_F(LevelManagerTest, FreeModeTrafficFollowsTheSpawnedVehicle) {
     Play("free", 3, 0, 1);
     const LevelManger& driver = *LevelManger::instance;

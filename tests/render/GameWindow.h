@@ -60,7 +60,8 @@ private:
         AnalyticsLog::SetCurrent(&analytics_);
         engine_ = std::make_unique<Engine>(EngineOptions{.collides = content_->GetProject().collides,
                                                          .window = window_.get(),
-                                                         .textures = contentFolder / "assets" / "textures"});
+                                                         .textures = contentFolder / "assets" / "textures",
+                                                         .navMeshes = contentFolder / "nav"});
     }
 
     std::unique_ptr<content::Content> content_;

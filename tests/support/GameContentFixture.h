@@ -16,7 +16,12 @@ inline const std::filesystem::path kGameContent = std::filesystem::path(__FILE__
 
 class GameContentFixture : public SceneFixture {
 protected:
-    using SceneFixture::SceneFixture;
+    // The game's stored navigation meshes come with its content, as in a play run.
+    explicit GameContentFixture(EngineOptions options = kBareWorld) : SceneFixture(WithStoredNav(options)) {}
+    static EngineOptions WithStoredNav(EngineOptions options) {
+        options.navMeshes = kGameContent / "nav";
+        return options;
+    }
 
     static void SetUpTestSuite() {
         std::vector<std::string> errors;

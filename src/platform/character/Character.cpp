@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputButton.h"
+#include "platform/input/InputStick.h"
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
@@ -110,6 +111,7 @@ void CharacterController::FixedUpdate() {
         const Input* input = Input::Current();
         wish.x += Axis(world, input, "Right", "Left", "D", "A");
         wish.y += Axis(world, input, "Forward", "Back", "W", "S");
+        wish += InputStick::ValueOf(world, "Move");
         running = running || InputButton::IsPressed(world, "Run") || (input && input->GetKey("LeftShift"));
         jumping = jumping || InputButton::IsPressed(world, "Jump") || (input && input->GetKey("Space"));
     }

@@ -9,8 +9,8 @@
 //   - Its feet are the object's position. It climbs what is at most stepHeight above its feet, walks
 //     up slopes up to slopeLimitDegrees and slides back down steeper ones; off the ground it falls.
 //   - Input, each fixed step: the code-set `move`, `run` and `jump`, OR-ed with the on-screen
-//     InputButtons "Forward", "Back", "Left", "Right", "Run", "Jump" and the keys W, A, S, D,
-//     LeftShift and Space (when readInput). The move is turned by `view`'s heading when one is set,
+//     InputButtons "Forward", "Back", "Left", "Right", "Run", "Jump", the InputStick "Move" (the
+//     on-screen move stick) and the keys W, A, S, D, LeftShift and Space (when readInput). The move is turned by `view`'s heading when one is set,
 //     else it is along the world's axes (+Z forward); the character turns to face where it walks.
 //   - An Animator on the object (or `animator`) gets the float "Speed" (metres a second across the
 //     ground) and the bool "Grounded".

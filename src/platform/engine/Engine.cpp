@@ -26,6 +26,7 @@ Engine::Engine(const EngineOptions& options)
     }
     if (options.nav) {
         nav_ = std::make_unique<NavWorld>();
+        nav_->SetStoreFolder(options.navMeshes);
         world_.Plug(World::Slot::Nav, nav_.get());
     }
     if (options.physics) UseLayerMatrix(options.collides);

@@ -43,6 +43,7 @@ struct EngineOptions {
     AudioSystem::Output sound = AudioSystem::Output::Silent;
     Window* window = nullptr;          // draw into it and hear its focus; null: headless
     std::filesystem::path textures{};  // the files _MainTex and sprites name, for the renderer
+    std::filesystem::path navMeshes{};  // the stored navigation meshes (content/nav); empty: surfaces bake
     bool currentInput = true;          // make the input Input::Current()
 };
 

@@ -9,6 +9,11 @@
 //   - NavWorld is a System in the world's Nav slot. A running NavMeshSurface bakes the mesh of the
 //     colliders that are in the scene at its Start: every enabled solid collider without a
 //     Rigidbody on a layer of its mask, active in the hierarchy (triggers and bodies never count).
+//   - A surface with a `stored` name reads its mesh from the NavWorld's folder instead (a file a
+//     tool baked from the same colliders, "<stored>.navmesh"): a few milliseconds against a bake's
+//     second. The file carries a hash of what it was baked from (InputHash), so a check can tell
+//     that the colliders have changed since; a file that is missing or damaged is said once and
+//     the surface bakes.
 //   - Agents join the world's crowd while they run and leave it when they stop. Every fixed step,
 //     before physics, the crowd moves them (steering round each other) and the agent's transform
 //     is set to where the crowd put it; a kinematic body on the agent follows, so its trigger
@@ -20,6 +25,7 @@
 #include "platform/core/System.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +63,21 @@ public:
     int PolygonCount() const;
     const NavSettings& Settings() const { return settings_; }
 
+    // What a bake of VERTICES and INDICES with SETTINGS starts from, as one number: points are
+    // taken to the millimetre, so the same colliders give the same hash on any build.
+    static std::uint64_t InputHash(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                                   const NavSettings& settings);
+    // The InputHash of what this mesh was built from (read back from a stored one).
+    std::uint64_t SourceHash() const { return sourceHash_; }
+    // The mesh as the bytes of a stored file, and back. FromBytes refuses, with ERROR filled, bytes
+    // that are not such a file or are damaged.
+    std::vector<unsigned char> ToBytes() const;
+    static std::unique_ptr<NavMesh> FromBytes(const std::vector<unsigned char>& bytes, std::string* error = nullptr);
+    // FromBytes of the file at PATH.
+    static std::unique_ptr<NavMesh> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
+    // Only the file's header: the InputHash it was baked from; false when it is no stored mesh.
+    static bool ReadSourceHash(const std::filesystem::path& path, std::uint64_t& hash, std::string* error = nullptr);
+
     void* Detour() const;  // the dtNavMesh, for the crowd
 
 private:
@@ -64,12 +85,17 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     NavSettings settings_;
+    std::uint64_t sourceHash_ = 0;
+    bool Open(unsigned char* data, int size, std::string* error);
 };
 
-// Bakes the mesh of the scene it stands in at its Start, with these settings.
+// Bakes the mesh of the scene it stands in at its Start, with these settings, or reads the one
+// stored under its `stored` name.
 class NavMeshSurface final : public Behaviour {
 public:
     static void Describe(Schema<NavMeshSurface>& s);
+    // Letters, digits, '_' and '-' only: the name of a file in the NavWorld's folder, never a path.
+    std::string stored;
     float cellSize = 0.4f;
     float agentRadius = 0.4f;
     float agentHeight = 1.8f;
@@ -77,6 +103,10 @@ public:
     float walkableSlopeDegrees = 40;
     int layerMask = -1;  // bits of the layers whose colliders are walked on or round
     void Start() override;
+
+    NavSettings Settings() const;
+    // The file of STORED in FOLDER; empty when STORED is no plain name.
+    static std::filesystem::path StoredFile(const std::filesystem::path& folder, const std::string& stored);
 };
 
 class NavWorld final : public System {
@@ -95,6 +125,9 @@ public:
     bool Bake(const World& world, const NavSettings& settings, std::uint32_t layerMask = ~0u);
     // Takes MESH as the world's (tests and tools that built one themselves).
     void Use(std::unique_ptr<NavMesh> mesh);
+    // Where surfaces read their stored meshes (the content's nav/ folder); empty: none is read.
+    void SetStoreFolder(std::filesystem::path folder) { storeFolder_ = std::move(folder); }
+    const std::filesystem::path& StoreFolder() const { return storeFolder_; }
     const NavMesh* Mesh() const { return mesh_.get(); }
 
     void FixedStep(World& world, float fixedSeconds) override;
@@ -110,6 +143,7 @@ private:
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<Crowd> crowd_;
     std::vector<NavAgent*> agents_;
+    std::filesystem::path storeFolder_;
     void Rebuild();
 };
 

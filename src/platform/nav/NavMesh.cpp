@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -15,6 +18,61 @@ constexpr int kMaxVertsPerPoly = 6;
 constexpr int kMaxQueryNodes = 8192;
 constexpr int kMaxPathPolys = 4096;
 constexpr unsigned short kWalkFlag = 1;
+
+// A stored mesh: this header, then the Detour tile's bytes. The data's own hash catches a file cut
+// short or damaged before Detour, which trusts the sizes inside its tile, reads it.
+constexpr char kMagic[8] = {'W', 'T', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr std::uint32_t kVersion = 1;
+struct StoredHeader {
+    char magic[8];
+    std::uint32_t version;
+    std::uint32_t dataSize;
+    std::uint64_t sourceHash;
+    std::uint64_t dataHash;
+    float settings[7];
+    std::uint32_t reserved;
+};
+
+constexpr std::uint64_t kFnvBasis = 14695981039346656037ull;
+std::uint64_t Fnv(std::uint64_t hash, const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    return hash;
+}
+std::uint64_t FnvInt(std::uint64_t hash, std::int64_t value) { return Fnv(hash, &value, sizeof value); }
+std::int64_t Millimetres(float metres) { return std::llround(static_cast<double>(metres) * 1000.0); }
+
+void PackSettings(const NavSettings& s, float out[7]) {
+    const float values[7] = {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb, s.walkableSlopeDegrees, 0};
+    std::memcpy(out, values, sizeof values);
+}
+NavSettings UnpackSettings(const float in[7]) {
+    return NavSettings{in[0], in[1], in[2], in[3], in[4], in[5]};
+}
+
+bool ReadHeader(const std::vector<unsigned char>& bytes, StoredHeader& header, std::string* error) {
+    const auto fail = [&](const char* what) {
+        if (error) *error = what;
+        return false;
+    };
+    if (bytes.size() < sizeof header) return fail("too short for a stored navigation mesh");
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0) return fail("not a stored navigation mesh");
+    if (header.version != kVersion) return fail("a stored navigation mesh of another version");
+    return true;
+}
+
+bool Slurp(const std::filesystem::path& path, std::vector<unsigned char>& bytes, std::size_t most, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (error) *error = "cannot read " + path.string();
+        return false;
+    }
+    bytes.resize(most);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(most));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return true;
+}
 
 template <typename T, void (*Free)(T*)>
 struct Owned {
@@ -129,17 +187,99 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<Vec3>& vertices, const
 
     std::unique_ptr<NavMesh> built(new NavMesh());
     built->settings_ = settings;
-    Impl& impl = *built->impl_;
-    impl.mesh = dtAllocNavMesh();
-    if (dtStatusFailed(impl.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    built->sourceHash_ = InputHash(vertices, indices, settings);
+    if (!built->Open(data, dataSize, error)) return nullptr;
+    return built;
+}
+
+bool NavMesh::Open(unsigned char* data, int size, std::string* error) {
+    const auto fail = [&](const char* what) {
+        if (error) *error = what;
+        return false;
+    };
+    impl_->mesh = dtAllocNavMesh();
+    if (dtStatusFailed(impl_->mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
         return fail("the mesh data was refused");
     }
-    impl.query = dtAllocNavMeshQuery();
-    if (dtStatusFailed(impl.query->init(impl.mesh, kMaxQueryNodes))) return fail("the path search could not start");
-    impl.filter.setIncludeFlags(kWalkFlag);
-    impl.polygons = polys.p->npolys;
-    return built;
+    impl_->query = dtAllocNavMeshQuery();
+    if (dtStatusFailed(impl_->query->init(impl_->mesh, kMaxQueryNodes))) return fail("the path search could not start");
+    impl_->filter.setIncludeFlags(kWalkFlag);
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl_->mesh)->getTile(0);
+    impl_->polygons = tile && tile->header ? tile->header->polyCount : 0;
+    return true;
+}
+
+std::uint64_t NavMesh::InputHash(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                                 const NavSettings& settings) {
+    std::uint64_t hash = kFnvBasis;
+    float packed[7];
+    PackSettings(settings, packed);
+    for (float value : packed) hash = FnvInt(hash, Millimetres(value));
+    hash = FnvInt(hash, static_cast<std::int64_t>(vertices.size()));
+    for (const Vec3& v : vertices) {
+        hash = FnvInt(hash, Millimetres(v.x));
+        hash = FnvInt(hash, Millimetres(v.y));
+        hash = FnvInt(hash, Millimetres(v.z));
+    }
+    hash = FnvInt(hash, static_cast<std::int64_t>(indices.size()));
+    return Fnv(hash, indices.data(), indices.size() * sizeof(int));
+}
+
+std::vector<unsigned char> NavMesh::ToBytes() const {
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(impl_->mesh)->getTile(0);
+    StoredHeader header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.version = kVersion;
+    header.dataSize = static_cast<std::uint32_t>(tile->dataSize);
+    header.sourceHash = sourceHash_;
+    header.dataHash = Fnv(kFnvBasis, tile->data, static_cast<std::size_t>(tile->dataSize));
+    PackSettings(settings_, header.settings);
+    std::vector<unsigned char> bytes(sizeof header + static_cast<std::size_t>(tile->dataSize));
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, tile->data, static_cast<std::size_t>(tile->dataSize));
+    return bytes;
+}
+
+std::unique_ptr<NavMesh> NavMesh::FromBytes(const std::vector<unsigned char>& bytes, std::string* error) {
+    StoredHeader header{};
+    if (!ReadHeader(bytes, header, error)) return nullptr;
+    if (bytes.size() - sizeof header != header.dataSize || header.dataSize == 0 ||
+        Fnv(kFnvBasis, bytes.data() + sizeof header, header.dataSize) != header.dataHash) {
+        if (error) *error = "the stored navigation mesh is damaged";
+        return nullptr;
+    }
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(header.dataSize), DT_ALLOC_PERM));
+    if (!data) {
+        if (error) *error = "out of memory for the stored navigation mesh";
+        return nullptr;
+    }
+    std::memcpy(data, bytes.data() + sizeof header, header.dataSize);
+    std::unique_ptr<NavMesh> read(new NavMesh());
+    read->settings_ = UnpackSettings(header.settings);
+    read->sourceHash_ = header.sourceHash;
+    if (!read->Open(data, static_cast<int>(header.dataSize), error)) return nullptr;
+    return read;
+}
+
+std::unique_ptr<NavMesh> NavMesh::ReadFile(const std::filesystem::path& path, std::string* error) {
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(path, failed);
+    std::vector<unsigned char> bytes;
+    if (failed || !Slurp(path, bytes, static_cast<std::size_t>(size), error)) {
+        if (error) *error = "cannot read " + path.string();
+        return nullptr;
+    }
+    return FromBytes(bytes, error);
+}
+
+bool NavMesh::ReadSourceHash(const std::filesystem::path& path, std::uint64_t& hash, std::string* error) {
+    std::vector<unsigned char> bytes;
+    if (!Slurp(path, bytes, sizeof(StoredHeader), error)) return false;
+    StoredHeader header{};
+    if (!ReadHeader(bytes, header, error)) return false;
+    hash = header.sourceHash;
+    return true;
 }
 
 bool NavMesh::NearestPoint(Vec3 point, Vec3& nearest, float search) const {

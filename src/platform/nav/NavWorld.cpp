@@ -198,12 +198,30 @@ void NavWorld::FixedStep(World&, float fixedSeconds) {
 }
 
 void NavMeshSurface::Describe(Schema<NavMeshSurface>& s) {
-    s.Field("cellSize", &NavMeshSurface::cellSize)
+    s.Field("stored", &NavMeshSurface::stored)
+        .Field("cellSize", &NavMeshSurface::cellSize)
         .Field("agentRadius", &NavMeshSurface::agentRadius)
         .Field("agentHeight", &NavMeshSurface::agentHeight)
         .Field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
         .Field("walkableSlopeDegrees", &NavMeshSurface::walkableSlopeDegrees)
         .Field("layerMask", &NavMeshSurface::layerMask);
+}
+
+NavSettings NavMeshSurface::Settings() const {
+    NavSettings settings;
+    settings.cellSize = cellSize;
+    settings.agentRadius = agentRadius;
+    settings.agentHeight = agentHeight;
+    settings.agentMaxClimb = agentMaxClimb;
+    settings.walkableSlopeDegrees = walkableSlopeDegrees;
+    return settings;
+}
+
+std::filesystem::path NavMeshSurface::StoredFile(const std::filesystem::path& folder, const std::string& stored) {
+    const bool plain = !stored.empty() && stored.size() <= 64 && std::all_of(stored.begin(), stored.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    return plain ? folder / (stored + ".navmesh") : std::filesystem::path{};
 }
 
 void NavMeshSurface::Start() {
@@ -212,13 +230,32 @@ void NavMeshSurface::Start() {
         Log::Warning("[nav] NavMeshSurface on '", GetGameObject().Path(), "': this world has no navigation");
         return;
     }
-    NavSettings settings;
-    settings.cellSize = cellSize;
-    settings.agentRadius = agentRadius;
-    settings.agentHeight = agentHeight;
-    settings.agentMaxClimb = agentMaxClimb;
-    settings.walkableSlopeDegrees = walkableSlopeDegrees;
-    nav->Bake(GetWorld(), settings, static_cast<std::uint32_t>(layerMask));
+    if (!stored.empty()) {
+        const auto began = std::chrono::steady_clock::now();
+        const std::filesystem::path file = StoredFile(nav->StoreFolder(), stored);
+        std::string error;
+        std::unique_ptr<NavMesh> mesh;
+        if (file.empty()) {
+            error = "'" + stored + "' is not a plain file name";
+        } else if (nav->StoreFolder().empty()) {
+            // Tests and tools that make their own engine: nothing is wrong with the content.
+            Log::Info("[nav] no folder of stored meshes in this run: baking '", stored, "'");
+        } else {
+            mesh = NavMesh::ReadFile(file, &error);
+        }
+        if (mesh) {
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+            Log::Info("[nav] read ", mesh->PolygonCount(), " polygons from ", file.string(), " in ", ms, " ms");
+            nav->Use(std::move(mesh));
+            return;
+        }
+        // A run without the stored mesh still walks: it pays for the bake.
+        if (!error.empty()) {
+            Log::Error("[nav] NavMeshSurface on '", GetGameObject().Path(), "': the stored mesh '", stored,
+                       "' cannot be read (", error, "); baking it now: run `washtown bake-nav` to store it");
+        }
+    }
+    nav->Bake(GetWorld(), Settings(), static_cast<std::uint32_t>(layerMask));
 }
 
 void NavAgent::Describe(Schema<NavAgent>& s) {

@@ -36,7 +36,7 @@ bool SameRect(const UiRect& a, const UiRect& b) { return a.min == b.min && a.max
 bool SameItem(const UiDrawItem& a, const UiDrawItem& b) {
     return a.kind == b.kind && SameRect(a.rect, b.rect) && a.color == b.color && SameRect(a.clip, b.clip) &&
            a.rotation == b.rotation && a.pivot == b.pivot && a.sprite == b.sprite && a.fillMethod == b.fillMethod &&
-           a.fillAmount == b.fillAmount && a.text == b.text && a.font.Get() == b.font.Get() &&
+           a.fillAmount == b.fillAmount && a.sourceMin == b.sourceMin && a.sourceMax == b.sourceMax && a.text == b.text && a.font.Get() == b.font.Get() &&
            a.fontSize == b.fontSize && a.alignment == b.alignment && a.wordWrap == b.wordWrap;
 }
 
@@ -956,6 +956,7 @@ struct Renderer::Impl {
             uiShader->Set("uColor", Rgba(item.color));
             glBindTexture(GL_TEXTURE_2D, Texture(item.sprite));
             std::vector<UiVertex> triangles = FillTriangles(item.rect, item.fillMethod, item.fillAmount);
+            for (UiVertex& vertex : triangles) vertex.uv = item.SourceUv(vertex.uv);
             RotateAbout(triangles, item.rotation, item.pivot);
             UiTriangles(triangles);
         }

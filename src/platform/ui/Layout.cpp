@@ -158,6 +158,8 @@ public:
                 item.sprite = image->sprite;
                 item.fillMethod = image->fillMethod;
                 item.fillAmount = image->FillAmount();
+                item.sourceMin = image->sourceMin;
+                item.sourceMax = image->sourceMax;
             } else if (const auto* text = As<Text>(component.get())) {
                 if (!text->enabled || text->text.empty()) continue;
                 const float alpha = text->color.a * node.alpha;
@@ -206,6 +208,8 @@ private:
         item.sprite.clear();
         item.fillMethod = FillMethod::None;
         item.fillAmount = 1;
+        item.sourceMin = {0, 0};
+        item.sourceMax = {1, 1};
         item.text.clear();
         item.font = {};
         return item;

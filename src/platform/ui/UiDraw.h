@@ -43,6 +43,11 @@ struct UiDrawItem {
     std::string sprite;
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;  // 0..1
+    // The image's source rectangle (Image::sourceMin/Max): a point UV of the rect (0..1 across it)
+    // shows the sprite at SourceUv(UV).
+    Vec2 sourceMin{0, 0};
+    Vec2 sourceMax{1, 1};
+    Vec2 SourceUv(Vec2 uv) const { return sourceMin + uv * (sourceMax - sourceMin); }
     // Text: laid out inside rect.
     std::string text;
     Ref<Font> font;

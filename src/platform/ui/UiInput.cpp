@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/DrivingControls.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MoveStick.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/Widgets.h"
@@ -16,12 +17,13 @@ namespace {
 
 bool TakesPress(Component* c) {
     return dynamic_cast<Button*>(c) || dynamic_cast<Toggle*>(c) || dynamic_cast<Slider*>(c) ||
-           dynamic_cast<SteeringWheel*>(c) || dynamic_cast<HoldButton*>(c) || dynamic_cast<PointerEvents*>(c);
+           dynamic_cast<SteeringWheel*>(c) || dynamic_cast<MoveStick*>(c) || dynamic_cast<HoldButton*>(c) ||
+           dynamic_cast<PointerEvents*>(c);
 }
 
 bool TakesDrag(Component* c) {
     return dynamic_cast<Slider*>(c) || dynamic_cast<ScrollList*>(c) || dynamic_cast<SteeringWheel*>(c) ||
-           dynamic_cast<PointerEvents*>(c);
+           dynamic_cast<MoveStick*>(c) || dynamic_cast<PointerEvents*>(c);
 }
 
 template <typename Pred>
@@ -39,6 +41,7 @@ bool OwnFlag(const Component& c) {
     if (const auto* t = dynamic_cast<const Toggle*>(&c)) return t->interactable;
     if (const auto* s = dynamic_cast<const Slider*>(&c)) return s->interactable;
     if (const auto* w = dynamic_cast<const SteeringWheel*>(&c)) return w->interactable;
+    if (const auto* m = dynamic_cast<const MoveStick*>(&c)) return m->interactable;
     if (const auto* h = dynamic_cast<const HoldButton*>(&c)) return h->interactable;
     if (const auto* l = dynamic_cast<const ScrollList*>(&c)) return l->interactable;
     if (const auto* e = dynamic_cast<const PointerEvents*>(&c)) return e->interactable;
@@ -114,6 +117,7 @@ void UiInput::Down(World& world, int id, Vec2 position) {
     // no click, since nobody lifted a finger on anything.
     if (Pointer* old = Find(id)) {
         if (auto* wheel = dynamic_cast<SteeringWheel*>(old->press.Get())) wheel->Release();
+        if (auto* stick = dynamic_cast<MoveStick*>(old->press.Get())) stick->Release();
         std::erase_if(pointers_, [id](const Pointer& p) { return p.id == id; });
     }
     Pointer pointer;
@@ -140,6 +144,9 @@ void UiInput::Down(World& world, int id, Vec2 position) {
         } else if (auto* wheel = dynamic_cast<SteeringWheel*>(press)) {
             pointer.dragging = true;
             wheel->Grab(position);
+        } else if (auto* stick = dynamic_cast<MoveStick*>(press)) {
+            pointer.dragging = true;
+            stick->Grab(position);
         } else if (auto* hold = dynamic_cast<HoldButton*>(press)) {
             if (std::find(holds_.begin(), holds_.end(), Ref<HoldButton>(hold)) == holds_.end()) holds_.emplace_back(hold);
         } else if (auto* events = dynamic_cast<PointerEvents*>(press)) {
@@ -181,6 +188,8 @@ void UiInput::Move(World& world, int id, Vec2 position) {
         list->ScrollBy(position.y - from.y);
     } else if (auto* wheel = dynamic_cast<SteeringWheel*>(drag)) {
         wheel->Drag(position);
+    } else if (auto* stick = dynamic_cast<MoveStick*>(drag)) {
+        stick->Drag(position);
     }
 }
 
@@ -198,6 +207,10 @@ void UiInput::Up(World& world, int id, Vec2 position) {
     }
     if (auto* wheel = dynamic_cast<SteeringWheel*>(press)) {
         wheel->Release();
+        return;
+    }
+    if (auto* stick = dynamic_cast<MoveStick*>(press)) {
+        stick->Release();
         return;
     }
     auto* button = dynamic_cast<Button*>(press);

@@ -8,14 +8,14 @@
 //    turns the wheel), and so is the mouse's primary button;
 //  - where a pointer goes down it hits the frontmost raycast target (RaycastUi). From there the
 //    parents are searched for the widget that takes the press (Button, Toggle, Slider,
-//    SteeringWheel, HoldButton, PointerEvents) and, apart, for the one that takes a drag (Slider,
-//    ScrollList, SteeringWheel, PointerEvents). A hit with no widget above it still swallows the
+//    SteeringWheel, MoveStick, HoldButton, PointerEvents) and, apart, for the one that takes a drag
+//    (Slider, ScrollList, SteeringWheel, MoveStick, PointerEvents). A hit with no widget above it still swallows the
 //    press;
 //  - a widget that is not interactable (its own flag, a disabled behaviour, a CanvasGroup above it
 //    that is not interactable) swallows the press: nothing behind it gets it;
 //  - a Button or Toggle is clicked when the pointer comes up over the same widget it went down on;
 //  - a drag begins once the pointer is more than kDragThresholdPx from where it went down (at once
-//    for a slider or the wheel, which drag what they pressed). A drag taken by another widget than
+//    for a slider, the wheel or a move stick, which drag what they pressed). A drag taken by another widget than
 //    the press (the list under an entry) cancels the press, so the entry is not clicked;
 //  - a HoldButton is held while any pointer that went down on it is on its rect;
 //  - a PointerEvents widget takes both the press and the drag: it hears the pointer go down and

@@ -81,6 +81,8 @@ void Image::Describe(Schema<Image>& s) {
     s.Field("sprite", &Image::sprite);
     s.Field("fillMethod", &Image::fillMethod);
     s.Field("fillAmount", &Image::fillAmount);
+    s.Field("sourceMin", &Image::sourceMin);
+    s.Field("sourceMax", &Image::sourceMax);
     s.Field("raycastTarget", &Image::raycastTarget);
     s.Field("enabled", &Image::enabled);
     s.ScriptValue("fillAmount");

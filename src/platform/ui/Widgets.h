@@ -82,6 +82,11 @@ public:
     FillMethod fillMethod = FillMethod::None;
     bool raycastTarget = true;
     bool enabled = true;
+    // The part of the sprite shown across the rect, in its texture space (0..1 from its bottom-left
+    // corner): the whole of it unless set. A part smaller than the whole crops and enlarges it; the
+    // minimap moves its part to scroll. Beyond 0..1 the sprite's edge texels are stretched.
+    Vec2 sourceMin{0, 0};
+    Vec2 sourceMax{1, 1};
 
     // Content and scripts may write any number; everything that reads it sees it clamped to 0..1.
     float fillAmount = 1.0f;

@@ -151,6 +151,32 @@ TEST_F(UiLayoutTest, CanvasGroupsMultiplyAlphaAndHideWhatComesOutClear) {
     EXPECT_TRUE(items.empty());
 }
 
+TEST_F(UiLayoutTest, AnImageShowsThePartOfItsSpriteItNames) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    GameObject& map = Widget("Map", canvas);
+    auto& image = map.AddComponent<Image>();
+    image.sprite = "map.png";
+    image.sourceMin = {0.25f, 0.5f};
+    image.sourceMax = {0.75f, 1.0f};
+    GameObject& plain = Widget("Plain", canvas);
+    plain.AddComponent<Image>().sprite = "icon.png";
+
+    std::vector<UiDrawItem> items = BuildUiDrawList(world);
+    ASSERT_EQ(items.size(), 2u);
+    // The rect's corners and centre show the part's corners and centre.
+    EXPECT_EQ(items[0].SourceUv({0, 0}), Vec2(0.25f, 0.5f));
+    EXPECT_EQ(items[0].SourceUv({1, 1}), Vec2(0.75f, 1.0f));
+    EXPECT_EQ(items[0].SourceUv({0.5f, 0.5f}), Vec2(0.5f, 0.75f));
+    EXPECT_EQ(items[1].SourceUv({0.5f, 0.5f}), Vec2(0.5f, 0.5f)) << "an image that names no part shows the whole";
+
+    // A reused item keeps no part from the image it drew before.
+    map.SetActive(false);
+    BuildUiDrawList(world, items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].sprite, "icon.png");
+    EXPECT_EQ(items[0].SourceUv({1, 1}), Vec2(1, 1));
+}
+
 TEST_F(UiLayoutTest, AReusedListDropsWhatNoLongerShowsAndKeepsNoStaleFields) {
     GameObject& canvas = MakeCanvas("Canvas");
     GameObject& a = Widget("A", canvas);
