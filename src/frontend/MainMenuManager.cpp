@@ -329,7 +329,11 @@ void MainMenuManager::Claim(int Day) {
     engine::Log::Info("Day=", Day);
     const auto day = static_cast<std::size_t>(Day - 1);
     if (Day < 1 || Day > 7) return;
-    if (day < dayCoins.size() && dayCoins[day] > 0) AddCoins(dayCoins[day]);
+    if (day < dayCoins.size() && dayCoins[day] > 0) {
+        AddCoins(dayCoins[day]);
+        // The daily panel offers the same amount again for a video.
+        if (engine::DailyReward* daily = GetWorld().FindObjectOfType<engine::DailyReward>()) daily->SetAmount(dayCoins[day]);
+    }
     if (day < dayVehicles.size() && dayVehicles[day] >= 0) PrefsManager::SetPlayerState(dayVehicles[day], 1);
 }
 

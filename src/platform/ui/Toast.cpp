@@ -34,7 +34,8 @@ void Toast::Describe(Schema<Toast>& s) {
 }
 
 void Toast::Awake() {
-    instance = this;
+    // A scene's copy of a toast that outlives loads leaves the first one in charge.
+    if (!instance) instance = this;
     if (!label) {
         own_ = true;
         World& world = GetWorld();
