@@ -4,6 +4,7 @@
 #include "frontend/MenuActions.h"
 #include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
+#include "services/AdMob_Vq.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Audio.h"
@@ -125,9 +126,9 @@ void MainMenuManager::Describe(engine::Schema<MainMenuManager>& s) {
         .Singleton(&MainMenuManager::instance);
 }
 
-// The banners of the ad layer are not part of the game yet: the menu asks for none.
 void MainMenuManager::Start() {
     instance = this;
+    AdMob_Vq::RequestBanner();
     MendStoredSettings();
     if (PrefsManager::GetFirstTimeGame() == 0) engine::SetActive(dailyreward, true);
     const float sound = PrefsManager::GetSound();
@@ -144,6 +145,7 @@ void MainMenuManager::Start() {
         PrefsManager::SetComeForModeSelection(0);
     }
     MenuMusic();
+    AdMob_Vq::HideRectBanner();
 }
 
 void MainMenuManager::Update() {

@@ -108,6 +108,8 @@ void AdMob_Vq::RequestRectBanner() {
                                      engine::AdSize::Of(engine::AdSizeName::MediumRectangle), engine::AdPosition::BottomLeft);
     BannerHandlers(*RectbannerView);
     RectbannerView->Load();
+    // It shows only while a panel that wants it is open.
+    RectbannerView->Hide();
 }
 
 void AdMob_Vq::RequestInterstitial() {

@@ -102,9 +102,10 @@ AdOverlay& AdOverlay::Make(World& world, bool rewarded, std::vector<std::string>
 
     if (rewarded) {
         GameObject& count = world.CreateObject("Countdown", &root.GetTransform());
-        Place(count, {0.5f, 1}, {0, -40}, {560, 56});
+        // Beside the tag, clear of the title a house clip carries at its top.
+        Place(count, {0, 1}, {300, -28}, {340, 44});
         count.AddComponent<Image>().color = {0.08f, 0.08f, 0.1f, 0.75f};
-        overlay.countdown = &Label(world, count, "", 30);
+        overlay.countdown = &Label(world, count, "", 28);
         overlay.skipButton = &MakeButton(world, root, overlay, "SkipButton", "Skip", "Skip", {-110, -40}, {180, 56});
     } else {
         overlay.closeButton = &MakeButton(world, root, overlay, "CloseButton", "Close", "Close  X", {-110, -40}, {180, 56});

@@ -267,7 +267,7 @@ void Ad::Load() {
         if (self->format_ == AdFormat::Banner) {
             // A banner shows itself once it has something to show, unless hidden meanwhile.
             self->network_.Executor([self] {
-                if (!self->destroyed_ && !self->shown_) self->Show();
+                if (!self->destroyed_ && !self->shown_ && self->wanted_) self->Show();
             });
         }
         if (self->OnAdLoaded) self->OnAdLoaded();
@@ -278,6 +278,7 @@ void Ad::Show() {
     if (destroyed_) return;
     World& world = network_.GetWorld();
     if (format_ == AdFormat::Banner) {
+        wanted_ = true;
         if (GameObject* shown = shown_.Get()) {
             shown->SetActive(true);
             return;
@@ -335,7 +336,9 @@ void Ad::Finished(bool rewarded) {
 }
 
 void Ad::Hide() {
-    if (format_ == AdFormat::Banner) SetActive(shown_, false);
+    if (format_ != AdFormat::Banner) return;
+    wanted_ = false;
+    SetActive(shown_, false);
 }
 
 void Ad::Destroy() {

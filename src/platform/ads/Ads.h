@@ -67,7 +67,7 @@ public:
     AdFormat Format() const { return format_; }
     const std::string& UnitId() const { return unitId_; }
     bool IsLoaded() const { return loaded_.load(std::memory_order_acquire); }
-    // A banner shows where it was placed, from its load on, until hidden.
+    // A banner shows where it was placed from its load on, unless hidden before, until hidden.
     bool IsShowing() const;
     // The sprites it shows (one for a still, a clip's frames in order); empty before a load.
     std::vector<std::string> Creative() const;
@@ -96,6 +96,7 @@ private:
     mutable std::mutex creativeMutex_;
     std::vector<std::string> creative_;
     Ref<GameObject> shown_;  // the banner or the overlay on the screen
+    bool wanted_ = true;     // a banner shows once loaded unless hidden before (main thread)
 };
 
 class AdNetwork final : public System {
