@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Schema.h"
 #include "platform/core/World.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Widgets.h"
 
 #include <algorithm>
@@ -24,10 +25,7 @@ RectTransform& Place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) 
 
 Text& Label(World& world, GameObject& parent, const std::string& text, int fontSize) {
     GameObject& object = world.CreateObject("Label", &parent.GetTransform());
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
+    AddStretchedRect(object);
     auto& label = object.AddComponent<Text>();
     label.text = text;
     label.fontSize = fontSize;
@@ -67,10 +65,7 @@ AdOverlay& AdOverlay::Make(World& world, bool rewarded, std::vector<std::string>
     GameObject& root = world.CreateObject(rewarded ? "RewardedVideoAd" : "FullScreenAd");
     world.DontDestroyOnLoad(root);
     root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
-    auto& rect = root.AddComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
+    AddStretchedRect(root);
     // The black behind the picture takes every touch, so nothing under the ad is pressed.
     root.AddComponent<Image>().color = {0, 0, 0, 1};
     auto& overlay = root.AddComponent<AdOverlay>();
@@ -86,10 +81,7 @@ AdOverlay& AdOverlay::Make(World& world, bool rewarded, std::vector<std::string>
     }
 
     GameObject& picture = world.CreateObject("Picture", &root.GetTransform());
-    auto& pictureRect = picture.AddComponent<RectTransform>();
-    pictureRect.anchorMin = {0, 0};
-    pictureRect.anchorMax = {1, 1};
-    pictureRect.sizeDelta = {0, 0};
+    AddStretchedRect(picture);
     auto& image = picture.AddComponent<Image>();
     image.raycastTarget = false;
     if (!overlay.frames.empty()) image.sprite = overlay.frames.front();

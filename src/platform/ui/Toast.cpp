@@ -51,10 +51,7 @@ void Toast::Awake() {
         background = &image;
 
         GameObject& message = world.CreateObject("ToastText", &strip.GetTransform());
-        auto& textRect = message.AddComponent<RectTransform>();
-        textRect.anchorMin = {0, 0};
-        textRect.anchorMax = {1, 1};
-        textRect.sizeDelta = {0, 0};
+        AddStretchedRect(message);
         auto& text = message.AddComponent<Text>();
         text.fontSize = fontSize;
         text.color = Color{1, 1, 1, 1};
