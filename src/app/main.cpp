@@ -225,7 +225,8 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
                            .sound = window ? engine::AudioSystem::Output::Device : engine::AudioSystem::Output::Silent,
                            .window = window,
                            .textures = contentFolder / "assets" / "textures",
-                           .navMeshes = contentFolder / "nav"});
+                           .navMeshes = contentFolder / "nav",
+                           .houseAds = contentFolder / "assets" / "textures" / "ads"});
     if (!engine.Error().empty()) {
         std::fprintf(stderr, "washtown: %s\n", engine.Error().c_str());
         return 2;
@@ -300,7 +301,8 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     int status;
     {
         // Scripts are never heard, and their key and touch lines go through the scripted queue.
-        engine::Engine engine({.collides = content->GetProject().collides, .navMeshes = ContentFolder(line) / "nav"});
+        engine::Engine engine({.collides = content->GetProject().collides, .navMeshes = ContentFolder(line) / "nav",
+                               .houseAds = ContentFolder(line) / "assets" / "textures" / "ads"});
         content->Install(engine.GetWorld());
         status = engine::script::Run(text.str(), script.string(), engine.GetWorld(), std::cout);
     }
@@ -325,8 +327,9 @@ int Monkey(const app::CommandLine& line, const std::filesystem::path& dataFolder
     int status = 2;
     {
         engine::InputQueue queue;
-        engine::Engine engine(
-            {.inputQueue = &queue, .collides = content->GetProject().collides, .navMeshes = ContentFolder(line) / "nav"});
+        engine::Engine engine({.inputQueue = &queue, .collides = content->GetProject().collides,
+                               .navMeshes = ContentFolder(line) / "nav",
+                               .houseAds = ContentFolder(line) / "assets" / "textures" / "ads"});
         content->Install(engine.GetWorld());
         app::MonkeyRun run;
         run.seconds = *line.seconds;

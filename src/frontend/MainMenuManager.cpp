@@ -4,6 +4,7 @@
 #include "frontend/MenuActions.h"
 #include "progress/PrefsManager.h"
 #include "progress/SoundManager.h"
+#include "services/AdMob_Vq.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Audio.h"
@@ -125,9 +126,9 @@ void MainMenuManager::Describe(engine::Schema<MainMenuManager>& s) {
         .Singleton(&MainMenuManager::instance);
 }
 
-// The banners of the ad layer are not part of the game yet: the menu asks for none.
 void MainMenuManager::Start() {
     instance = this;
+    AdMob_Vq::RequestBanner();
     MendStoredSettings();
     if (PrefsManager::GetFirstTimeGame() == 0) engine::SetActive(dailyreward, true);
     const float sound = PrefsManager::GetSound();
@@ -144,6 +145,7 @@ void MainMenuManager::Start() {
         PrefsManager::SetComeForModeSelection(0);
     }
     MenuMusic();
+    AdMob_Vq::HideRectBanner();
 }
 
 void MainMenuManager::Update() {
@@ -329,7 +331,11 @@ void MainMenuManager::Claim(int Day) {
     engine::Log::Info("Day=", Day);
     const auto day = static_cast<std::size_t>(Day - 1);
     if (Day < 1 || Day > 7) return;
-    if (day < dayCoins.size() && dayCoins[day] > 0) AddCoins(dayCoins[day]);
+    if (day < dayCoins.size() && dayCoins[day] > 0) {
+        AddCoins(dayCoins[day]);
+        // The daily panel offers the same amount again for a video.
+        if (engine::DailyReward* daily = GetWorld().FindObjectOfType<engine::DailyReward>()) daily->SetAmount(dayCoins[day]);
+    }
     if (day < dayVehicles.size() && dayVehicles[day] >= 0) PrefsManager::SetPlayerState(dayVehicles[day], 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "progress/Data.h"
 #include "progress/PrefsManager.h"
+#include "services/RewardedAdsController.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -64,7 +65,7 @@ void StoreScript::OnDestroy() {
 void StoreScript::ShowRewardedAd(int no) {
     CurrentVideoNo = no;
     Data::AdType = 6;
-    // The ad layer's RewardedAdsController::Instance->ShowRewardedAd() request goes here.
+    if (RewardedAdsController* ads = RewardedAdsController::Instance) ads->ShowRewardedAd();
 }
 
 void StoreScript::WatchStatus() {

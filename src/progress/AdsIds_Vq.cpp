@@ -1,6 +1,9 @@
 #include "progress/AdsIds_Vq.h"
 
 #include "progress/PrefsManager.h"
+#include "services/AdMob_Vq.h"
+
+#include "platform/ads/Ads.h"
 
 #include "platform/analytics/RemoteConfig.h"
 #include "platform/core/Log.h"
@@ -25,8 +28,14 @@ void AdsIds_Vq::Describe(engine::Schema<AdsIds_Vq>& s) {
 void AdsIds_Vq::Awake() {
     Instance = this;
     systemRam = engine::Device::SystemRamMb();
-    // The video-ad service and the ad network read their ids and the banner layout from here
-    // when the ad layer starts.
+    if (engine::VideoAds* videos = engine::VideoAds::Current()) videos->Initialize(vidraAdsId, false);
+    AdMob_Vq::bannerPosition = bannerPosition;
+    AdMob_Vq::bannerSize = bannerSize;
+    AdMob_Vq::rewardedAdID = adMobRewarded;
+    AdMob_Vq::bannerID = adMobBanner;
+    AdMob_Vq::RectbannerID = adMobRectBanner;
+    AdMob_Vq::interstitialID = adMobInterstitial;
+    AdMob_Vq::appId = adAppId;
 
     if (PrefsManager::HasKey(kReceivedKey)) {
         UnlockModeChoice = PrefsManager::GetInt(kChoiceKey, 0);

@@ -20,7 +20,15 @@ public:
     // Set by whoever asks for a rewarded video, read when it has been watched; kept for the run.
     static int AdType;
 
+    // The first hub awake; the grants find their receivers in its world.
+    static inline Data* instance = nullptr;
+
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+
+    // The reward of the video just watched, by AdType; main thread.
+    static void RewardedAdWatched();
 
     static void SendScreenName(std::string_view currentScene);
     static void SendImpressionName(std::string_view Name);

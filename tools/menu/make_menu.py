@@ -103,6 +103,18 @@ def button(oid, pos, size, color, txt, calls, fs=30, amin=(0.5, 0.5), active=Tru
     return obj(oid, [rect(pos, size, amin), image(color), b], kids, active)
 
 
+def video_button(oid, pos, size, color, txt, reward, fs=30, amin=(0.5, 0.5), active=True):
+    """A button that asks the ad layer for a rewarded video of REWARD's type."""
+    b = button(oid, pos, size, color, txt, [call("#" + oid, "RewardedAdButton.RewardedAd", reward)], fs, amin, active)
+    b["components"].insert(2, {"type": "RewardedAdButton"})
+    return b
+
+
+def ad_layer():
+    """The ad layer for a run started in the menu; the splash's one stays when there is one."""
+    return {"id": "AdLayer", "template": "services/AdLayer"}
+
+
 def coin_box(oid, pos, amin, text_id):
     return obj(oid, [rect(pos, (230, 60), amin), image([0, 0, 0, 0.45], raycastTarget=False)], [
         obj(oid + "Icon", [rect((-85, 0), (44, 44)), image(WHITE, sprite="hud/coin.png", raycastTarget=False)]),
@@ -189,11 +201,11 @@ def daily_panel():
         obj("DailyBox", [rect((0, 0), (980, 440)), image(DARK),
                          {"type": "DailyReward", "days": ["#Day%d/Image" % (d + 1) for d in range(7)],
                           "claimButton": "#DailyClaim/Button", "claimLabel": "#DailyClaimLabel/Text",
-                          "doubleButton": "#DailyDouble"}], [
+                          "doubleButton": "#DailyDouble", "panel": "#DailyReward"}], [
             text("DailyTitle", (0, 175), (800, 60), "Daily Reward", 44, GOLD),
         ] + tiles + [
             button("DailyClaim", (0, -150), (300, 70), GREEN, "Claim", [call("#DailyBox", "DailyReward.Claim")], 28),
-            button("DailyDouble", (130, -150), (220, 70), BLUE, "Double", [], 28, active=False),
+            video_button("DailyDouble", (130, -150), (220, 70), BLUE, "Double (video)", 14, 26, active=False),
             button("DailyClose", (400, 175), (120, 56), RED, "Close", [call("#DailyPanelToggle", "PanelToggle.Hide")], 24),
         ])], active=False)
 
@@ -229,6 +241,7 @@ def menu_canvas():
         obj("Background", [full(), image([0.1, 0.2, 0.45, 1])]),
         text("Title", (0, 210), (900, 120), "Washtown", 96, GOLD),
         coin_box("MenuCoins", (140, -50), (0, 1), "MenuCoinText"),
+        video_button("VideoCoins", (140, -120), (230, 56), [0.55, 0.3, 0.75, 1], "+500 coins (video)", 2, 24, amin=(0, 1)),
         button("PlayButton", (0, 10), (420, 140), GREEN, "Play",
                [call(MENU, "MainMenuManager.PlayButtonClick"), call("#ModeHint", "FirstTimeGame.StartText")], 64),
         button("SettingsButton", (-390, -180), (220, 64), BLUE, "Settings", [call(MENU, "MainMenuManager.ShowSettingsPanel")], 28),
@@ -347,7 +360,8 @@ def garage_canvas():
         obj("NotCash", [full(), image(SHADE)], [
             obj("NotCashBox", [rect((0, 0), (560, 280)), image(DARK)], [
                 text("NotCashText", (0, 60), (500, 90), "Not enough coins! Play levels to earn more.", 32),
-                button("NotCashClose", (0, -70), (220, 70), GREEN, "OK", [call(GARAGE, "DogSelectionManager.OffNoCash")]),
+                button("NotCashClose", (-130, -70), (220, 70), GREEN, "OK", [call(GARAGE, "DogSelectionManager.OffNoCash")]),
+                video_button("NotCashVideo", (130, -70), (240, 70), [0.55, 0.3, 0.75, 1], "+500 (video)", 16, 26),
             ])], active=False),
         obj("SuccessPanel", [rect((0, 250), (700, 70)), image([0.1, 0.5, 0.2, 0.95])], [obj("SuccessText", [label("", 28)])], active=False),
     ], active=False, layer="UI")
@@ -426,7 +440,7 @@ def loading_canvas():
         # The loading screen: the bar fills at its own pace, and showing it lets a game that was
         # left paused (Home from the time-up dialog) run again in the next scene.
         obj("Loading", [full(), image([0.06, 0.09, 0.16, 1]), {"type": "Loading", "m_Text": "#LoadingTitle/Text"},
-                        {"type": "SceneLoader", "screen": "#Loading"}], [
+                        {"type": "SceneLoader", "screen": "#Loading"}, {"type": "Adscaller_Vq"}], [
             obj("LoadingTitle", [rect((0, 60), (600, 64)), {"type": "Text", "text": "Loading...", "fontSize": 46}]),
             obj("LoadingBar", [rect((0, -40), (600, 28)), image([0, 0, 0, 0.6]), {"type": "FilledLoading", "endpoint": 540}], [
                 obj("LoadingFill", [image([0.3, 0.8, 1, 1], fillMethod="Horizontal", fillAmount=0)])]),
@@ -492,6 +506,7 @@ def toggles():
 def main():
     scene = {"objects": [
         {"id": "SoundManager", "template": "services/SoundManager"},
+        ad_layer(),
         showroom(),
         menu_canvas(),
         garage_canvas(),

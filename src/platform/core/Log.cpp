@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct SinkEntry {
 };
 
 struct LogState {
+    // The ad services' threads log too; a sink that logs takes it again on the same thread.
+    std::recursive_mutex mutex;
     std::ofstream file;
     bool toStderr = true;
     LogLevel stderrLeast = LogLevel::Info;
@@ -59,6 +62,7 @@ void Log::Write(LogLevel level, std::string_view line) {
         return;
     }
     LogState& state = State();
+    const std::lock_guard lock(state.mutex);
     const bool toStderr = state.toStderr && level >= state.stderrLeast;
     if (toStderr || state.file.is_open()) {
         const std::string stamped = Timestamp() + " " + ToString(level) + " " + std::string(line) + "\n";
@@ -95,12 +99,14 @@ void Log::SetStderrLevel(LogLevel least) { State().stderrLeast = least; }
 
 std::uint64_t Log::AddSink(Sink sink) {
     LogState& state = State();
+    const std::lock_guard lock(state.mutex);
     const std::uint64_t id = state.nextId++;
     state.sinks.push_back({id, std::move(sink)});
     return id;
 }
 
 void Log::RemoveSink(std::uint64_t id) {
+    const std::lock_guard lock(State().mutex);
     std::erase_if(State().sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's log: one line per message, "[subsystem] text", at three levels. Lines go to stderr
 // (from a chosen level up) and, once a data folder is known, to washtown.log there. Tests and scenario scripts attach a
-// sink to see every line; sinks are called on the thread that logs (the main thread).
+// sink to see every line; sinks are called on the thread that logs, one line at a time (the ad
+// services' worker threads log as well as the main thread, so writing a line holds a lock).
 #include <cstdint>
 #include <filesystem>
 #include <functional>

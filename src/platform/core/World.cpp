@@ -43,6 +43,7 @@ void World::RunFrame(double realSeconds) {
     if (input_) input_->BeginFrame(*this);
     if (clicks_) clicks_->BeginFrame(*this);
     if (net_) net_->BeginFrame(*this);  // background transfers that ended hand their results over
+    if (ads_) ads_->BeginFrame(*this);  // what the ad services' threads posted to the main thread
 
     AdvanceBackgroundLoad();
     ApplyPendingLoad();
@@ -77,6 +78,7 @@ void World::Plug(Slot slot, System* system) {
         case Slot::Input: input_ = system; break;
         case Slot::Clicks: clicks_ = system; break;
         case Slot::Net: net_ = system; break;
+        case Slot::Ads: ads_ = system; break;
         case Slot::Nav: nav_ = system; break;
         case Slot::Physics: physics_ = system; break;
         case Slot::Audio: audio_ = system; break;
@@ -89,6 +91,7 @@ System* World::Plugged(Slot slot) const {
         case Slot::Input: return input_;
         case Slot::Clicks: return clicks_;
         case Slot::Net: return net_;
+        case Slot::Ads: return ads_;
         case Slot::Nav: return nav_;
         case Slot::Physics: return physics_;
         case Slot::Audio: return audio_;

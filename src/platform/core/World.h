@@ -2,7 +2,7 @@
 // The world: every scene object, the frame loop, time, delayed calls, routines and scene loads.
 //
 // One frame (RunFrame), stage by stage:
-//   input and UI clicks; network results; scene load; Start; fixed steps (FixedUpdate, physics step, contact
+//   input and UI clicks; network results; ad work posted to the main thread; scene load; Start; fixed steps (FixedUpdate, physics step, contact
 //   reports, fixed-step routines) while the accumulated scaled time holds one; Update; delayed
 //   calls; routines waiting for a frame or for seconds; LateUpdate; audio; draw; routines waiting
 //   for the end of the frame; destruction (OnDisable, OnDestroy, then the memory).
@@ -129,7 +129,7 @@ public:
     bool Inert() const { return inert_; }
 
     // The packages' places in the frame. A slot holds one package or none (skipped).
-    enum class Slot { Input, Clicks, Net, Nav, Physics, Audio, Draw };
+    enum class Slot { Input, Clicks, Net, Ads, Nav, Physics, Audio, Draw };
     void Plug(Slot slot, System* system);
     System* Plugged(Slot slot) const;
 
@@ -200,6 +200,7 @@ private:
     System* input_ = nullptr;
     System* clicks_ = nullptr;
     System* net_ = nullptr;
+    System* ads_ = nullptr;
     System* nav_ = nullptr;
     System* physics_ = nullptr;
     System* audio_ = nullptr;

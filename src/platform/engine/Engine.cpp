@@ -24,6 +24,13 @@ Engine::Engine(const EngineOptions& options)
         world_.Plug(World::Slot::Net, http_.get());
         if (!HttpClient::Current()) HttpClient::SetCurrent(http_.get());
     }
+    if (options.ads) {
+        ads_ = std::make_unique<AdNetwork>(world_, options.houseAds);
+        videos_ = std::make_unique<VideoAds>(*ads_);
+        world_.Plug(World::Slot::Ads, ads_.get());
+        if (!AdNetwork::Current()) AdNetwork::SetCurrent(ads_.get());
+        if (!VideoAds::Current()) VideoAds::SetCurrent(videos_.get());
+    }
     if (options.nav) {
         nav_ = std::make_unique<NavWorld>();
         nav_->SetStoreFolder(options.navMeshes);
@@ -48,11 +55,13 @@ Engine::Engine(const EngineOptions& options)
 
 Engine::~Engine() {
     if (window_) window_->SetOnApplicationPause(nullptr);
-    for (World::Slot slot : {World::Slot::Input, World::Slot::Clicks, World::Slot::Net, World::Slot::Nav, World::Slot::Physics, World::Slot::Audio,
+    for (World::Slot slot : {World::Slot::Input, World::Slot::Clicks, World::Slot::Net, World::Slot::Ads, World::Slot::Nav, World::Slot::Physics, World::Slot::Audio,
                              World::Slot::Draw}) {
         world_.Plug(slot, nullptr);
     }
     if (input_ && Input::Current() == input_.get()) Input::SetCurrent(nullptr);
+    if (videos_ && VideoAds::Current() == videos_.get()) VideoAds::SetCurrent(nullptr);
+    if (ads_ && AdNetwork::Current() == ads_.get()) AdNetwork::SetCurrent(nullptr);
 }
 
 void Engine::UseLayerMatrix(const PhysicsWorld::LayerMatrix& collides) {

@@ -6,7 +6,9 @@
 //
 // It makes, in this order: the world; input, sampling an InputQueue (the scripted one unless
 // given another); the UI's clicks, which read the input just sampled; the HTTP client, which
-// hands finished transfers to the main thread (and is HttpClient::Current() while it lives); navigation
+// hands finished transfers to the main thread (and is HttpClient::Current() while it lives); the ad
+// network and the video-ad service on the house ads (AdNetwork::Current() and VideoAds::Current()
+// while they live), whose main-thread work runs after the network's; navigation
 // (the walkable mesh and the crowd of agents, stepped before physics); physics on the content's
 // layer matrix; audio, silent or on the sound card; with a window, the renderer. The packages are
 // made after the world and so go before it: the world never calls them on its way out.
@@ -14,6 +16,7 @@
 // Its input is the one game code reads (Input::Current) while it lives. With a window it also
 // caps the frame time the world is given at a third of a second, draws the UI, and tells running
 // behaviours when the window goes to the background and back (OnApplicationPause).
+#include "platform/ads/Ads.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -35,6 +38,7 @@ struct EngineOptions {
     bool input = true;
     bool clicks = true;  // takes input with it
     bool net = true;
+    bool ads = true;  // the ad network and the video-ad service
     bool nav = true;  // the navigation mesh and crowd; agents walk only with it
     bool physics = true;
     bool audio = true;
@@ -44,11 +48,12 @@ struct EngineOptions {
     Window* window = nullptr;          // draw into it and hear its focus; null: headless
     std::filesystem::path textures{};  // the files _MainTex and sprites name, for the renderer
     std::filesystem::path navMeshes{};  // the stored navigation meshes (content/nav); empty: surfaces bake
+    std::filesystem::path houseAds{};  // the house ads' folder (textures/ads); empty: no ad ever loads
     bool currentInput = true;          // make the input Input::Current()
 };
 
 // Nothing but the world, for tests that make their scene by hand.
-inline const EngineOptions kBareWorld{.input = false, .clicks = false, .net = false, .nav = false, .physics = false, .audio = false};
+inline const EngineOptions kBareWorld{.input = false, .clicks = false, .net = false, .ads = false, .nav = false, .physics = false, .audio = false};
 
 class Engine {
 public:
@@ -63,6 +68,8 @@ public:
     Input* GetInput() const { return input_.get(); }
     UiInput* Clicks() const { return clicks_.get(); }
     HttpClient* Http() const { return http_.get(); }
+    AdNetwork* Ads() const { return ads_.get(); }
+    VideoAds* Videos() const { return videos_.get(); }
     NavWorld* Nav() const { return nav_.get(); }
     PhysicsWorld* Physics() const { return physics_.get(); }
     AudioSystem* Audio() const { return audio_.get(); }
@@ -81,6 +88,8 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<UiInput> clicks_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<AdNetwork> ads_;
+    std::unique_ptr<VideoAds> videos_;
     std::unique_ptr<NavWorld> nav_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;

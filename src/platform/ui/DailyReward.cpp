@@ -47,7 +47,10 @@ void DailyReward::Describe(Schema<DailyReward>& s) {
         .Field("readyColor", &DailyReward::readyColor)
         .Field("comingColor", &DailyReward::comingColor)
         .Field("testDay", &DailyReward::testDay)
+        .Field("panel", &DailyReward::panel)
+        .Field("currentAmount", &DailyReward::currentAmount)
         .Method("Claim", &DailyReward::Claim)
+        .Method("Close", &DailyReward::Close)
         .Method("Refresh", &DailyReward::Refresh);
 }
 
@@ -82,8 +85,18 @@ void DailyReward::Claim() {
     // Stored before the event goes out, so a handler that fails cannot leave the day claimable.
     store->SetInt(kLastClaimKey, Today());
     store->SetInt(kClaimedDayKey, day);
+    currentAmount = 0;
     Refresh();
     OnClaim.Invoke(day);
+    SetActive(doubleButton, currentAmount > 0);
+}
+
+void DailyReward::SetAmount(int amount) { currentAmount = amount > 0 ? amount : 0; }
+
+void DailyReward::Close() {
+    SetActive(doubleButton, false);
+    if (GameObject* target = panel.Get()) target->SetActive(false);
+    else GetGameObject().SetActive(false);
 }
 
 void DailyReward::Refresh() {
@@ -103,7 +116,7 @@ void DailyReward::Refresh() {
     if (Text* label = claimLabel.Get()) {
         label->text = ready != 0 ? "Claim day " + std::to_string(ready) : "Come back tomorrow";
     }
-    SetActive(doubleButton, false);
+    SetActive(doubleButton, ready == 0 && currentAmount > 0);
 }
 
 }  // namespace engine

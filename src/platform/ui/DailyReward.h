@@ -8,7 +8,8 @@
 //  - two or more days since the last claim (a day was missed): day 1, the streak starts again.
 // One claim a calendar day. The claim event carries the day, 1..7; the game decides the reward.
 // The panel shows the seven days (claimed, ready, to come), the claim button and the doubling
-// button, which stays hidden until a rewarded video can back it.
+// button, which shows after a claim the game paid in an amount (SetAmount) and offers that amount
+// once more; Close hides the panel.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -49,12 +50,15 @@ public:
     std::vector<Ref<Image>> days;    // the seven day tiles, day 1 first
     Ref<Button> claimButton;         // interactable while a day is ready
     Ref<Text> claimLabel;            // "Claim day N" or the wait
-    Ref<GameObject> doubleButton;    // the doubled claim, hidden for now
+    Ref<GameObject> doubleButton;    // the doubled claim, shown after a claim with an amount
+    Ref<GameObject> panel;           // what Close hides; none: this object
     Color claimedColor{0.35f, 0.38f, 0.42f, 1};
     Color readyColor{0.95f, 0.7f, 0.15f, 1};
     Color comingColor{0.2f, 0.35f, 0.6f, 1};
     // A fixed date in days since 1970-01-01 for tests and scenario runs; 0: the system's date.
     int testDay = 0;
+    // What the last claim paid, as the game said in answer to OnClaim; 0 before and for a gift.
+    int currentAmount = 0;
 
     void OnEnable() override;
 
@@ -64,6 +68,9 @@ public:
     int ReadyDay() const;
     // Shows the tiles, the button and its label for the current date.
     void Refresh();
+    // The game's answer to a claim: the amount it paid.
+    void SetAmount(int amount);
+    void Close();
 
 private:
     int Today() const;

@@ -294,4 +294,12 @@ float EstimateTextWidth(std::string_view text, int fontSize) {
     return 0.55f * static_cast<float>(fontSize) * static_cast<float>(characters);
 }
 
+RectTransform& AddStretchedRect(GameObject& object) {
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    return rect;
+}
+
 }  // namespace engine

@@ -29,6 +29,7 @@
 namespace engine {
 
 class Canvas;
+class RectTransform;
 class GameObject;
 class World;
 
@@ -75,5 +76,8 @@ bool IsPointerOverUi(World& world, Vec2 point);
 // A deterministic width for TEXT at FONTSIZE without a font (0.55 of the size per character), for
 // sizing things around text headless; the renderer measures real glyphs.
 float EstimateTextWidth(std::string_view text, int fontSize);
+
+// Gives OBJECT a rect that covers its parent's exactly, for widgets made in code.
+RectTransform& AddStretchedRect(GameObject& object);
 
 }  // namespace engine

@@ -34,7 +34,8 @@ void Toast::Describe(Schema<Toast>& s) {
 }
 
 void Toast::Awake() {
-    instance = this;
+    // A scene's copy of a toast that outlives loads leaves the first one in charge.
+    if (!instance) instance = this;
     if (!label) {
         own_ = true;
         World& world = GetWorld();
@@ -50,10 +51,7 @@ void Toast::Awake() {
         background = &image;
 
         GameObject& message = world.CreateObject("ToastText", &strip.GetTransform());
-        auto& textRect = message.AddComponent<RectTransform>();
-        textRect.anchorMin = {0, 0};
-        textRect.anchorMax = {1, 1};
-        textRect.sizeDelta = {0, 0};
+        AddStretchedRect(message);
         auto& text = message.AddComponent<Text>();
         text.fontSize = fontSize;
         text.color = Color{1, 1, 1, 1};

@@ -1,7 +1,8 @@
 #pragma once
 // A short message at the bottom of the screen ("Video ad not available at this time") that fades
 // out over real time, so it runs its course while the game is paused. One shows at a time: a new
-// message replaces the one showing and starts its time again. It never takes touches.
+// message replaces the one showing and starts its time again. It never takes touches. The first
+// toast awake is instance until it goes.
 //
 // It sits on an object under a canvas and shows through a CanvasGroup on that object (added when
 // missing). When `label` names no text it makes its own: a dark strip at the bottom centre sized
