@@ -99,7 +99,8 @@ int Cars(World& world) {
     return cars;
 }
 
-void TownFrame(benchmark::State& state, bool withTraffic) {
+void TownFrame(benchmark::State& state, bool cars, bool walkers) {
+    const bool withTraffic = cars || walkers;
     FreeTown town;
     World& world = town.GetWorld();
     game::CreateAI* spawner = world.FindObjectOfType<game::CreateAI>();
@@ -112,15 +113,20 @@ void TownFrame(benchmark::State& state, bool withTraffic) {
         // Cars are placed only where no other vehicle stands within the spawner's radius; a
         // smaller one lets the pool fill round a player who stands still.
         spawner->vehicleInstantiateRaduis = 25;
-        for (int i = 0; i < 6000 && (controller->currentVehicles < controller->maxVehicles ||
-                                     controller->currentHumans < controller->maxHumans);
+        spawner->createVehicles = cars;
+        spawner->createHumans = walkers;
+        for (int i = 0; i < 6000 && ((cars && controller->currentVehicles < controller->maxVehicles) ||
+                                     (walkers && controller->currentHumans < controller->maxHumans));
              ++i) {
             town.Frame();
         }
-    } else {
+    }
+    if (!cars) {
         spawner->createVehicles = false;
-        spawner->createHumans = false;
         spawner->OffVehicles();
+    }
+    if (!walkers) {
+        spawner->createHumans = false;
         for (TrafficPedestrian* walker : world.FindObjectsOfType<TrafficPedestrian>()) world.Destroy(walker->GetGameObject());
     }
     for (int i = 0; i < 120; ++i) town.Frame();
@@ -140,9 +146,14 @@ void TownFrame(benchmark::State& state, bool withTraffic) {
     state.counters["timeScale"] = world.Time().Scale();
 }
 
-void BM_FreeModeFrameTraffic(benchmark::State& state) { TownFrame(state, true); }
-void BM_FreeModeFrameEmpty(benchmark::State& state) { TownFrame(state, false); }
+void BM_FreeModeFrameTraffic(benchmark::State& state) { TownFrame(state, true, true); }
+void BM_FreeModeFrameEmpty(benchmark::State& state) { TownFrame(state, false, false); }
+// The two halves of the traffic apart, to see which costs what.
+void BM_FreeModeFrameCarsOnly(benchmark::State& state) { TownFrame(state, true, false); }
+void BM_FreeModeFrameWalkersOnly(benchmark::State& state) { TownFrame(state, false, true); }
 BENCHMARK(BM_FreeModeFrameTraffic)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FreeModeFrameEmpty)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FreeModeFrameCarsOnly)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FreeModeFrameWalkersOnly)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -100,8 +100,8 @@ protected:
         car.SetTag("Vehicle");
         car.SetLayer(kTrafficLayer);
         auto& box = car.AddComponent<engine::BoxCollider>();
-        box.size = {1.8f, 1.4f, 4.2f};
-        box.center = {0, 0.2f, 0};
+        box.size = {1.8f, 1.25f, 4.2f};
+        box.center = {0, 0.275f, 0};  // clear of the ground, as the content's are
         auto& body = car.AddComponent<engine::Rigidbody>();
         body.isKinematic = true;
         body.mass = 1200;
@@ -438,7 +438,8 @@ TEST_F(TrafficTest, PedestriansWalkToPavementsAndAPlayerStrikeCountsOnce) {
     walker.GetTransform().SetPosition({9, 0, 40});
     auto& capsule = walker.AddComponent<engine::CapsuleCollider>();
     capsule.isTrigger = true;
-    capsule.center = {0, 0.9f, 0};
+    capsule.center = {0, 1.0f, 0};
+    capsule.height = 1.6f;
     walker.AddComponent<engine::Rigidbody>().isKinematic = true;
     walker.AddComponent<engine::NavAgent>().speed = 1.5f;
     auto& pedestrian = walker.AddComponent<engine::TrafficPedestrian>();

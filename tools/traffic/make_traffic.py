@@ -101,11 +101,13 @@ def wheels(half_width, z_front, z_rear, radius, width=0.22):
 
 
 def vehicle(tid, name, size, parts, chase=False, speed=9.0):
-    """SIZE: the collider's width, height and length; its bottom is on the ground."""
+    """SIZE: the drawn width, height and length. The collider leaves the lowest 15 cm out, so a car
+    that follows the road never touches the ground (a loose one settles on its wheels' height)."""
     w, h, l = size
+    lift = 0.15
     components = [
         {"type": "Rigidbody", "mass": 1200, "isKinematic": True, "useGravity": False},
-        {"type": "BoxCollider", "size": [w, h, l], "center": [0, h / 2 - 0.5, 0]},
+        {"type": "BoxCollider", "size": [w, round(h - lift, 3), l], "center": [0, round((h + lift) / 2 - 0.5, 3), 0]},
         {"type": "TrafficVehicle", "cruiseSpeed": speed, "status": 4 if chase else 0},
         {"type": "AudioSource", "clip": "clip:horn", "playOnAwake": False, "volume": 0.35},
         {"type": "DestroyGameObject", "vehicle": not chase, "PoliceChase": chase},
@@ -178,7 +180,8 @@ def pedestrian(tid, shirt, trousers, skin, hair, speed):
     return {
         "id": tid, "name": tid, "layer": "Pedestrian",
         "components": [
-            {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 0.35, "height": 1.8},
+            # Clear of the ground, so standing on it is no contact to report every step.
+            {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 1.0, 0], "radius": 0.35, "height": 1.6},
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "NavAgent", "speed": speed, "acceleration": 4, "stoppingDistance": 0.6, "radius": 0.35},
             {"type": "TrafficPedestrian"},

@@ -97,6 +97,7 @@ void TrafficVehicle::OnEnable() {
     speed = 0;
     travelled = 0;
     cameFrom_ = {};
+    clearSide_[0] = clearSide_[1] = lookAhead;
     if (auto* body = GetGameObject().GetComponent<Rigidbody>()) {
         body->isKinematic = true;
         body->useGravity = false;
@@ -216,19 +217,20 @@ bool TrafficVehicle::Advance(RoadNode& reached) {
 float TrafficVehicle::ClearAhead(const Vec3& forward) {
     auto* physics = dynamic_cast<PhysicsWorld*>(GetWorld().Plugged(World::Slot::Physics));
     if (!physics) return lookAhead;
+    // One corner's ray a step, the corners in turn: a step is 20 ms, so each side is looked at
+    // every 40 ms, a third of a metre at cruising speed.
     Transform& t = GetGameObject().GetTransform();
     const Vec3 right = glm::cross(kUp, forward);
     const Vec3 nose = t.Position() + forward * (halfLength_ + 0.1f) + Vec3(0, 0.3f, 0);
-    float clear = lookAhead;
-    for (float side : {-0.8f, 0.8f}) {
-        RaycastHit hit;
-        if (physics->Raycast(nose + right * (halfWidth_ * side), forward, lookAhead, hit,
-                             static_cast<std::uint32_t>(obstacleMask), true) &&
-            hit.object && &hit.object->GetTransform().Root() != &t.Root()) {
-            clear = std::min(clear, hit.distance);
-        }
+    side_ = 1 - side_;
+    RaycastHit hit;
+    clearSide_[side_] = lookAhead;
+    if (physics->Raycast(nose + right * (halfWidth_ * (side_ ? 0.8f : -0.8f)), forward, lookAhead, hit,
+                         static_cast<std::uint32_t>(obstacleMask), true) &&
+        hit.object && &hit.object->GetTransform().Root() != &t.Root()) {
+        clearSide_[side_] = hit.distance;
     }
-    return clear;
+    return std::min(clearSide_[0], clearSide_[1]);
 }
 
 void TrafficVehicle::FixedUpdate() {

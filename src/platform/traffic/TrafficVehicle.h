@@ -15,8 +15,8 @@
 //   - A node whose next (or previous) node is missing ends the route: the car stops and its object
 //     is deactivated, so its spawner can place it again; the node is named in one warning.
 //   - Status 4 chases: `nextNode` is then whatever it chases, not a road node.
-//   - It looks ahead with two rays from the corners of its front, on `obstacleMask`, triggers
-//     included (pedestrians are trigger capsules).
+//   - It looks ahead with a ray from each corner of its front in turn, on `obstacleMask`,
+//     triggers included (pedestrians are trigger capsules).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -81,6 +81,8 @@ private:
     float halfWidth_ = 0.9f;
     float lane_ = 0;
     float hornedAt_ = 0;
+    int side_ = 0;
+    float clearSide_[2] = {16, 16};
 
     void TakeFirstNext();
     void RecordPlacement();
