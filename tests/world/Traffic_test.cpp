@@ -49,9 +49,17 @@ using engine::Vec3;
 constexpr int kNodeLayer = 17;
 constexpr int kTrafficLayer = 9;
 
+// Physics as the content has it for traffic: traffic cars never touch each other.
+engine::EngineOptions TrafficPhysics() {
+    engine::EngineOptions options = engine::test::kPhysicsOnly;
+    options.collides = engine::PhysicsWorld::AllLayersCollide();
+    options.collides[kTrafficLayer] &= ~(1u << kTrafficLayer);
+    return options;
+}
+
 class TrafficTest : public engine::test::SceneFixture {
 protected:
-    TrafficTest() : SceneFixture(engine::test::kPhysicsOnly) {
+    TrafficTest() : SceneFixture(TrafficPhysics()) {
         dt = 0.02;
         GameObject& floor = world.CreateObject("Floor");
         floor.AddComponent<engine::BoxCollider>().size = {800, 1, 800};
@@ -373,6 +381,37 @@ TEST_F(TrafficTest, ACarStopsBehindAParkedVehicleAndGoesOnWhenItMoves) {
     EXPECT_FALSE(traffic->blocked);
     EXPECT_GT(traffic->speed, 5);
     EXPECT_GT(car->GetTransform().Position().z, 125);
+}
+
+// Held up by another traffic car that does not move, a car waits, then drives on through it;
+// behind anything else (the test above) it waits for ever.
+TEST_F(TrafficTest, ACarHeldUpByTrafficAloneDrivesThroughAtLast) {
+    std::vector<RoadNode*> road = Straight(12);
+    CreateAI& spawner = Spawner({0, 3, -300}, 2);
+    GameObject& stuck = *spawner.vehiclesList[1];
+    stuck.GetTransform().SetPosition({3.5f, 0.5f, 100});
+    stuck.SetActive(true);
+    auto* stuckCar = stuck.GetComponent<TrafficVehicle>();
+    stuckCar->status = TrafficVehicle::kChasing;  // chasing nothing: it stands where it is
+    Frame();
+    GameObject* car = nullptr;
+    for (unsigned seed = 1; seed < 20 && !car; ++seed) {
+        spawner.Seed(seed);
+        spawner.InstantiateVehicle(*road[1]);
+        car = spawner.AiVehicleCreated.Get();
+        if (car && spawner.randomWay != 2) {
+            car->SetActive(false);
+            car = nullptr;
+        }
+    }
+    ASSERT_NE(car, nullptr);
+    auto* traffic = car->GetComponent<TrafficVehicle>();
+    Step(15);
+    EXPECT_TRUE(traffic->blocked);
+    EXPECT_LT(car->GetTransform().Position().z, 100);
+    Step(10);
+    EXPECT_GT(car->GetTransform().Position().z, 105);
+    EXPECT_FALSE(traffic->crashed);
 }
 
 TEST_F(TrafficTest, ABrokenNodeEndsTheRouteWithOneWarning) {

@@ -70,6 +70,7 @@ void TrafficVehicle::Describe(Schema<TrafficVehicle>& s) {
         .Field("stopGap", &TrafficVehicle::stopGap)
         .Field("arriveRadius", &TrafficVehicle::arriveRadius)
         .Field("hornAfter", &TrafficVehicle::hornAfter)
+        .Field("giveUpSeconds", &TrafficVehicle::giveUpSeconds)
         .Field("crashSpeed", &TrafficVehicle::crashSpeed)
         .Field("obstacleMask", &TrafficVehicle::obstacleMask)
         .Field("speed", &TrafficVehicle::speed)
@@ -98,6 +99,8 @@ void TrafficVehicle::OnEnable() {
     travelled = 0;
     cameFrom_ = {};
     clearSide_[0] = clearSide_[1] = lookAhead;
+    trafficAhead_[0] = trafficAhead_[1] = false;
+    passUntil_ = 0;
     if (auto* body = GetGameObject().GetComponent<Rigidbody>()) {
         body->isKinematic = true;
         body->useGravity = false;
@@ -225,10 +228,15 @@ float TrafficVehicle::ClearAhead(const Vec3& forward) {
     side_ = 1 - side_;
     RaycastHit hit;
     clearSide_[side_] = lookAhead;
+    trafficAhead_[side_] = false;
     if (physics->Raycast(nose + right * (halfWidth_ * (side_ ? 0.8f : -0.8f)), forward, lookAhead, hit,
                          static_cast<std::uint32_t>(obstacleMask), true) &&
         hit.object && &hit.object->GetTransform().Root() != &t.Root()) {
-        clearSide_[side_] = hit.distance;
+        const bool traffic = hit.object->GetTransform().Root().GetGameObject().GetComponent<TrafficVehicle>() != nullptr;
+        if (!traffic || Time().Seconds() >= passUntil_) {
+            clearSide_[side_] = hit.distance;
+            trafficAhead_[side_] = traffic;
+        }
     }
     return std::min(clearSide_[0], clearSide_[1]);
 }
@@ -285,10 +293,20 @@ void TrafficVehicle::FixedUpdate() {
     float wantedSpeed = turn > glm::radians(20.0f) ? turnSpeed : cruiseSpeed;
     const float clear = ClearAhead(forward);
     const bool heldUp = clear < lookAhead;
-    if (heldUp) wantedSpeed = std::min(wantedSpeed, std::max(0.0f, (clear - stopGap) * 0.8f));
+    if (heldUp) {
+        const float room = clear - stopGap;
+        wantedSpeed = std::min(wantedSpeed, room < 0.3f ? 0.0f : room);
+    }
     speed = wantedSpeed > speed ? std::min(wantedSpeed, speed + acceleration * dt) : std::max(wantedSpeed, speed - braking * dt);
     blocked = heldUp && speed < 0.3f;
     blockedSeconds = blocked ? blockedSeconds + dt : 0;
+    // Cars that wait for each other at a crossing would wait for ever: one held up by traffic
+    // alone for long drives on through it for a while (traffic cars never touch).
+    if (blocked && blockedSeconds >= giveUpSeconds && (trafficAhead_[0] || trafficAhead_[1]) &&
+        !(clearSide_[0] < lookAhead && !trafficAhead_[0]) && !(clearSide_[1] < lookAhead && !trafficAhead_[1])) {
+        passUntil_ = Time().Seconds() + 3;
+        blockedSeconds = 0;
+    }
     if (blocked && blockedSeconds >= hornAfter && Time().Seconds() - hornedAt_ >= hornAfter) {
         hornedAt_ = static_cast<float>(Time().Seconds());
         ++hornCount;

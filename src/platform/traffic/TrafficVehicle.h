@@ -17,6 +17,8 @@
 //   - Status 4 chases: `nextNode` is then whatever it chases, not a road node.
 //   - It looks ahead with a ray from each corner of its front in turn, on `obstacleMask`,
 //     triggers included (pedestrians are trigger capsules).
+//   - Held up by traffic cars alone for `giveUpSeconds`, it drives through them for 3 s: cars
+//     waiting for each other at a crossing would wait for ever, and traffic cars never touch.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -54,6 +56,7 @@ public:
     float stopGap = 3;          // metres it keeps to what it stops behind
     float arriveRadius = 3;     // metres from a node's lane point that count as there
     float hornAfter = 6;        // seconds held up before the horn
+    float giveUpSeconds = 10;   // seconds held up by traffic cars alone before it drives through
     float crashSpeed = 4;       // metres a second of a knock that makes it a loose body
     int obstacleMask = (1 << 8) | (1 << 9) | (1 << 10);  // Vehicle, Traffic, Pedestrian
 
@@ -83,6 +86,8 @@ private:
     float hornedAt_ = 0;
     int side_ = 0;
     float clearSide_[2] = {16, 16};
+    bool trafficAhead_[2] = {false, false};  // what each corner's ray met is a traffic car
+    double passUntil_ = 0;                   // traffic cars are not looked at until then
 
     void TakeFirstNext();
     void RecordPlacement();
