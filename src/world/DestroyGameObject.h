@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/SchemaFwd.h"
+#include "platform/render/Render.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ public:
 
     float clearDistance = 150;
     engine::Ref<engine::GameObject> myRoot;  // the object's root when left empty
-    engine::Ref<engine::GameObject> myBody;  // not used
+    engine::Ref<engine::MeshRenderer> myBody;  // not used
     bool isStaticMan = false;
     bool human = false;
     bool vehicle = false;
