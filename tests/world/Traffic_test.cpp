@@ -478,8 +478,7 @@ TEST_F(TrafficTest, PedestriansWalkToPavementsAndAPlayerStrikeCountsOnce) {
     auto& capsule = walker.AddComponent<engine::CapsuleCollider>();
     capsule.isTrigger = true;
     capsule.center = {0, 1.0f, 0};
-    capsule.height = 1.6f;
-    walker.AddComponent<engine::Rigidbody>().isKinematic = true;
+    capsule.height = 1.6f;  // a static trigger, as the content's pedestrians: what strikes it has the body
     walker.AddComponent<engine::NavAgent>().speed = 1.5f;
     auto& pedestrian = walker.AddComponent<engine::TrafficPedestrian>();
     Frame(2);

@@ -182,7 +182,6 @@ def pedestrian(tid, shirt, trousers, skin, hair, speed):
         "components": [
             # Clear of the ground, so standing on it is no contact to report every step.
             {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 1.0, 0], "radius": 0.35, "height": 1.6},
-            {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "NavAgent", "speed": speed, "acceleration": 4, "stoppingDistance": 0.6, "radius": 0.35},
             {"type": "TrafficPedestrian"},
             {"type": "DestroyGameObject", "human": True},

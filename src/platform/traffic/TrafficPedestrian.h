@@ -6,7 +6,8 @@
 // Rules it keeps:
 //   - Its goals lie the lane offset plus the controller's `pavementOffset` to either side of a
 //     road node's centre line, within `walkRadius` of where it stands.
-//   - It is struck when a vehicle's collider enters its trigger capsule at `hitSpeed` or more: it
+//   - It is struck when a vehicle's collider enters its trigger capsule at `hitSpeed` or more (the
+//     capsule needs no body of its own: the vehicles have theirs): it
 //     falls flat, stops walking and touches nothing more. A strike by the controller's `player`
 //     runs the controller's `onPedestrianHit` once.
 #include "platform/core/Behaviour.h"
