@@ -18,6 +18,7 @@
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
 #include "level/ScenarioCheck.h"
+#include "platform/traffic/TrafficCheck.h"
 #include "progress/PrefsManager.h"
 #include "progress/UnsavedProgressNotice.h"
 
@@ -251,8 +252,8 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     return status;
 }
 
-// The game's own checks of each scene (objective lists, thieves' routes), on an inert build of it
-// so that nothing in it wakes.
+// The game's own checks of each scene (objective lists, thieves' routes, the traffic's road
+// nodes), on an inert build of it so that nothing in it wakes.
 std::vector<std::string> ScenarioProblems(const engine::content::Content& content, const std::filesystem::path& folder) {
     std::vector<std::string> problems;
     for (const std::string& name : content.SceneNames()) {
@@ -267,6 +268,7 @@ std::vector<std::string> ScenarioProblems(const engine::content::Content& conten
         for (std::string& problem : game::ScenarioCheck::Problems(world, file, stored.get())) {
             problems.push_back(std::move(problem));
         }
+        for (std::string& problem : engine::TrafficCheck::Problems(world, file)) problems.push_back(std::move(problem));
     }
     return problems;
 }

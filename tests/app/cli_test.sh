@@ -134,6 +134,16 @@ grep -q 'scenes/Yard.json: /objects/0/children/0/template: unknown template "pro
 check "play refuses bad content" 2 "$bin" --headless --frames 1 --data-dir "$data" --content "$dir/content"
 grep -q 'unknown template "props/bolard"' "$dir/err" || { echo "FAIL play on bad content: message"; failures=$((failures + 1)); }
 
+# Traffic: a road node without its next node and a pool larger than its templates are refused,
+# each named with its file and place.
+cp -r "$content" "$dir/traffic"
+sed -i '0,/"nextNode": "#RoadNodeX0Z25",/{/"nextNode": "#RoadNodeX0Z25",/d}' "$dir/traffic/templates/traffic/RoadNodes.json"
+sed -i 's/"maxVehicles": 20,/"maxVehicles": 21,/' "$dir/traffic/scenes/GameplayFinal.json"
+check "validate broken traffic" 2 "$bin" validate "$dir/traffic"
+grep -q 'scenes/GameplayFinal.json: RoadNodes/RoadNodeX0Z0 (RoadNode).nextNode: the next node is missing' "$dir/err" &&
+    grep -q 'Traffic (TrafficController).maxVehicles: 21 cars need template indices up to 20, beyond the templates array (it holds 20)' "$dir/err" ||
+    { echo "FAIL broken traffic: messages"; cat "$dir/err"; failures=$((failures + 1)); }
+
 # Scenario scripts: passed, failed on its line, malformed.
 printf 'wait 0.5\nexpect scene Splash\n' >"$dir/pass.script"
 check "run a passing script" 0 "$bin" run "$dir/pass.script"

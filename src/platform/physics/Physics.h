@@ -191,6 +191,9 @@ public:
                     std::uint32_t layerMask = ~0u);
     // Every collider (triggers included) touching the sphere, on layers in LAYERMASK.
     std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, std::uint32_t layerMask = ~0u);
+    // The same into FOUND, emptied first; its room is kept from call to call, so a caller that
+    // asks often allocates nothing once it has grown.
+    void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& found, std::uint32_t layerMask = ~0u);
 
     std::size_t BodyCount() const;
 

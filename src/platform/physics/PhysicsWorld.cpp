@@ -124,7 +124,7 @@ struct NearestSweep : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    explicit OverlapCollector(std::uint32_t mask) : layerMask(mask) {}
+    OverlapCollector(std::uint32_t mask, std::vector<Collider*>& into) : layerMask(mask), found(into) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return Queryable(b) && (layerMask & (1u << b->key.layer));
@@ -142,7 +142,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
         return 0;
     }
     std::uint32_t layerMask;
-    std::vector<Collider*> found;
+    std::vector<Collider*>& found;
 };
 
 }  // namespace
@@ -847,15 +847,21 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::uint32_t layerMask) {
-    if (!(radius > 0)) return {};
+    std::vector<Collider*> found;
+    OverlapSphere(centre, radius, found, layerMask);
+    return found;
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& found, std::uint32_t layerMask) {
+    found.clear();
+    if (!(radius > 0)) return;
     impl_->RefreshPoses();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-    OverlapCollector collector(layerMask);
+    OverlapCollector collector(layerMask, found);
     impl_->world.contactTest(&probe, collector);
-    return collector.found;
 }
 
 }  // namespace engine

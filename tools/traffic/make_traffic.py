@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Writes the town's traffic content into content/templates/traffic/: the road nodes along every
+avenue and street (RoadNodes.json), the traffic cars (cars, a taxi, a van, a motorbike with its
+rider), the chase cars and the pedestrians. Run it after changing the town's roads.
+
+Nodes stand 0.5 m over the centre line of each road, every 25 m between crossings, with one at
+each crossing (on the avenue's chain; the street's nodes either side are its branches) and one
+near each road end, where a car turns round (its next and previous node are the one before)."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "templates", "traffic")
+CROSSINGS = [-200, -100, 0, 100, 200]
+NODE_Y = 0.5
+LANE = 3.5  # half a 7 m lane: the lane's middle from the centre line
+
+
+def stations(first, last):
+    """Positions along a road from FIRST to LAST: every crossing, 25 m steps between them."""
+    points = [first]
+    for c in CROSSINGS:
+        if first < c < last:
+            previous = points[-1]
+            step = 25
+            p = c - step
+            between = []
+            while p > previous + 12:
+                between.append(p)
+                p -= step
+            points += sorted(between) + [c]
+    p = points[-1] + 25
+    while p < last - 12:
+        points.append(p)
+        p += 25
+    points.append(last)
+    return points
+
+
+def node(nid, x, z, prev, nxt, branches=()):
+    comp = {"type": "RoadNode", "previousNode": "#" + prev, "nextNode": "#" + nxt, "width": LANE, "mode": "TwoWay"}
+    if branches:
+        comp["branches"] = ["#" + b for b in branches]
+    return {"id": nid, "layer": "RoadNode", "position": [x, NODE_Y, z],
+            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1}, comp]}
+
+
+def junction_id(x, z):
+    return f"RoadNodeX{x}Z{z}"
+
+
+def road_nodes():
+    objects = {}
+    order = []
+    branches = {}
+    # Avenues along Z (south to north is "next"); crossings are theirs.
+    for x in CROSSINGS:
+        zs = stations(-258, 258)
+        ids = [junction_id(x, z) if z in CROSSINGS else f"RoadNodeX{x}Z{z}" for z in zs]
+        for i, (z, nid) in enumerate(zip(zs, ids)):
+            prev = ids[i - 1] if i > 0 else ids[1]
+            nxt = ids[i + 1] if i + 1 < len(ids) else ids[-2]
+            objects[nid] = (x, z, prev, nxt)
+            order.append(nid)
+    # Streets along X (west to east is "next"); at a crossing they link to the avenue's node.
+    for z in CROSSINGS:
+        xs = stations(-258, 228)
+        ids = [junction_id(x, z) if x in CROSSINGS else f"RoadNodeZ{z}X{x}" for x in xs]
+        for i, (x, nid) in enumerate(zip(xs, ids)):
+            if x in CROSSINGS:
+                branches.setdefault(nid, []).extend([ids[i - 1], ids[i + 1]])
+                continue
+            prev = ids[i - 1] if i > 0 else ids[1]
+            nxt = ids[i + 1] if i + 1 < len(ids) else ids[-2]
+            objects[nid] = (x, z, prev, nxt)
+            order.append(nid)
+    children = [node(nid, *objects[nid], branches.get(nid, ())) for nid in order]
+    return {"id": "RoadNodes", "name": "RoadNodes", "children": children}
+
+
+def box(name, pos, scale, material, rot=None):
+    o = {"name": name, "position": pos, "scale": scale,
+         "components": [{"type": "MeshRenderer", "mesh": "mesh:box", "materials": ["material:" + material]}]}
+    if rot:
+        o["rotation"] = rot
+    return o
+
+
+def shape(name, mesh, pos, scale, material, rot=None):
+    o = box(name, pos, scale, material, rot)
+    o["components"][0]["mesh"] = "mesh:" + mesh
+    return o
+
+
+def wheels(half_width, z_front, z_rear, radius, width=0.22):
+    y = radius - 0.5  # the root stands 0.5 m over the ground
+    out = []
+    for name, x, z in (("WheelFL", -half_width, z_front), ("WheelFR", half_width, z_front),
+                       ("WheelRL", -half_width, z_rear), ("WheelRR", half_width, z_rear)):
+        out.append(shape(name, "cylinder", [x, y, z], [radius * 2, width, radius * 2], "Tyre", [0, 0, 90]))
+    return out
+
+
+def vehicle(tid, name, size, parts, chase=False, speed=9.0):
+    """SIZE: the drawn width, height and length. The collider leaves the lowest 15 cm out, so a car
+    that follows the road never touches the ground (a loose one settles on its wheels' height)."""
+    w, h, l = size
+    lift = 0.15
+    components = [
+        {"type": "Rigidbody", "mass": 1200, "isKinematic": True, "useGravity": False},
+        {"type": "BoxCollider", "size": [w, round(h - lift, 3), l], "center": [0, round((h + lift) / 2 - 0.5, 3), 0]},
+        {"type": "TrafficVehicle", "cruiseSpeed": speed, "status": 4 if chase else 0},
+        {"type": "AudioSource", "clip": "clip:horn", "playOnAwake": False, "volume": 0.35},
+        {"type": "DestroyGameObject", "vehicle": not chase, "PoliceChase": chase},
+    ]
+    return {"id": tid, "name": name, "tag": "Vehicle", "layer": "Traffic", "components": components, "children": parts}
+
+
+def car(tid, paint, length=4.2, width=1.78, body_h=0.62, cabin_h=0.58, cabin_len=2.1, cabin_z=-0.2, clearance=0.28,
+        extra=(), chase=False, speed=9.0):
+    """A car: lower body, glass house, wheels, lamps; heights measured from the ground (root at 0.5)."""
+    body_y = clearance + body_h / 2 - 0.5
+    cabin_y = clearance + body_h + cabin_h / 2 - 0.5
+    half = width / 2
+    parts = [
+        box("Body", [0, body_y, 0], [width, body_h, length], paint),
+        box("Cabin", [0, cabin_y, cabin_z], [width * 0.86, cabin_h, cabin_len], paint),
+        box("WindowsFrontBack", [0, cabin_y + 0.03, cabin_z], [width * 0.8, cabin_h * 0.7, cabin_len + 0.04], "CarGlass"),
+        box("WindowsSides", [0, cabin_y + 0.03, cabin_z], [width * 0.88, cabin_h * 0.7, cabin_len * 0.82], "CarGlass"),
+        box("BumperFront", [0, clearance - 0.5 + 0.12, length / 2 + 0.04], [width * 0.98, 0.2, 0.12], "Bumper"),
+        box("BumperRear", [0, clearance - 0.5 + 0.12, -length / 2 - 0.04], [width * 0.98, 0.2, 0.12], "Bumper"),
+        box("HeadlightL", [-half * 0.7, body_y + 0.12, length / 2 + 0.01], [0.34, 0.14, 0.04], "Headlight"),
+        box("HeadlightR", [half * 0.7, body_y + 0.12, length / 2 + 0.01], [0.34, 0.14, 0.04], "Headlight"),
+        box("TaillightL", [-half * 0.75, body_y + 0.12, -length / 2 - 0.01], [0.3, 0.12, 0.04], "Taillight"),
+        box("TaillightR", [half * 0.75, body_y + 0.12, -length / 2 - 0.01], [0.3, 0.12, 0.04], "Taillight"),
+    ] + wheels(half - 0.02, length / 2 - 0.85, -length / 2 + 0.85, 0.32) + list(extra)
+    top = clearance + body_h + cabin_h
+    return vehicle(tid, tid, [width, top + 0.02, length + 0.1], parts, chase, speed)
+
+
+def van():
+    length, width = 5.0, 1.95
+    parts = [
+        box("Body", [0, 0.35 - 0.5 + 0.45, 0], [width, 0.9, length], "VanBody"),
+        box("Box", [0, 1.25 - 0.5 + 0.45, -0.45], [width, 1.1, length - 0.9], "VanBody"),
+        box("Stripe", [0, 1.05 - 0.5 + 0.2, -0.45], [width + 0.02, 0.18, length - 0.92], "VanStripe"),
+        box("Windscreen", [0, 1.4 - 0.5 + 0.1, length / 2 - 0.75], [width * 0.9, 0.5, 0.4], "CarGlass", [-25, 0, 0]),
+        box("BumperFront", [0, -0.05, length / 2 + 0.04], [width, 0.22, 0.12], "Bumper"),
+        box("BumperRear", [0, -0.05, -length / 2 - 0.04], [width, 0.22, 0.12], "Bumper"),
+        box("HeadlightL", [-0.65, 0.3, length / 2 + 0.01], [0.34, 0.16, 0.04], "Headlight"),
+        box("HeadlightR", [0.65, 0.3, length / 2 + 0.01], [0.34, 0.16, 0.04], "Headlight"),
+        box("TaillightL", [-0.75, 0.4, -length / 2 - 0.01], [0.22, 0.3, 0.04], "Taillight"),
+        box("TaillightR", [0.75, 0.4, -length / 2 - 0.01], [0.22, 0.3, 0.04], "Taillight"),
+    ] + wheels(width / 2 - 0.02, length / 2 - 0.9, -length / 2 + 0.95, 0.36, 0.26)
+    return vehicle("TrafficVan", "TrafficVan", [width, 2.4, length + 0.1], parts, speed=8.0)
+
+
+def motorbike():
+    parts = [
+        shape("WheelFront", "cylinder", [0, 0.32 - 0.5, 0.72], [0.64, 0.12, 0.64], "Tyre", [0, 0, 90]),
+        shape("WheelRear", "cylinder", [0, 0.32 - 0.5, -0.68], [0.64, 0.14, 0.64], "Tyre", [0, 0, 90]),
+        box("Frame", [0, 0.62 - 0.5, 0], [0.3, 0.3, 1.2], "FuelRed"),
+        box("Tank", [0, 0.85 - 0.5, 0.2], [0.36, 0.22, 0.5], "FuelRed"),
+        box("Seat", [0, 0.86 - 0.5, -0.3], [0.3, 0.1, 0.6], "Seat"),
+        box("Fork", [0, 0.7 - 0.5, 0.62], [0.1, 0.7, 0.1], "Metal", [-20, 0, 0]),
+        box("Handlebar", [0, 1.05 - 0.5, 0.5], [0.7, 0.05, 0.05], "MetalDark"),
+        box("Headlight", [0, 0.95 - 0.5, 0.68], [0.16, 0.14, 0.06], "Headlight"),
+        box("Taillight", [0, 0.85 - 0.5, -0.62], [0.14, 0.08, 0.04], "Taillight"),
+        # The rider: legs astride, body leaning to the bars, helmet.
+        box("RiderLegs", [0, 0.92 - 0.5, -0.15], [0.42, 0.2, 0.6], "WallBlue"),
+        shape("RiderBody", "capsule", [0, 1.3 - 0.5, -0.1], [0.42, 0.34, 0.32], "AwningGreen", [20, 0, 0]),
+        box("RiderArmL", [-0.24, 1.22 - 0.5, 0.22], [0.1, 0.1, 0.5], "AwningGreen", [20, 0, 0]),
+        box("RiderArmR", [0.24, 1.22 - 0.5, 0.22], [0.1, 0.1, 0.5], "AwningGreen", [20, 0, 0]),
+        shape("RiderHelmet", "sphere", [0, 1.72 - 0.5, 0.02], [0.32, 0.32, 0.34], "MetalDark"),
+        box("RiderVisor", [0, 1.72 - 0.5, 0.17], [0.24, 0.1, 0.06], "CarGlass"),
+    ]
+    return vehicle("TrafficMotorbike", "TrafficMotorbike", [0.8, 1.9, 2.1], parts, speed=10.0)
+
+
+def pedestrian(tid, shirt, trousers, skin, hair, speed):
+    return {
+        "id": tid, "name": tid, "layer": "Pedestrian",
+        "components": [
+            # Clear of the ground, so standing on it is no contact to report every step.
+            {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 1.0, 0], "radius": 0.35, "height": 1.6},
+            {"type": "NavAgent", "speed": speed, "acceleration": 4, "stoppingDistance": 0.6, "radius": 0.35},
+            {"type": "TrafficPedestrian"},
+            {"type": "DestroyGameObject", "human": True},
+        ],
+        "children": [
+            box("LegL", [-0.1, 0.42, 0], [0.15, 0.84, 0.18], trousers),
+            box("LegR", [0.1, 0.42, 0], [0.15, 0.84, 0.18], trousers),
+            shape("Torso", "capsule", [0, 1.18, 0], [0.44, 0.36, 0.26], shirt),
+            box("ArmL", [-0.27, 1.15, 0], [0.1, 0.56, 0.12], shirt),
+            box("ArmR", [0.27, 1.15, 0], [0.1, 0.56, 0.12], shirt),
+            shape("Head", "sphere", [0, 1.62, 0], [0.24, 0.26, 0.24], skin),
+            shape("Hair", "sphere", [0, 1.69, -0.02], [0.25, 0.16, 0.25], hair),
+        ],
+    }
+
+
+def write(name, obj, comment):
+    path = os.path.join(ROOT, name + ".json")
+    with open(path, "w") as f:
+        f.write("// " + comment + " Written by tools/traffic/make_traffic.py.\n")
+        f.write(json.dumps(obj, indent=1) + "\n")
+
+
+def main():
+    os.makedirs(ROOT, exist_ok=True)
+    write("RoadNodes", road_nodes(), "The road nodes along every avenue and street of the town, two-way.")
+    cars = [
+        ("TrafficCar0", car("TrafficCar0", "FuelRed")),
+        ("TrafficCar1", car("TrafficCar1", "WallBlue", length=3.7, cabin_len=1.9, cabin_z=-0.35)),
+        ("TrafficCar2", car("TrafficCar2", "FuelYellow", extra=[box("TaxiSign", [0, 0.98 + 0.1, -0.2], [0.6, 0.18, 0.25], "White")])),
+        ("TrafficCar3", car("TrafficCar3", "White", length=4.5, cabin_len=2.6, cabin_z=-0.45)),
+        ("TrafficCar4", car("TrafficCar4", "PaintPurple", length=4.3, body_h=0.52, cabin_h=0.44, cabin_len=1.7, clearance=0.22, speed=10.5)),
+        ("TrafficCar5", car("TrafficCar5", "WorkGreen", width=1.9, length=4.5, body_h=0.78, cabin_h=0.64, cabin_len=2.5, cabin_z=-0.3, clearance=0.38)),
+        ("TrafficVan", van()),
+        ("TrafficMotorbike", motorbike()),
+    ]
+    for name, obj in cars:
+        write(name, obj, "A traffic vehicle: a kinematic body that follows the road nodes (TrafficVehicle), back to the pool when far.")
+    siren = [box("LightBar", [0, 0.98 + 0.08, -0.2], [1.0, 0.12, 0.25], "SirenBlue"),
+             box("LightBarRed", [0.3, 0.98 + 0.08, -0.2], [0.35, 0.13, 0.26], "SirenRed"),
+             box("Stripe", [0, 0.1, 0], [1.8, 0.16, 4.22], "SirenBlue")]
+    for i, paint in enumerate(["White", "MetalDark"]):
+        tid = f"ChaseCar{i}"
+        write(tid, car(tid, paint, extra=siren, chase=True, speed=13),
+              "A chase car: a traffic car that drives at what it chases (status 4).")
+    people = [
+        ("Pedestrian0", "FuelRed", "MetalDark", "WallPeach", "RoofBrown", 1.4),
+        ("Pedestrian1", "WallBlue", "Concrete", "Sand", "MetalDark", 1.2),
+        ("Pedestrian2", "AwningGreen", "WallBlue", "WallPeach", "FuelYellow", 1.5),
+        ("Pedestrian3", "White", "RoofGrey", "RoofBrown", "MetalDark", 1.3),
+        ("Pedestrian4", "PaintPink", "MetalDark", "WallPeach", "RoofRed", 1.1),
+        ("Pedestrian5", "TyreOrange", "Rubber", "Sand", "RoofBrown", 1.6),
+    ]
+    for tid, *look in people:
+        write(tid, pedestrian(tid, *look), "A pedestrian: walks the pavements on the navigation mesh, knocked down when struck.")
+
+
+if __name__ == "__main__":
+    main()
