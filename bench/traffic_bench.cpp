@@ -65,7 +65,8 @@ public:
             for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             std::abort();
         }
-        engine_ = std::make_unique<Engine>(EngineOptions{.collides = content_->GetProject().collides});
+        engine_ = std::make_unique<Engine>(EngineOptions{.collides = content_->GetProject().collides,
+                                                         .navMeshes = std::filesystem::path(WASHTOWN_CONTENT_DIR) / "nav"});
         content_->Install(engine_->GetWorld());
         engine_->GetWorld().LoadScene("GameplayFinal");
         for (int i = 0; i < 240; ++i) Frame();
