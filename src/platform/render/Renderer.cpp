@@ -246,6 +246,27 @@ struct SceneTarget {
     int width = 0, height = 0;
 };
 
+// The components the renderer draws from, found by walking the world only when its structure
+// changed (World::StructureVersion): a walk of the town costs more than the frame's own work.
+// Whatever is a plain field (enabled flags, meshes, materials, a camera's depth) is read each frame.
+struct SceneLists {
+    const World* world = nullptr;
+    std::uint64_t version = 0;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<ParticleSystem*> particles;
+    struct Root {
+        StaticBatch* batch;
+        std::vector<const MeshRenderer*> candidates;
+    };
+    std::vector<Root> roots;  // the outermost StaticBatches
+    // The renderers not drawn through a batch, as of SIGNATURE (the batches' signatures combined).
+    std::vector<MeshRenderer*> singles;
+    std::uint64_t signature = 0;
+    bool singlesKnown = false;
+};
+
 struct SceneLight {
     Vec3 direction{0, -1, 0};
     Vec3 color{0, 0, 0};
@@ -284,7 +305,7 @@ struct Renderer::Impl {
     int mostDrawCalls = 0;
     std::vector<DrawEntry> opaque, transparent;
     std::unordered_map<std::uint64_t, BatchCache> batches;  // by the StaticBatch's id
-    std::unordered_set<const MeshRenderer*> batched;         // this frame: drawn through a batch
+    SceneLists lists;
     std::vector<const GpuBatch*> opaqueBatches;
     struct PaintTexture {
         GLuint texture = 0;
@@ -296,6 +317,34 @@ struct Renderer::Impl {
     SceneTarget target;
 
     explicit Impl(Window& w) : window(w) {}
+
+    SceneLists& Lists(World& world) {
+        if (lists.world == &world && lists.version == world.StructureVersion()) return lists;
+        lists = {};
+        lists.world = &world;
+        lists.version = world.StructureVersion();
+        lists.cameras = world.FindObjectsOfType<Camera>();
+        lists.lights = world.FindObjectsOfType<Light>();
+        lists.renderers = world.FindObjectsOfType<MeshRenderer>();
+        lists.particles = world.FindObjectsOfType<ParticleSystem>();
+        for (StaticBatch* batch : world.FindObjectsOfType<StaticBatch>()) {
+            const GameObject& root = batch->GetGameObject();
+            if (root.GetComponent<StaticBatch>() != batch) continue;
+            const Transform* parent = root.GetTransform().Parent();
+            if (parent && parent->GetGameObject().GetComponentInParent<StaticBatch>()) continue;
+            lists.roots.push_back({batch, StaticCandidates(root)});
+        }
+        return lists;
+    }
+
+    // What Camera::Active finds, from the lists.
+    Camera* ActiveCamera(World& world) {
+        Camera* best = nullptr;
+        for (Camera* camera : Lists(world).cameras) {
+            if (camera->Runs() && (!best || camera->depth > best->depth)) best = camera;
+        }
+        return best;
+    }
 
     ~Impl() {
         if (framesDrawn > 0) {
@@ -488,7 +537,7 @@ struct Renderer::Impl {
     }
 
     bool FindView(World& world, View& view, float aspect) {
-        Camera* camera = Camera::Active(world);
+        Camera* camera = ActiveCamera(world);
         if (!camera) return false;
         const Transform& t = camera->GetTransform();
         const Mat4 worldFromCamera = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
@@ -520,8 +569,8 @@ struct Renderer::Impl {
         return true;
     }
 
-    static SceneLight FindLight(World& world) {
-        for (Light* light : world.FindObjectsOfType<Light>()) {
+    SceneLight FindLight(World& world) {
+        for (Light* light : Lists(world).lights) {
             if (!light->Runs()) continue;
             return {glm::normalize(light->GetTransform().Forward()), Rgb(light->color) * light->intensity,
                     Rgb(light->ambient)};
@@ -630,6 +679,7 @@ struct Renderer::Impl {
                 bound = draw.batch;
                 glBindVertexArray(bound->vao);
                 UseMaterial(bound->merged.material);
+                Cull(bound->merged.closed, false);
             }
             glDrawElements(GL_TRIANGLES, GLsizei(draw.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(std::uintptr_t(draw.firstIndex) * sizeof(std::uint32_t)));
@@ -637,10 +687,18 @@ struct Renderer::Impl {
         }
     }
 
+    // Back faces of a closed solid are hidden behind its front ones, unless it is see-through.
+    // A mirroring model turns its windings over.
+    static void Cull(bool cull, bool mirrored) {
+        cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+    }
+
     // Slot 0 as the body; later slots over it, blended, without writing depth.
     void DrawRenderer(const DrawEntry& entry, bool transparent) {
         const MeshRenderer& renderer = *entry.renderer;
         const GpuMesh& gpu = Upload(*renderer.mesh);
+        Cull(renderer.mesh->closed && !transparent, glm::determinant(glm::mat3(entry.model)) < 0);
         meshShader->Set("uModel", entry.model);
         meshShader->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(entry.model))));
         glBindVertexArray(gpu.vao);
@@ -677,15 +735,14 @@ struct Renderer::Impl {
             Free(entry->second);
             entry = batches.erase(entry);
         }
-        for (StaticBatch* batch : world.FindObjectsOfType<StaticBatch>()) {
-            const GameObject& root = batch->GetGameObject();
-            if (root.GetComponent<StaticBatch>() != batch) continue;
-            const Transform* parent = root.GetTransform().Parent();
-            if (parent && parent->GetGameObject().GetComponentInParent<StaticBatch>()) continue;
-            const BatchGather gather = GatherStaticBatch(root);
-            BatchCache& cache = batches[Key(batch->Id())];
-            if (!cache.owner || cache.signature != gather.signature) Rebuild(cache, *batch, gather);
-            batched.insert(gather.renderers.begin(), gather.renderers.end());
+        SceneLists& found = Lists(world);
+        std::uint64_t signature = 0;
+        std::vector<BatchGather> gathers;
+        for (const SceneLists::Root& root : found.roots) {
+            const BatchGather& gather = gathers.emplace_back(GatherStaticBatch(root.candidates));
+            BatchCache& cache = batches[Key(root.batch->Id())];
+            if (!cache.owner || cache.signature != gather.signature) Rebuild(cache, *root.batch, gather);
+            signature = signature * 0x100000001b3ull + gather.signature;
             for (const GpuBatch& buffer : cache.buffers) {
                 const Material* material = buffer.merged.material;
                 if (!material || material->GetColor("_Color").a >= 0.999f) {
@@ -695,6 +752,15 @@ struct Renderer::Impl {
                 for (const MeshRenderer* renderer : buffer.merged.renderers) Enqueue(*renderer, frustum);
             }
         }
+        if (found.singlesKnown && found.signature == signature) return;
+        std::unordered_set<const MeshRenderer*> batched;
+        for (const BatchGather& gather : gathers) batched.insert(gather.renderers.begin(), gather.renderers.end());
+        found.singles.clear();
+        for (MeshRenderer* renderer : found.renderers) {
+            if (!batched.contains(renderer)) found.singles.push_back(renderer);
+        }
+        found.signature = signature;
+        found.singlesKnown = true;
     }
 
     // Paint surfaces send only the texels changed since the last frame; a new or rebaked surface
@@ -759,12 +825,10 @@ struct Renderer::Impl {
         opaque.clear();
         transparent.clear();
         opaqueBatches.clear();
-        batched.clear();
         const Frustum frustum = Frustum::FromViewProjection(view.viewProjection);
         PrepareBatches(world, frustum);
-        for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+        for (MeshRenderer* renderer : Lists(world).singles) {
             if (!renderer->enabled || !renderer->mesh || renderer->mesh->indices.empty()) continue;
-            if (batched.contains(renderer)) continue;
             Enqueue(*renderer, frustum);
         }
         SortBackToFront(transparent, view.eye);
@@ -789,6 +853,7 @@ struct Renderer::Impl {
         // Meshes wind counter-clockwise seen from outside; the flip to OpenGL's -Z view mirrors that.
         glFrontFace(GL_CW);
         DrawOpaque(view, frustum);
+        Cull(false, false);
         DrawSky(view);
         // The sky's shader took over: the transparent meshes set theirs again.
         if (!transparent.empty()) {
@@ -796,6 +861,7 @@ struct Renderer::Impl {
             for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
             meshShader->Set("uPaintMask", Vec4(0.0f));
         }
+        Cull(false, false);
         glDepthMask(GL_TRUE);
     }
 
@@ -803,7 +869,7 @@ struct Renderer::Impl {
         const int step = std::max(1, Screen::Current().Settings().particleStep);
         std::vector<float> vertices;
         bool begun = false;
-        for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
+        for (ParticleSystem* system : Lists(world).particles) {
             const auto& particles = system->Particles();
             if (particles.empty()) continue;
             vertices.clear();
@@ -1006,7 +1072,7 @@ void Renderer::Draw(World& world) {
     std::vector<UiDrawItem> ui;
     if (impl_->uiSource) ui = impl_->uiSource(world);
     const bool covered = MergeScreenFills(ui);
-    const bool still = impl_->skipUnchanged && !impl_->overlay && !Camera::Active(world) && impl_->drewBefore &&
+    const bool still = impl_->skipUnchanged && !impl_->overlay && !impl_->ActiveCamera(world) && impl_->drewBefore &&
                        impl_->lastWidth == impl_->window.DrawableWidth() &&
                        impl_->lastHeight == impl_->window.DrawableHeight() && SameUi(ui, impl_->lastUi);
     impl_->drewLast = !still;
