@@ -65,6 +65,9 @@ void main() {
 }
 )";
 
+// Built twice: with TEXTURED for materials with a picture or a paint mask, and without for the
+// plain colours nearly all the town wears. Software GL shades each fragment on the CPU, and a
+// texture lookup, even of one white texel, and the paint branch are a third of that work.
 // Lambert from one directional light over a hemispheric ambient (warmer and darker from the ground,
 // cooler and brighter from the sky), a faint rim in the sky's colour, and distance fog.
 const char* const kMeshFragment = R"(#version 330 core
@@ -87,11 +90,15 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;  // start and end distance; no fog when end is not beyond start
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
     if (uPaintMask != vec4(0.0)) {
         base.a *= clamp(abs(uPaintInvert - dot(texture(uPaint, vPaintUv), uPaintMask)), 0.0, 1.0);
         base.rgb = mix(base.rgb, uPaintHighlight.rgb, uPaintHighlight.a);
     }
+#else
+    vec4 base = uColor;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -267,6 +274,13 @@ struct SceneLists {
     bool singlesKnown = false;
 };
 
+// A paint surface's mask over a layer (mask all 0: none).
+struct PaintUse {
+    Vec4 mask{0.0f}, highlight{0.0f};
+    float invert = 0;
+    GLuint texture = 0;
+};
+
 struct SceneLight {
     Vec3 direction{0, -1, 0};
     Vec3 color{0, 0, 0};
@@ -286,6 +300,10 @@ struct Renderer::Impl {
     Window& window;
     std::filesystem::path textureFolder;
     std::unique_ptr<Shader> meshShader, skyShader, particleShader, uiShader;
+    std::unique_ptr<Shader> plainShader;  // the mesh shader without texture or paint
+    const Shader* meshInUse = nullptr;    // of the two; null: neither is bound
+    Mat4 meshModel{1.0f};
+    glm::mat3 meshNormal{1.0f};
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::map<std::string, GLuint> textures;  // by file; 0: could not be read
     GLuint white = 0;
@@ -594,18 +612,48 @@ struct Renderer::Impl {
         ++drawCalls;
     }
 
+    // The mesh program with or without texture and paint; the model goes along to a newly bound one.
+    void MeshProgram(bool textured) {
+        const Shader* wanted = textured ? meshShader.get() : plainShader.get();
+        if (wanted == meshInUse) return;
+        wanted->Use();
+        meshInUse = wanted;
+        wanted->Set("uModel", meshModel);
+        wanted->Set("uNormalMatrix", meshNormal);
+    }
+
+    void SetModel(const Mat4& model, const glm::mat3& normal) {
+        meshModel = model;
+        meshNormal = normal;
+        if (!meshInUse) return;
+        meshInUse->Set("uModel", model);
+        meshInUse->Set("uNormalMatrix", normal);
+    }
+
     // The colour and texture are read now, so a material changed this frame shows this frame.
-    void UseMaterial(const Material* material) {
+    void UseMaterial(const Material* material, const PaintUse& paint = {}) {
         const Color color = material ? material->GetColor("_Color") : Color{};
         TextureSlot slot;
         if (material && material->HasTexture("_MainTex")) slot = material->GetTexture("_MainTex");
-        meshShader->Set("uColor", Rgba(color));
-        meshShader->Set("uTextureTransform", Vec4(slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y));
-        glBindTexture(GL_TEXTURE_2D, Texture(slot.texture));
+        const GLuint texture = Texture(slot.texture);
+        const bool textured = texture != white || paint.mask != Vec4(0.0f);
+        MeshProgram(textured);
+        meshInUse->Set("uColor", Rgba(color));
+        if (!textured) return;
+        meshInUse->Set("uTextureTransform", Vec4(slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y));
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (paint.texture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, paint.texture);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        meshInUse->Set("uPaintMask", paint.mask);
+        meshInUse->Set("uPaintInvert", paint.invert);
+        meshInUse->Set("uPaintHighlight", paint.highlight);
     }
 
-    void DrawSlot(const GpuMesh& gpu, const Material* material) {
-        UseMaterial(material);
+    void DrawSlot(const GpuMesh& gpu, const Material* material, const PaintUse& paint) {
+        UseMaterial(material, paint);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
     }
@@ -668,10 +716,7 @@ struct Renderer::Impl {
             if (!worldSpace) {
                 // Merged vertices are in world space already.
                 worldSpace = true;
-                meshShader->Set("uModel", Mat4(1.0f));
-                meshShader->Set("uNormalMatrix", glm::mat3(1.0f));
-                // A painted layer drawn just before must not mask the merged town.
-                meshShader->Set("uPaintMask", Vec4(0.0f));
+                SetModel(Mat4(1.0f), glm::mat3(1.0f));
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);
             }
@@ -699,8 +744,7 @@ struct Renderer::Impl {
         const MeshRenderer& renderer = *entry.renderer;
         const GpuMesh& gpu = Upload(*renderer.mesh);
         Cull(renderer.mesh->closed && !transparent, glm::determinant(glm::mat3(entry.model)) < 0);
-        meshShader->Set("uModel", entry.model);
-        meshShader->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(entry.model))));
+        SetModel(entry.model, glm::transpose(glm::inverse(glm::mat3(entry.model))));
         glBindVertexArray(gpu.vao);
         const std::size_t slots = std::max<std::size_t>(renderer.materials.size(), 1);
         for (std::size_t i = 0; i < slots; ++i) {
@@ -709,8 +753,7 @@ struct Renderer::Impl {
             const bool blended = transparent || i > 0;
             blended ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
             glDepthMask(blended ? GL_FALSE : GL_TRUE);
-            UsePaint(renderer, i > 0 ? material : nullptr);
-            DrawSlot(gpu, material);
+            DrawSlot(gpu, material, FindPaint(renderer, i > 0 ? material : nullptr));
         }
     }
 
@@ -799,25 +842,18 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    // Masks the layer MATERIAL by the running paint surface of RENDERER's object, if both ask for it.
-    void UsePaint(const MeshRenderer& renderer, const Material* material) {
-        Vec4 mask(0.0f), highlight(0.0f);
-        float invert = 0;
-        if (material && material->HasColor("_PaintMask")) {
-            const PaintSurface* surface = renderer.GetGameObject().GetComponent<PaintSurface>();
-            const auto found = surface && surface->Runs() ? paintTextures.find(surface) : paintTextures.end();
-            if (found != paintTextures.end()) {
-                mask = Rgba(material->GetColor("_PaintMask"));
-                highlight = Rgba(surface->highlight);
-                if (material->HasColor("_PaintMaskInvert") && material->GetColor("_PaintMaskInvert").r > 0.5f) invert = 1;
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, found->second.texture);
-                glActiveTexture(GL_TEXTURE0);
-            }
-        }
-        meshShader->Set("uPaintMask", mask);
-        meshShader->Set("uPaintInvert", invert);
-        meshShader->Set("uPaintHighlight", highlight);
+    // How the running paint surface of RENDERER's object masks the layer MATERIAL, if both ask for it.
+    PaintUse FindPaint(const MeshRenderer& renderer, const Material* material) const {
+        PaintUse paint;
+        if (!material || !material->HasColor("_PaintMask")) return paint;
+        const PaintSurface* surface = renderer.GetGameObject().GetComponent<PaintSurface>();
+        const auto found = surface && surface->Runs() ? paintTextures.find(surface) : paintTextures.end();
+        if (found == paintTextures.end()) return paint;
+        paint.mask = Rgba(material->GetColor("_PaintMask"));
+        paint.highlight = Rgba(surface->highlight);
+        if (material->HasColor("_PaintMaskInvert") && material->GetColor("_PaintMaskInvert").r > 0.5f) paint.invert = 1;
+        paint.texture = found->second.texture;
+        return paint;
     }
 
     void DrawMeshes(World& world, const View& view, const SceneLight& light) {
@@ -833,18 +869,21 @@ struct Renderer::Impl {
         }
         SortBackToFront(transparent, view.eye);
 
-        meshShader->Use();
-        meshShader->Set("uViewProjection", view.viewProjection);
-        meshShader->Set("uTexture", 0);
-        meshShader->Set("uPaint", 1);
-        meshShader->Set("uPaintMask", Vec4(0.0f));
-        meshShader->Set("uLightDirection", light.direction);
-        meshShader->Set("uLightColor", light.color);
-        meshShader->Set("uAmbient", light.ambient);
-        meshShader->Set("uSkyColor", Rgb(view.skyTop));
-        meshShader->Set("uEye", view.eye);
-        meshShader->Set("uFogColor", Rgb(view.skyHorizon));
-        meshShader->Set("uFog", view.fog);
+        for (const Shader* shader : {plainShader.get(), meshShader.get()}) {
+            shader->Use();
+            shader->Set("uViewProjection", view.viewProjection);
+            shader->Set("uTexture", 0);
+            shader->Set("uPaint", 1);
+            shader->Set("uPaintMask", Vec4(0.0f));
+            shader->Set("uLightDirection", light.direction);
+            shader->Set("uLightColor", light.color);
+            shader->Set("uAmbient", light.ambient);
+            shader->Set("uSkyColor", Rgb(view.skyTop));
+            shader->Set("uEye", view.eye);
+            shader->Set("uFogColor", Rgb(view.skyHorizon));
+            shader->Set("uFog", view.fog);
+        }
+        meshInUse = nullptr;
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, meshSampler);
         glBindSampler(1, uiSampler);
@@ -856,11 +895,9 @@ struct Renderer::Impl {
         Cull(false, false);
         DrawSky(view);
         // The sky's shader took over: the transparent meshes set theirs again.
-        if (!transparent.empty()) {
-            meshShader->Use();
-            for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
-            meshShader->Set("uPaintMask", Vec4(0.0f));
-        }
+        meshInUse = nullptr;
+        for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
+        meshInUse = nullptr;
         Cull(false, false);
         glDepthMask(GL_TRUE);
     }
@@ -1053,8 +1090,11 @@ struct Renderer::Impl {
 std::unique_ptr<Renderer> Renderer::Create(Window& window, std::filesystem::path textureFolder, std::string& error) {
     auto impl = std::make_unique<Impl>(window);
     impl->textureFolder = std::move(textureFolder);
-    impl->meshShader = Shader::Build("mesh", kMeshVertex, kMeshFragment, error);
-    if (impl->meshShader) impl->skyShader = Shader::Build("sky", kSkyVertex, kSkyFragment, error);
+    const std::string fragment = kMeshFragment;
+    const std::string textured = "#version 330 core\n#define TEXTURED\n" + fragment.substr(fragment.find('\n') + 1);
+    impl->meshShader = Shader::Build("mesh", kMeshVertex, textured.c_str(), error);
+    if (impl->meshShader) impl->plainShader = Shader::Build("plain mesh", kMeshVertex, kMeshFragment, error);
+    if (impl->plainShader) impl->skyShader = Shader::Build("sky", kSkyVertex, kSkyFragment, error);
     if (impl->skyShader) impl->particleShader = Shader::Build("particle", kParticleVertex, kParticleFragment, error);
     if (impl->particleShader) impl->uiShader = Shader::Build("ui", kUiVertex, kUiFragment, error);
     if (!impl->uiShader) return nullptr;
