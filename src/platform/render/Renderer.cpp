@@ -141,6 +141,23 @@ void main() {
 }
 )";
 
+// The scene drawn below the window's size, stretched over it with linear filtering.
+const char* const kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
 const char* const kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
@@ -301,6 +318,7 @@ struct Renderer::Impl {
     std::filesystem::path textureFolder;
     std::unique_ptr<Shader> meshShader, skyShader, particleShader, uiShader;
     std::unique_ptr<Shader> plainShader;  // the mesh shader without texture or paint
+    std::unique_ptr<Shader> stretchShader;
     const Shader* meshInUse = nullptr;    // of the two; null: neither is bound
     Mat4 meshModel{1.0f};
     glm::mat3 meshNormal{1.0f};
@@ -391,7 +409,7 @@ struct Renderer::Impl {
     void FreeTarget() {
         if (!target.framebuffer) return;
         glDeleteFramebuffers(1, &target.framebuffer);
-        glDeleteRenderbuffers(1, &target.color);
+        glDeleteTextures(1, &target.color);
         glDeleteRenderbuffers(1, &target.depth);
         target = {};
     }
@@ -402,14 +420,15 @@ struct Renderer::Impl {
         if (target.framebuffer && (target.width != width || target.height != height)) FreeTarget();
         if (!target.framebuffer) {
             glGenFramebuffers(1, &target.framebuffer);
-            glGenRenderbuffers(1, &target.color);
+            glGenTextures(1, &target.color);
             glGenRenderbuffers(1, &target.depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, target.color);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindTexture(GL_TEXTURE_2D, target.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
             glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
             target.width = width;
             target.height = height;
@@ -970,11 +989,20 @@ struct Renderer::Impl {
         DrawMeshes(world, view, FindLight(world));
         DrawParticles(world, view);
         if (!scaled) return;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // Stretched by drawing it as a texture over the window: software GL's linear blit between
+        // the two formats cost more than drawing the smaller scene saved.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        stretchShader->Use();
+        stretchShader->Set("uScene", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, target.color);
+        glBindSampler(0, uiSampler);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls;
     }
 
     // ---- the UI
@@ -1096,7 +1124,8 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::filesystem::path
     if (impl->meshShader) impl->plainShader = Shader::Build("plain mesh", kMeshVertex, kMeshFragment, error);
     if (impl->plainShader) impl->skyShader = Shader::Build("sky", kSkyVertex, kSkyFragment, error);
     if (impl->skyShader) impl->particleShader = Shader::Build("particle", kParticleVertex, kParticleFragment, error);
-    if (impl->particleShader) impl->uiShader = Shader::Build("ui", kUiVertex, kUiFragment, error);
+    if (impl->particleShader) impl->stretchShader = Shader::Build("stretch", kStretchVertex, kStretchFragment, error);
+    if (impl->stretchShader) impl->uiShader = Shader::Build("ui", kUiVertex, kUiFragment, error);
     if (!impl->uiShader) return nullptr;
     impl->Setup();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
