@@ -109,6 +109,10 @@ public:
     // The same shape with fewer facets, for merged scenery far enough away that they cannot be
     // told apart (the built-in round shapes have one); null: drawn as it is at every distance.
     std::shared_ptr<const Mesh> farForm;
+    // A closed solid wound counter-clockwise seen from outside (the built-in box, sphere, cylinder
+    // and capsule): no back face of it can ever show from outside, so the renderer skips them,
+    // which software GL would otherwise set up and shade only to hide behind the front ones.
+    bool closed = false;
 };
 
 class Font final : public Asset {

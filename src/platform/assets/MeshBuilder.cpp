@@ -466,6 +466,7 @@ bool BuildPrimitive(std::string_view kind, Mesh& mesh) {
     mesh.uvs.clear();
     mesh.indices.clear();
     mesh.farForm.reset();
+    mesh.closed = kind != "plane" && kind != "paintbox";
     if (build) {
         build(mesh);
         return true;
@@ -473,6 +474,7 @@ bool BuildPrimitive(std::string_view kind, Mesh& mesh) {
     round(mesh, kNear);
     auto far = std::make_shared<Mesh>(mesh.Name() + " (far)");
     round(*far, kFar);
+    far->closed = true;
     mesh.farForm = std::move(far);
     return true;
 }
@@ -494,6 +496,8 @@ bool LoadObj(const std::filesystem::path& file, Mesh& mesh, std::string& error) 
     mesh.normals = std::move(built.normals);
     mesh.uvs = std::move(built.uvs);
     mesh.indices = std::move(built.indices);
+    // Nothing says a file's triangles close a solid: they are drawn from both sides.
+    mesh.closed = false;
     return true;
 }
 

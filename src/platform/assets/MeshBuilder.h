@@ -17,7 +17,8 @@ namespace engine {
 // Z, facing +Y), "paintbox" (the box without its bottom face, each face its own island of texture
 // space, for paint surfaces). Each face's texture reads unmirrored from outside (U to the right, V up); the
 // plane's U follows +X and V follows +Z. The round ones (sphere, cylinder, capsule) come with a
-// far form cut half as finely (Mesh::farForm). False for any other kind.
+// far form cut half as finely (Mesh::farForm). All but the plane and the paintbox are closed
+// (Mesh::closed). False for any other kind.
 bool BuildPrimitive(std::string_view kind, Mesh& mesh);
 
 // Replaces MESH with the triangles of an OBJ file (polygons fan-triangulated; one vertex per

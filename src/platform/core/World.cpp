@@ -3,6 +3,7 @@
 #include "platform/core/Schema.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
@@ -421,7 +422,13 @@ void World::Compact() {
     std::erase_if(objects_, [](const auto& object) { return object->dying_; });
 }
 
+std::uint64_t World::NextStructureVersion() {
+    static std::atomic<std::uint64_t> clock{0};
+    return ++clock;
+}
+
 void World::NoteChanged(GameObject& object) {
+    structure_ = NextStructureVersion();
     if (!trackChanges_ || object.noted_) return;
     object.noted_ = true;
     changed_.push_back(object.Id());

@@ -149,6 +149,10 @@ public:
     std::vector<Transform*> TakeMoved();
     bool AnyMoved() const { return !moved_.empty(); }
     void NoteChanged(GameObject& object);
+    // Changes (tracking on or off) whenever NoteChanged would note an object: a reader that keeps
+    // lists of components (the renderer's cameras, lights and meshes) rescans only then. Unique
+    // across worlds, so a new world at an old one's address never reads as unchanged.
+    std::uint64_t StructureVersion() const { return structure_; }
 
     // Calls F for COMPONENT; what F throws is logged as "[scene] Type on 'path' threw in WHAT".
     template <typename F>
@@ -205,6 +209,8 @@ private:
     System* physics_ = nullptr;
     System* audio_ = nullptr;
     System* draw_ = nullptr;
+    std::uint64_t structure_ = NextStructureVersion();
+    static std::uint64_t NextStructureVersion();
 
     // The hooks that have thrown lately, by component and hook: the repeats since the last line.
     struct ThrowReport {

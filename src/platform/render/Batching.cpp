@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <unordered_map>
 
 namespace engine {
@@ -32,18 +33,10 @@ bool MayMove(const GameObject& object) {
     return object.GetComponent<Tween>() || object.GetComponent<Animator>() || object.GetComponent<ParticleSystem>();
 }
 
-void Gather(const GameObject& object, BatchGather& out) {
+void Collect(const GameObject& object, std::vector<const MeshRenderer*>& out) {
     if (!object.ActiveInHierarchy() || MayMove(object)) return;
-    for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) {
-        const Mesh* mesh = renderer->mesh.Get();
-        if (!renderer->enabled || !mesh || mesh->indices.empty() || renderer->materials.size() > 1) continue;
-        const Material* material = renderer->materials.empty() ? nullptr : renderer->materials.front().Get();
-        out.renderers.push_back(renderer);
-        out.signature = Mix(out.signature, Word(renderer->Id()));
-        out.signature = Mix(out.signature, Word(mesh->Id()));
-        out.signature = Mix(out.signature, material ? Word(material->Id()) : 0);
-    }
-    for (const Transform* child : object.GetTransform().Children()) Gather(child->GetGameObject(), out);
+    for (const MeshRenderer* renderer : object.GetComponents<MeshRenderer>()) out.push_back(renderer);
+    for (const Transform* child : object.GetTransform().Children()) Collect(child->GetGameObject(), out);
 }
 
 struct CellHash {
@@ -77,7 +70,12 @@ void Append(MaterialBatch& batch, IndexRange& range, Bounds& bounds, const Mesh&
         batch.vertices.insert(batch.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
         bounds.Add(p);
     }
-    for (const std::uint32_t index : mesh.indices) batch.indices.push_back(base + index);
+    // A mirroring model turns every winding over; culled batches need them as seen from outside.
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        batch.indices.insert(batch.indices.end(), {base + a, base + (mirrored ? c : b), base + (mirrored ? b : c)});
+    }
     range.indexCount += std::uint32_t(mesh.indices.size());
 }
 
@@ -160,22 +158,39 @@ GridCell CellOf(const Vec3& point, float cellMetres) {
     return {index(point.x), index(point.z)};
 }
 
-BatchGather GatherStaticBatch(const GameObject& root) {
+std::vector<const MeshRenderer*> StaticCandidates(const GameObject& root) {
+    std::vector<const MeshRenderer*> out;
+    Collect(root, out);
+    return out;
+}
+
+BatchGather GatherStaticBatch(const std::vector<const MeshRenderer*>& candidates) {
     BatchGather out;
-    Gather(root, out);
+    for (const MeshRenderer* renderer : candidates) {
+        const Mesh* mesh = renderer->mesh.Get();
+        if (!renderer->enabled || !mesh || mesh->indices.empty() || renderer->materials.size() > 1) continue;
+        const Material* material = renderer->materials.empty() ? nullptr : renderer->materials.front().Get();
+        out.renderers.push_back(renderer);
+        out.signature = Mix(out.signature, Word(renderer->Id()));
+        out.signature = Mix(out.signature, Word(mesh->Id()));
+        out.signature = Mix(out.signature, material ? Word(material->Id()) : 0);
+    }
     out.signature = Mix(out.signature, out.renderers.size());
     return out;
 }
+
+BatchGather GatherStaticBatch(const GameObject& root) { return GatherStaticBatch(StaticCandidates(root)); }
 
 std::vector<MaterialBatch> MergeStaticBatch(const std::vector<const MeshRenderer*>& renderers, float cellMetres) {
     // Material by material, then cell by cell, each list in the order of first appearance.
     struct MaterialPieces {
         const Material* material;
+        bool closed;
         std::vector<GridCell> cellOrder;
         std::unordered_map<GridCell, std::vector<Piece>, CellHash> cells;
     };
     std::vector<MaterialPieces> materials;
-    std::unordered_map<const Material*, std::size_t> materialIndex;
+    std::map<std::pair<const Material*, bool>, std::size_t> materialIndex;
     std::unordered_map<const Mesh*, Bounds> meshBounds;
     std::unordered_map<const Mesh*, bool> meshFits;
     for (const MeshRenderer* renderer : renderers) {
@@ -192,8 +207,9 @@ std::vector<MaterialBatch> MergeStaticBatch(const std::vector<const MeshRenderer
             continue;
         }
         const Material* material = renderer->materials.empty() ? nullptr : renderer->materials.front().Get();
-        auto [found, added] = materialIndex.try_emplace(material, materials.size());
-        if (added) materials.push_back({material, {}, {}});
+        const bool closed = mesh.closed && (!mesh.farForm || mesh.farForm->closed);
+        auto [found, added] = materialIndex.try_emplace({material, closed}, materials.size());
+        if (added) materials.push_back({material, closed, {}, {}});
         MaterialPieces& pieces = materials[found->second];
         const Mat4 model = renderer->GetTransform().LocalToWorld();
         const Bounds bounds = TransformBounds(meshBounds[&mesh], model);
@@ -208,6 +224,7 @@ std::vector<MaterialBatch> MergeStaticBatch(const std::vector<const MeshRenderer
     for (MaterialPieces& pieces : materials) {
         MaterialBatch& batch = batches.emplace_back();
         batch.material = pieces.material;
+        batch.closed = pieces.closed;
         for (const GridCell& cell : pieces.cellOrder) {
             BatchCell& range = batch.cells.emplace_back();
             range.cell = cell;

@@ -79,6 +79,13 @@ struct BatchGather {
 
 BatchGather GatherStaticBatch(const GameObject& root);
 
+// Every MeshRenderer of ROOT's active tree outside the subtrees that may move, whatever its state:
+// what GatherStaticBatch walks the tree for. The list holds as long as the world's structure
+// (World::StructureVersion) does, so the renderer walks the tree only after a change and filters
+// the list each frame, for enabled flags, meshes and materials are plain fields.
+std::vector<const MeshRenderer*> StaticCandidates(const GameObject& root);
+BatchGather GatherStaticBatch(const std::vector<const MeshRenderer*>& candidates);
+
 // Where a cell's pieces of one size end: the pieces before hold INDEXCOUNT indices.
 struct DetailStep {
     float size = 0;  // metres: the radius of the piece's world bounds
@@ -111,6 +118,10 @@ struct MaterialBatch {
     static constexpr int kFloatsPerVertex = 8;  // position, normal, uv: the layout of single meshes
 
     const Material* material = nullptr;  // null: drawn white, like a renderer without a slot
+    // Every mesh here is a closed solid (Mesh::closed), its triangles wound counter-clockwise seen
+    // from outside in world space (a mirrored piece has its windings turned back), so the batch is
+    // drawn with back faces culled; the others of the material go in a batch drawn from both sides.
+    bool closed = false;
     // Normals are carried by each renderer's normal matrix and left unnormalised, as the shader
     // would have them from a single mesh, so a merged surface shades exactly like a lone one.
     std::vector<float> vertices;
@@ -123,7 +134,7 @@ struct MaterialBatch {
     std::vector<const MeshRenderer*> renderers;
 };
 
-// Merges RENDERERS (from GatherStaticBatch) into one batch per material, materials and cells in
+// Merges RENDERERS (from GatherStaticBatch) into one batch per material and closedness, materials and cells in
 // the order they first appear, and pieces of one size in a cell too, so that surfaces at the same
 // depth overlap as they did unmerged.
 // CELLMETRES below or at 0 puts everything in one cell. A mesh whose indices point past its

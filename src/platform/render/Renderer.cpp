@@ -66,6 +66,9 @@ void main() {
 }
 )";
 
+// Built twice: with TEXTURED for materials with a picture or a paint mask, and without for the
+// plain colours nearly all the town wears. Software GL shades each fragment on the CPU, and a
+// texture lookup, even of one white texel, and the paint branch are a third of that work.
 // Lambert from one directional light over a hemispheric ambient (warmer and darker from the ground,
 // cooler and brighter from the sky), a faint rim in the sky's colour, and distance fog.
 const char* const kMeshFragment = R"(#version 330 core
@@ -88,11 +91,15 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;  // start and end distance; no fog when end is not beyond start
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
     if (uPaintMask != vec4(0.0)) {
         base.a *= clamp(abs(uPaintInvert - dot(texture(uPaint, vPaintUv), uPaintMask)), 0.0, 1.0);
         base.rgb = mix(base.rgb, uPaintHighlight.rgb, uPaintHighlight.a);
     }
+#else
+    vec4 base = uColor;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -133,6 +140,23 @@ void main() {
     float height = smoothstep(0.0, 0.65, ray.y);
     fragColor = vec4(mix(uHorizon, uTop, sqrt(height)), 1.0);
 }
+)";
+
+// The scene drawn below the window's size, stretched over it with linear filtering.
+const char* const kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
 const char* const kParticleVertex = R"(#version 330 core
@@ -247,6 +271,34 @@ struct SceneTarget {
     int width = 0, height = 0;
 };
 
+// The components the renderer draws from, found by walking the world only when its structure
+// changed (World::StructureVersion): a walk of the town costs more than the frame's own work.
+// Whatever is a plain field (enabled flags, meshes, materials, a camera's depth) is read each frame.
+struct SceneLists {
+    const World* world = nullptr;
+    std::uint64_t version = 0;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<ParticleSystem*> particles;
+    struct Root {
+        StaticBatch* batch;
+        std::vector<const MeshRenderer*> candidates;
+    };
+    std::vector<Root> roots;  // the outermost StaticBatches
+    // The renderers not drawn through a batch, as of SIGNATURE (the batches' signatures combined).
+    std::vector<MeshRenderer*> singles;
+    std::uint64_t signature = 0;
+    bool singlesKnown = false;
+};
+
+// A paint surface's mask over a layer (mask all 0: none).
+struct PaintUse {
+    Vec4 mask{0.0f}, highlight{0.0f};
+    float invert = 0;
+    GLuint texture = 0;
+};
+
 struct SceneLight {
     Vec3 direction{0, -1, 0};
     Vec3 color{0, 0, 0};
@@ -266,6 +318,11 @@ struct Renderer::Impl {
     Window& window;
     std::filesystem::path textureFolder;
     std::unique_ptr<Shader> meshShader, skyShader, particleShader, uiShader;
+    std::unique_ptr<Shader> plainShader;  // the mesh shader without texture or paint
+    std::unique_ptr<Shader> stretchShader;
+    const Shader* meshInUse = nullptr;    // of the two; null: neither is bound
+    Mat4 meshModel{1.0f};
+    glm::mat3 meshNormal{1.0f};
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::map<std::string, GLuint> textures;  // by file; 0: could not be read
     GLuint white = 0;
@@ -285,7 +342,7 @@ struct Renderer::Impl {
     int mostDrawCalls = 0;
     std::vector<DrawEntry> opaque, transparent;
     std::unordered_map<std::uint64_t, BatchCache> batches;  // by the StaticBatch's id
-    std::unordered_set<const MeshRenderer*> batched;         // this frame: drawn through a batch
+    SceneLists lists;
     std::vector<const GpuBatch*> opaqueBatches;
     struct PaintTexture {
         GLuint texture = 0;
@@ -297,6 +354,34 @@ struct Renderer::Impl {
     SceneTarget target;
 
     explicit Impl(Window& w) : window(w) {}
+
+    SceneLists& Lists(World& world) {
+        if (lists.world == &world && lists.version == world.StructureVersion()) return lists;
+        lists = {};
+        lists.world = &world;
+        lists.version = world.StructureVersion();
+        lists.cameras = world.FindObjectsOfType<Camera>();
+        lists.lights = world.FindObjectsOfType<Light>();
+        lists.renderers = world.FindObjectsOfType<MeshRenderer>();
+        lists.particles = world.FindObjectsOfType<ParticleSystem>();
+        for (StaticBatch* batch : world.FindObjectsOfType<StaticBatch>()) {
+            const GameObject& root = batch->GetGameObject();
+            if (root.GetComponent<StaticBatch>() != batch) continue;
+            const Transform* parent = root.GetTransform().Parent();
+            if (parent && parent->GetGameObject().GetComponentInParent<StaticBatch>()) continue;
+            lists.roots.push_back({batch, StaticCandidates(root)});
+        }
+        return lists;
+    }
+
+    // What Camera::Active finds, from the lists.
+    Camera* ActiveCamera(World& world) {
+        Camera* best = nullptr;
+        for (Camera* camera : Lists(world).cameras) {
+            if (camera->Runs() && (!best || camera->depth > best->depth)) best = camera;
+        }
+        return best;
+    }
 
     ~Impl() {
         if (framesDrawn > 0) {
@@ -325,7 +410,7 @@ struct Renderer::Impl {
     void FreeTarget() {
         if (!target.framebuffer) return;
         glDeleteFramebuffers(1, &target.framebuffer);
-        glDeleteRenderbuffers(1, &target.color);
+        glDeleteTextures(1, &target.color);
         glDeleteRenderbuffers(1, &target.depth);
         target = {};
     }
@@ -336,14 +421,15 @@ struct Renderer::Impl {
         if (target.framebuffer && (target.width != width || target.height != height)) FreeTarget();
         if (!target.framebuffer) {
             glGenFramebuffers(1, &target.framebuffer);
-            glGenRenderbuffers(1, &target.color);
+            glGenTextures(1, &target.color);
             glGenRenderbuffers(1, &target.depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, target.color);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindTexture(GL_TEXTURE_2D, target.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
             glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
             target.width = width;
             target.height = height;
@@ -487,7 +573,7 @@ struct Renderer::Impl {
     }
 
     bool FindView(World& world, View& view, float aspect) {
-        Camera* camera = Camera::Active(world);
+        Camera* camera = ActiveCamera(world);
         if (!camera) return false;
         const Transform& t = camera->GetTransform();
         const Mat4 worldFromCamera = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
@@ -519,8 +605,8 @@ struct Renderer::Impl {
         return true;
     }
 
-    static SceneLight FindLight(World& world) {
-        for (Light* light : world.FindObjectsOfType<Light>()) {
+    SceneLight FindLight(World& world) {
+        for (Light* light : Lists(world).lights) {
             if (!light->Runs()) continue;
             return {glm::normalize(light->GetTransform().Forward()), Rgb(light->color) * light->intensity,
                     Rgb(light->ambient)};
@@ -544,18 +630,48 @@ struct Renderer::Impl {
         ++drawCalls;
     }
 
+    // The mesh program with or without texture and paint; the model goes along to a newly bound one.
+    void MeshProgram(bool textured) {
+        const Shader* wanted = textured ? meshShader.get() : plainShader.get();
+        if (wanted == meshInUse) return;
+        wanted->Use();
+        meshInUse = wanted;
+        wanted->Set("uModel", meshModel);
+        wanted->Set("uNormalMatrix", meshNormal);
+    }
+
+    void SetModel(const Mat4& model, const glm::mat3& normal) {
+        meshModel = model;
+        meshNormal = normal;
+        if (!meshInUse) return;
+        meshInUse->Set("uModel", model);
+        meshInUse->Set("uNormalMatrix", normal);
+    }
+
     // The colour and texture are read now, so a material changed this frame shows this frame.
-    void UseMaterial(const Material* material) {
+    void UseMaterial(const Material* material, const PaintUse& paint = {}) {
         const Color color = material ? material->GetColor("_Color") : Color{};
         TextureSlot slot;
         if (material && material->HasTexture("_MainTex")) slot = material->GetTexture("_MainTex");
-        meshShader->Set("uColor", Rgba(color));
-        meshShader->Set("uTextureTransform", Vec4(slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y));
-        glBindTexture(GL_TEXTURE_2D, Texture(slot.texture));
+        const GLuint texture = Texture(slot.texture);
+        const bool textured = texture != white || paint.mask != Vec4(0.0f);
+        MeshProgram(textured);
+        meshInUse->Set("uColor", Rgba(color));
+        if (!textured) return;
+        meshInUse->Set("uTextureTransform", Vec4(slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y));
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (paint.texture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, paint.texture);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        meshInUse->Set("uPaintMask", paint.mask);
+        meshInUse->Set("uPaintInvert", paint.invert);
+        meshInUse->Set("uPaintHighlight", paint.highlight);
     }
 
-    void DrawSlot(const GpuMesh& gpu, const Material* material) {
-        UseMaterial(material);
+    void DrawSlot(const GpuMesh& gpu, const Material* material, const PaintUse& paint) {
+        UseMaterial(material, paint);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls;
     }
@@ -618,10 +734,7 @@ struct Renderer::Impl {
             if (!worldSpace) {
                 // Merged vertices are in world space already.
                 worldSpace = true;
-                meshShader->Set("uModel", Mat4(1.0f));
-                meshShader->Set("uNormalMatrix", glm::mat3(1.0f));
-                // A painted layer drawn just before must not mask the merged town.
-                meshShader->Set("uPaintMask", Vec4(0.0f));
+                SetModel(Mat4(1.0f), glm::mat3(1.0f));
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);
             }
@@ -629,6 +742,7 @@ struct Renderer::Impl {
                 bound = draw.batch;
                 glBindVertexArray(bound->vao);
                 UseMaterial(bound->merged.material);
+                Cull(bound->merged.closed, false);
             }
             glDrawElements(GL_TRIANGLES, GLsizei(draw.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(std::uintptr_t(draw.firstIndex) * sizeof(std::uint32_t)));
@@ -636,12 +750,19 @@ struct Renderer::Impl {
         }
     }
 
+    // Back faces of a closed solid are hidden behind its front ones, unless it is see-through.
+    // A mirroring model turns its windings over.
+    static void Cull(bool cull, bool mirrored) {
+        cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+    }
+
     // Slot 0 as the body; later slots over it, blended, without writing depth.
     void DrawRenderer(const DrawEntry& entry, bool transparent) {
         const MeshRenderer& renderer = *entry.renderer;
         const GpuMesh& gpu = Upload(*renderer.mesh);
-        meshShader->Set("uModel", entry.model);
-        meshShader->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(entry.model))));
+        Cull(renderer.mesh->closed && !transparent, glm::determinant(glm::mat3(entry.model)) < 0);
+        SetModel(entry.model, glm::transpose(glm::inverse(glm::mat3(entry.model))));
         glBindVertexArray(gpu.vao);
         const std::size_t slots = std::max<std::size_t>(renderer.materials.size(), 1);
         for (std::size_t i = 0; i < slots; ++i) {
@@ -650,8 +771,7 @@ struct Renderer::Impl {
             const bool blended = transparent || i > 0;
             blended ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
             glDepthMask(blended ? GL_FALSE : GL_TRUE);
-            UsePaint(renderer, i > 0 ? material : nullptr);
-            DrawSlot(gpu, material);
+            DrawSlot(gpu, material, FindPaint(renderer, i > 0 ? material : nullptr));
         }
     }
 
@@ -676,15 +796,14 @@ struct Renderer::Impl {
             Free(entry->second);
             entry = batches.erase(entry);
         }
-        for (StaticBatch* batch : world.FindObjectsOfType<StaticBatch>()) {
-            const GameObject& root = batch->GetGameObject();
-            if (root.GetComponent<StaticBatch>() != batch) continue;
-            const Transform* parent = root.GetTransform().Parent();
-            if (parent && parent->GetGameObject().GetComponentInParent<StaticBatch>()) continue;
-            const BatchGather gather = GatherStaticBatch(root);
-            BatchCache& cache = batches[Key(batch->Id())];
-            if (!cache.owner || cache.signature != gather.signature) Rebuild(cache, *batch, gather);
-            batched.insert(gather.renderers.begin(), gather.renderers.end());
+        SceneLists& found = Lists(world);
+        std::uint64_t signature = 0;
+        std::vector<BatchGather> gathers;
+        for (const SceneLists::Root& root : found.roots) {
+            const BatchGather& gather = gathers.emplace_back(GatherStaticBatch(root.candidates));
+            BatchCache& cache = batches[Key(root.batch->Id())];
+            if (!cache.owner || cache.signature != gather.signature) Rebuild(cache, *root.batch, gather);
+            signature = signature * 0x100000001b3ull + gather.signature;
             for (const GpuBatch& buffer : cache.buffers) {
                 const Material* material = buffer.merged.material;
                 if (!material || material->GetColor("_Color").a >= 0.999f) {
@@ -694,6 +813,15 @@ struct Renderer::Impl {
                 for (const MeshRenderer* renderer : buffer.merged.renderers) Enqueue(*renderer, frustum);
             }
         }
+        if (found.singlesKnown && found.signature == signature) return;
+        std::unordered_set<const MeshRenderer*> batched;
+        for (const BatchGather& gather : gathers) batched.insert(gather.renderers.begin(), gather.renderers.end());
+        found.singles.clear();
+        for (MeshRenderer* renderer : found.renderers) {
+            if (!batched.contains(renderer)) found.singles.push_back(renderer);
+        }
+        found.signature = signature;
+        found.singlesKnown = true;
     }
 
     // Paint surfaces send only the texels changed since the last frame; a new or rebaked surface
@@ -732,25 +860,18 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    // Masks the layer MATERIAL by the running paint surface of RENDERER's object, if both ask for it.
-    void UsePaint(const MeshRenderer& renderer, const Material* material) {
-        Vec4 mask(0.0f), highlight(0.0f);
-        float invert = 0;
-        if (material && material->HasColor("_PaintMask")) {
-            const PaintSurface* surface = renderer.GetGameObject().GetComponent<PaintSurface>();
-            const auto found = surface && surface->Runs() ? paintTextures.find(surface) : paintTextures.end();
-            if (found != paintTextures.end()) {
-                mask = Rgba(material->GetColor("_PaintMask"));
-                highlight = Rgba(surface->highlight);
-                if (material->HasColor("_PaintMaskInvert") && material->GetColor("_PaintMaskInvert").r > 0.5f) invert = 1;
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, found->second.texture);
-                glActiveTexture(GL_TEXTURE0);
-            }
-        }
-        meshShader->Set("uPaintMask", mask);
-        meshShader->Set("uPaintInvert", invert);
-        meshShader->Set("uPaintHighlight", highlight);
+    // How the running paint surface of RENDERER's object masks the layer MATERIAL, if both ask for it.
+    PaintUse FindPaint(const MeshRenderer& renderer, const Material* material) const {
+        PaintUse paint;
+        if (!material || !material->HasColor("_PaintMask")) return paint;
+        const PaintSurface* surface = renderer.GetGameObject().GetComponent<PaintSurface>();
+        const auto found = surface && surface->Runs() ? paintTextures.find(surface) : paintTextures.end();
+        if (found == paintTextures.end()) return paint;
+        paint.mask = Rgba(material->GetColor("_PaintMask"));
+        paint.highlight = Rgba(surface->highlight);
+        if (material->HasColor("_PaintMaskInvert") && material->GetColor("_PaintMaskInvert").r > 0.5f) paint.invert = 1;
+        paint.texture = found->second.texture;
+        return paint;
     }
 
     void DrawMeshes(World& world, const View& view, const SceneLight& light) {
@@ -758,28 +879,29 @@ struct Renderer::Impl {
         opaque.clear();
         transparent.clear();
         opaqueBatches.clear();
-        batched.clear();
         const Frustum frustum = Frustum::FromViewProjection(view.viewProjection);
         PrepareBatches(world, frustum);
-        for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+        for (MeshRenderer* renderer : Lists(world).singles) {
             if (!renderer->enabled || !renderer->mesh || renderer->mesh->indices.empty()) continue;
-            if (batched.contains(renderer)) continue;
             Enqueue(*renderer, frustum);
         }
         SortBackToFront(transparent, view.eye);
 
-        meshShader->Use();
-        meshShader->Set("uViewProjection", view.viewProjection);
-        meshShader->Set("uTexture", 0);
-        meshShader->Set("uPaint", 1);
-        meshShader->Set("uPaintMask", Vec4(0.0f));
-        meshShader->Set("uLightDirection", light.direction);
-        meshShader->Set("uLightColor", light.color);
-        meshShader->Set("uAmbient", light.ambient);
-        meshShader->Set("uSkyColor", Rgb(view.skyTop));
-        meshShader->Set("uEye", view.eye);
-        meshShader->Set("uFogColor", Rgb(view.skyHorizon));
-        meshShader->Set("uFog", view.fog);
+        for (const Shader* shader : {plainShader.get(), meshShader.get()}) {
+            shader->Use();
+            shader->Set("uViewProjection", view.viewProjection);
+            shader->Set("uTexture", 0);
+            shader->Set("uPaint", 1);
+            shader->Set("uPaintMask", Vec4(0.0f));
+            shader->Set("uLightDirection", light.direction);
+            shader->Set("uLightColor", light.color);
+            shader->Set("uAmbient", light.ambient);
+            shader->Set("uSkyColor", Rgb(view.skyTop));
+            shader->Set("uEye", view.eye);
+            shader->Set("uFogColor", Rgb(view.skyHorizon));
+            shader->Set("uFog", view.fog);
+        }
+        meshInUse = nullptr;
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, meshSampler);
         glBindSampler(1, uiSampler);
@@ -788,13 +910,13 @@ struct Renderer::Impl {
         // Meshes wind counter-clockwise seen from outside; the flip to OpenGL's -Z view mirrors that.
         glFrontFace(GL_CW);
         DrawOpaque(view, frustum);
+        Cull(false, false);
         DrawSky(view);
         // The sky's shader took over: the transparent meshes set theirs again.
-        if (!transparent.empty()) {
-            meshShader->Use();
-            for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
-            meshShader->Set("uPaintMask", Vec4(0.0f));
-        }
+        meshInUse = nullptr;
+        for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
+        meshInUse = nullptr;
+        Cull(false, false);
         glDepthMask(GL_TRUE);
     }
 
@@ -802,7 +924,7 @@ struct Renderer::Impl {
         const int step = std::max(1, Screen::Current().Settings().particleStep);
         std::vector<float> vertices;
         bool begun = false;
-        for (ParticleSystem* system : world.FindObjectsOfType<ParticleSystem>()) {
+        for (ParticleSystem* system : Lists(world).particles) {
             const auto& particles = system->Particles();
             if (particles.empty()) continue;
             vertices.clear();
@@ -866,11 +988,20 @@ struct Renderer::Impl {
         DrawMeshes(world, view, FindLight(world));
         DrawParticles(world, view);
         if (!scaled) return;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // Stretched by drawing it as a texture over the window: software GL's linear blit between
+        // the two formats cost more than drawing the smaller scene saved.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        stretchShader->Use();
+        stretchShader->Set("uScene", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, target.color);
+        glBindSampler(0, uiSampler);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls;
     }
 
     // ---- the UI
@@ -987,10 +1118,14 @@ struct Renderer::Impl {
 std::unique_ptr<Renderer> Renderer::Create(Window& window, std::filesystem::path textureFolder, std::string& error) {
     auto impl = std::make_unique<Impl>(window);
     impl->textureFolder = std::move(textureFolder);
-    impl->meshShader = Shader::Build("mesh", kMeshVertex, kMeshFragment, error);
-    if (impl->meshShader) impl->skyShader = Shader::Build("sky", kSkyVertex, kSkyFragment, error);
+    const std::string fragment = kMeshFragment;
+    const std::string textured = "#version 330 core\n#define TEXTURED\n" + fragment.substr(fragment.find('\n') + 1);
+    impl->meshShader = Shader::Build("mesh", kMeshVertex, textured.c_str(), error);
+    if (impl->meshShader) impl->plainShader = Shader::Build("plain mesh", kMeshVertex, kMeshFragment, error);
+    if (impl->plainShader) impl->skyShader = Shader::Build("sky", kSkyVertex, kSkyFragment, error);
     if (impl->skyShader) impl->particleShader = Shader::Build("particle", kParticleVertex, kParticleFragment, error);
-    if (impl->particleShader) impl->uiShader = Shader::Build("ui", kUiVertex, kUiFragment, error);
+    if (impl->particleShader) impl->stretchShader = Shader::Build("stretch", kStretchVertex, kStretchFragment, error);
+    if (impl->stretchShader) impl->uiShader = Shader::Build("ui", kUiVertex, kUiFragment, error);
     if (!impl->uiShader) return nullptr;
     impl->Setup();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
@@ -1006,7 +1141,7 @@ void Renderer::Draw(World& world) {
     std::vector<UiDrawItem> ui;
     if (impl_->uiSource) ui = impl_->uiSource(world);
     const bool covered = MergeScreenFills(ui);
-    const bool still = impl_->skipUnchanged && !impl_->overlay && !Camera::Active(world) && impl_->drewBefore &&
+    const bool still = impl_->skipUnchanged && !impl_->overlay && !impl_->ActiveCamera(world) && impl_->drewBefore &&
                        impl_->lastWidth == impl_->window.DrawableWidth() &&
                        impl_->lastHeight == impl_->window.DrawableHeight() && SameUi(ui, impl_->lastUi);
     impl_->drewLast = !still;

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace engine {
@@ -311,6 +312,51 @@ TEST_F(WorldTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(world.Find("r"), &object);
+}
+
+// Readers that keep lists of components rescan only when the version moves: every change that
+// can add an object's components to such a list or take them off must move it, and a move of a
+// transform (which every frame of a driving car makes) must not.
+struct StructureCase {
+    const char* name;
+    std::function<void(World&, GameObject& object, GameObject& other)> change;
+    bool moves;
+};
+
+class StructureVersionTest : public WorldTest, public testing::WithParamInterface<StructureCase> {};
+
+TEST_P(StructureVersionTest, MovesWithWhatListsOfComponentsDependOn) {
+    GameObject& object = Make("object").GetGameObject();
+    GameObject& other = world.CreateObject("other");
+    Frame();
+    const std::uint64_t before = world.StructureVersion();
+    GetParam().change(world, object, other);
+    Frame();
+    EXPECT_EQ(world.StructureVersion() != before, GetParam().moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StructureVersionTest,
+    testing::Values(
+        StructureCase{"ComponentAdded", [](World&, GameObject& o, GameObject&) { o.AddComponent<Recorder>(); }, true},
+        StructureCase{"ComponentDestroyed",
+                      [](World& w, GameObject& o, GameObject&) { w.Destroy(*o.GetComponent<Recorder>()); }, true},
+        StructureCase{"ObjectDestroyed", [](World& w, GameObject& o, GameObject&) { w.Destroy(o); }, true},
+        StructureCase{"Deactivated", [](World&, GameObject& o, GameObject&) { o.SetActive(false); }, true},
+        StructureCase{"Reparented",
+                      [](World&, GameObject& o, GameObject& p) { o.GetTransform().SetParent(&p.GetTransform()); }, true},
+        StructureCase{"LayerChanged", [](World&, GameObject& o, GameObject&) { o.SetLayer(3); }, true},
+        StructureCase{"Moved", [](World&, GameObject& o, GameObject&) { o.GetTransform().SetPosition({4, 5, 6}); },
+                      false},
+        StructureCase{"Nothing", [](World&, GameObject&, GameObject&) {}, false}),
+    [](const testing::TestParamInfo<StructureCase>& info) { return info.param.name; });
+
+TEST(StructureVersionWorldsTest, NoTwoWorldsShareAVersion) {
+    auto first = std::make_unique<World>();
+    const std::uint64_t old = first->StructureVersion();
+    first.reset();
+    const World second;
+    EXPECT_NE(second.StructureVersion(), old);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Render.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/MeshBuilder.h"
 #include "platform/tween/PoseTween.h"
 #include "platform/tween/ScaleTween.h"
 #include "platform/tween/SplineMover.h"
@@ -100,6 +101,52 @@ TEST_F(StaticBatchTest, MergesEachMaterialInWorldSpaceWithIndicesIntoItsOwnVerti
     ExpectNear(Position(doors, 0), {20, 0, -2});
     EXPECT_EQ(doors.renderers, (std::vector<const MeshRenderer*>{door.GetComponent<MeshRenderer>()}));
 }
+
+TEST_F(StaticBatchTest, ClosedSolidsGoInABatchOfTheirOwnAndOpenShapesStayTwoSided) {
+    Mesh box("box"), plane("plane");
+    ASSERT_TRUE(BuildPrimitive("box", box));
+    ASSERT_TRUE(BuildPrimitive("plane", plane));
+    MeshRenderer& wall = Render(house, {&brick});
+    wall.mesh = &box;
+    Render(door, {&brick}).mesh = &plane;
+    Render(lamp, {&brick}).mesh = &box;
+    const std::vector<MaterialBatch> batches = MergeStaticBatch(GatherStaticBatch(root).renderers, 100.0f);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].material, &brick);
+    EXPECT_TRUE(batches[0].closed);
+    EXPECT_EQ(batches[0].renderers.size(), 2u);
+    EXPECT_EQ(batches[1].material, &brick);
+    EXPECT_FALSE(batches[1].closed);
+}
+
+// A culled batch keeps only the faces wound counter-clockwise seen from outside: a piece whose
+// model mirrors it must have its windings turned back, or its outer faces would be the culled ones.
+class StaticBatchMirrorTest : public StaticBatchTest, public testing::WithParamInterface<Vec3> {};
+
+TEST_P(StaticBatchMirrorTest, EveryTriangleOfAClosedSolidFacesOutwardInWorldSpace) {
+    Mesh box("box");
+    ASSERT_TRUE(BuildPrimitive("box", box));
+    house.GetTransform().SetLocalScale(GetParam());
+    Render(house, {&brick}).mesh = &box;
+    const std::vector<MaterialBatch> batches = MergeStaticBatch(GatherStaticBatch(root).renderers, 100.0f);
+    ASSERT_EQ(batches.size(), 1u);
+    const MaterialBatch& batch = batches[0];
+    ASSERT_TRUE(batch.closed);
+    const Vec3 centre = house.GetTransform().Position();
+    ASSERT_EQ(batch.indices.size(), box.indices.size());
+    for (std::size_t i = 0; i < batch.indices.size(); i += 3) {
+        const Vec3 a = Position(batch, batch.indices[i]), b = Position(batch, batch.indices[i + 1]),
+                   c = Position(batch, batch.indices[i + 2]);
+        const Vec3 outward = (a + b + c) / 3.0f - centre;
+        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), outward), 0.0f) << "triangle " << i / 3;
+        // The normals still point out of the solid, so it shades as before.
+        EXPECT_GT(glm::dot(Normal(batch, batch.indices[i]), outward), 0.0f) << "triangle " << i / 3;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, StaticBatchMirrorTest,
+                         testing::Values(Vec3(1, 1, 1), Vec3(-1, 1, 1), Vec3(-1, -1, 1), Vec3(2, -3, 0.5f),
+                                         Vec3(-1, -1, -1)));
 
 TEST_F(StaticBatchTest, LeavesOutWhatIsDrawnSlotBySlotOrNotAtAll) {
     MeshRenderer& layered = Render(house, {&brick, &dirt});  // a dirt layer over the body
