@@ -215,6 +215,7 @@ int PlayMonkey(const MonkeyRun& run, engine::Engine& engine) {
         if (level == engine::LogLevel::Error) errors.emplace_back(line);
     });
     engine::World& world = engine.GetWorld();
+    world.Chance().Seed(static_cast<std::uint32_t>(run.seed));  // the game's chances replay with the seed too
     Monkey monkey(world, engine.Queue(), run.seed);
     const long long frames = static_cast<long long>(std::ceil(run.seconds / run.dt - 1e-9));
     int quits = 0;

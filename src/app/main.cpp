@@ -235,6 +235,8 @@ int Play(const app::CommandLine& line, const std::filesystem::path& dataFolder, 
     engine::Log::Info("[app] start-up: engine made at ", MsSinceStart(), " ms");
     engine::Screen::Current().ReadQuality(&store);
     engine::World& world = engine.GetWorld();
+    // Only play leaves its chances to the machine; every other run keeps the world's fixed seed.
+    world.Chance().SeedFromMachine();
     content->Install(world);
     game::UnsavedProgressNotice::Install(world);
     if (line.scene ? !world.LoadScene(*line.scene) : !world.LoadScene(0)) {

@@ -4,7 +4,7 @@
 #include "platform/core/Schema.h"
 #include "platform/core/Transform.h"
 
-#include <random>
+#include "platform/core/World.h"
 
 namespace game {
 
@@ -29,8 +29,7 @@ void ShowRandomButton::ShowOne() {
     const engine::Transform& transform = GetGameObject().GetTransform();
     const int count = transform.ChildCount();
     if (count == 0) return;
-    static std::mt19937 random{std::random_device{}()};
-    const int index = std::uniform_int_distribution<int>(0, count - 1)(random);
+    const int index = GetWorld().Chance().Range(0, count);
     transform.GetChild(index).GetGameObject().SetActive(true);
 }
 

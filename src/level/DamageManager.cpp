@@ -32,11 +32,6 @@ void PlayClipAt(engine::World& world, const engine::Ref<engine::AudioClip>& clip
     world.Destroy(speaker, static_cast<float>(std::max(clip->LengthSeconds(), kMinSoundSeconds)));
 }
 
-std::mt19937& HitSoundPicker() {
-    static std::mt19937 picker{std::random_device{}()};
-    return picker;
-}
-
 }  // namespace
 
 void DamageManager::Describe(engine::Schema<DamageManager>& s) {
@@ -67,7 +62,7 @@ void DamageManager::ApplyDamage(int damage) {
     }
     if (!HitSound.empty()) {
         std::uniform_int_distribution<std::size_t> pick(0, HitSound.size() - 1);
-        if (const engine::Ref<engine::AudioClip>& clip = HitSound[pick(HitSoundPicker())]) {
+        if (const engine::Ref<engine::AudioClip>& clip = HitSound[pick(GetWorld().Chance().Engine())]) {
             PlayClipAt(GetWorld(), clip, GetTransform().Position());
         }
     }

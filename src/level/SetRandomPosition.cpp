@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
 
-#include <random>
+#include "platform/core/World.h"
 
 namespace game {
 
@@ -18,8 +18,7 @@ void SetRandomPosition::SetPostionNow(engine::Transform& player, engine::Transfo
                            " (they pair by index and need at least one); the phone call stays where it is");
         return;
     }
-    static std::mt19937 random{std::random_device{}()};
-    const std::size_t index = std::uniform_int_distribution<std::size_t>(0, DummyPlayer.size() - 1)(random);
+    const auto index = static_cast<std::size_t>(GetWorld().Chance().Range(0, static_cast<int>(DummyPlayer.size())));
     const engine::Transform* playerMarker = DummyPlayer[index].Get();
     const engine::Transform* cameraMarker = Camera[index].Get();
     if (!playerMarker || !cameraMarker) {

@@ -16,11 +16,6 @@ void Ragdoll(engine::GameObject& object) {
     for (engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>(true)) collider->enabled = true;
 }
 
-std::mt19937& SoundPicker() {
-    static std::mt19937 picker{std::random_device{}()};
-    return picker;
-}
-
 }  // namespace
 
 void CameraViewSetting::Describe(engine::Schema<CameraViewSetting>& s) {
@@ -56,7 +51,7 @@ void BikeComponents::Update() {
     // A bike with no clip to cry with stays silent rather than reaching past the list.
     if (aiVechicle != kEmptyEngineOn && !deathSoundClips.empty()) {
         std::uniform_int_distribution<std::size_t> pick(0, deathSoundClips.size() - 1);
-        const engine::Ref<engine::AudioClip>& clip = deathSoundClips[pick(SoundPicker())];
+        const engine::Ref<engine::AudioClip>& clip = deathSoundClips[pick(GetWorld().Chance().Engine())];
         auto* voice = rider->GetGameObject().GetComponent<engine::AudioSource>();
         if (clip && voice && voice->Runs()) voice->PlayOneShot(clip);
     }

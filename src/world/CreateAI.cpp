@@ -62,6 +62,8 @@ engine::PhysicsWorld* CreateAI::Physics() const {
 int CreateAI::Range(int low, int high) { return high <= low ? low : std::uniform_int_distribution<int>(low, high - 1)(random_); }
 float CreateAI::Range(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random_); }
 
+void CreateAI::Awake() { random_.seed(GetWorld().Chance().Next()); }
+
 void CreateAI::Start() {
     vehicleChaseTimer = 0;
     AICScript = engine::TrafficController::instance;

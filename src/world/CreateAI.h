@@ -59,9 +59,10 @@ public:
     void OffVehicles();
     // Reseeds the draws (pool entry, way, lane, pedestrian point), for tests.
     void Seed(unsigned seed) { random_.seed(seed); }
+    void Awake() override;
 
 private:
-    std::minstd_rand random_{std::random_device{}()};
+    std::minstd_rand random_;  // seeded from the world's chance on waking
     std::vector<engine::Collider*> found_;
 
     engine::Routine SpawnRoutine();

@@ -16,6 +16,7 @@
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/System.h"
 
@@ -43,6 +44,8 @@ public:
     void RunFrame(double realSeconds);
     Clock& Time() { return clock_; }
     const Clock& Time() const { return clock_; }
+    // Chance for the game's random choices; a fixed seed until the application seeds it.
+    Random& Chance() { return random_; }
 
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Deep-copies ORIGINAL and its descendants with their components; references the copies hold
@@ -199,6 +202,7 @@ private:
     void ReportRepeatedThrows();
 
     Clock clock_;
+    Random random_;
     DelayedCalls calls_;
     RoutineScheduler routines_{clock_};
     System* input_ = nullptr;

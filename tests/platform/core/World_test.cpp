@@ -359,5 +359,23 @@ TEST(StructureVersionWorldsTest, NoTwoWorldsShareAVersion) {
     EXPECT_NE(second.StructureVersion(), old);
 }
 
+// Two runs of the same scene make the same random choices unless play seeds them from the machine:
+// a scenario script that passed once passes every time.
+TEST(WorldChanceTest, WorldsDrawTheSameUntilReseeded) {
+    World first;
+    World second;
+    std::vector<int> a, b;
+    for (int i = 0; i < 8; ++i) {
+        a.push_back(first.Chance().Range(0, 1000));
+        b.push_back(second.Chance().Range(0, 1000));
+    }
+    EXPECT_EQ(a, b);
+    second.Chance().Seed(7);
+    World third;
+    third.Chance().Seed(7);
+    EXPECT_EQ(second.Chance().Next(), third.Chance().Next());
+    EXPECT_EQ(first.Chance().Range(5, 5), 5) << "an empty range gives its low end";
+}
+
 }  // namespace
 }  // namespace engine
