@@ -408,7 +408,7 @@ def grid(mode, first, count, title):
 
 
 def level_canvas():
-    hint = obj("LevelHint", [rect((0, 40), (900, 50), (0.5, 0)), image([0.95, 0.7, 0.15, 0.9], raycastTarget=False),
+    hint = obj("LevelHint", [rect((0, 82), (900, 50), (0.5, 0)), image([0.95, 0.7, 0.15, 0.9], raycastTarget=False),
                              {"type": "FirstTimeGame"}], [
         obj("LevelHintText", [label("Level 1 is open: tap it to begin. Each level you finish opens the next.", 24, [0.1, 0.1, 0.1, 1])])])
     modes = obj("LevelModes", [full(), image(SHADE)], [
