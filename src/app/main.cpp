@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/store/DataFiles.h"
 #include "platform/store/Store.h"
 #include "level/ScenarioCheck.h"
 #include "progress/PrefsManager.h"
@@ -93,14 +94,17 @@ struct DataServices {
     explicit DataServices(const std::filesystem::path& dataFolder)
         : store(dataFolder / "prefs.sqlite"),
           analytics(dataFolder / "analytics.jsonl"),
-          remote({.file = dataFolder / "remote-config.json", .url = store.GetString("RemoteConfigUrl", "")}) {
+          remote({.file = dataFolder / "remote-config.json", .url = store.GetString("RemoteConfigUrl", "")}),
+          files(dataFolder) {
         engine::Store::SetCurrent(&store);
+        engine::DataFiles::SetCurrent(&files);
         engine::AnalyticsLog::SetCurrent(&analytics);
         engine::RemoteConfig::SetCurrent(&remote);
     }
     ~DataServices() {
         engine::Store::SetCurrent(nullptr);
         engine::AnalyticsLog::SetCurrent(nullptr);
+        engine::DataFiles::SetCurrent(nullptr);
     }
     DataServices(const DataServices&) = delete;
     DataServices& operator=(const DataServices&) = delete;
@@ -108,6 +112,7 @@ struct DataServices {
     engine::Store store;
     engine::AnalyticsLog analytics;
     engine::RemoteConfig remote;
+    engine::DataFiles files;  // the promoters' caches
 };
 
 engine::FramePacer WindowPacer(const engine::Window& window, const engine::Store& store) {

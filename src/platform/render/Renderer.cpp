@@ -14,6 +14,7 @@
 #include "platform/render/UiGeometry.h"
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
+#include "platform/ui/UiImages.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -21,11 +22,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -452,6 +455,7 @@ struct Renderer::Impl {
     // The texture for an image file under the texture folder; white when it cannot be read.
     GLuint Texture(const std::string& name) {
         if (name.empty()) return white;
+        if (UiImages::IsImageName(name)) return RuntimeImage(name);
         const std::string file = (textureFolder / name).string();
         if (const auto found = textures.find(file); found != textures.end()) return found->second ? found->second : white;
         // Content names a picture in the texture folder, never a path elsewhere on the disk.
@@ -477,6 +481,30 @@ struct Renderer::Impl {
             stbi_image_free(pixels);
         }
         textures.emplace(file, texture);
+        return texture ? texture : white;
+    }
+
+    // A picture the game made while running; its name is never reused, so it is uploaded once.
+    GLuint RuntimeImage(const std::string& name) {
+        if (const auto found = textures.find(name); found != textures.end()) return found->second ? found->second : white;
+        const DecodedImage* image = UiImages::Find(name);
+        GLuint texture = 0;
+        if (image && image->Ok()) {
+            // Stored top row first; texture coordinates have v up, as for the files.
+            const std::size_t row = static_cast<std::size_t>(image->width) * 4;
+            std::vector<std::uint8_t> flipped(image->rgba.size());
+            for (int y = 0; y < image->height; ++y) {
+                std::copy_n(image->rgba.data() + static_cast<std::size_t>(image->height - 1 - y) * row, row,
+                            flipped.data() + static_cast<std::size_t>(y) * row);
+            }
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         flipped.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        textures.emplace(name, texture);
         return texture ? texture : white;
     }
 

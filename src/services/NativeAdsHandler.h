@@ -1,0 +1,183 @@
+#pragma once
+// The promoters of other apps: a catalogue downloaded from a URL set in the scene (or stored by the
+// player), cached with its icons in the data folder and refreshed when the server has a higher
+// version, shown as one randomly chosen app in a slot (NativeAdsHandler and four variants) or as a
+// list (MoreAppsHandler). The variants share this one implementation and differ only in their
+// PromoVariant: file names, log prefix, which logs they write, the list fill.
+#include "platform/core/Behaviour.h"
+#include "platform/core/MethodCall.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SchemaFwd.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class JsonValue;
+class ScrollList;
+}  // namespace engine
+
+namespace game {
+
+struct AppItem {
+    std::string AppTitle;
+    std::string IconUrl;
+    std::string Id;
+};
+
+struct CrossPromoDescriptor {
+    int Version = 0;
+    int AppsCount = 0;
+    std::vector<AppItem> Items;
+};
+using MoreAppsDescriptor = CrossPromoDescriptor;
+
+// A promoter's files in the data folder: the catalogue, and the icon of item i. Names are built
+// from the class's own constants and the index only, never from what a server sends.
+struct PromoFiles {
+    const char* settingsFile;  // the cached catalogue
+    const char* imagePrefix;   // + i + ".png"
+
+    std::string SettingsFilePath() const;
+    bool SettingsFileExists() const;
+    std::string ImageName(int index) const;
+    std::string ImagePath(int index) const;
+    // The cached icon of INDEX as a sprite name for an image or list entry; empty (with an error
+    // line) when it is missing or not a picture.
+    std::string Sprite(int index, std::string_view logPrefix) const;
+};
+
+inline constexpr PromoFiles NativeAdsUtils{"Promkit_NativeAds.json", "NativeAds_"};
+inline constexpr PromoFiles SelfCrossPromoUtils{"Promkit_SelfCrossPromo.json", "SelfCrossPromo_"};
+inline constexpr PromoFiles GameLink2Utils{"GameLink2_NativeAds.json", "Gamelink2NativeAds_"};
+inline constexpr PromoFiles GameLink3Utils{"GameLink3_NativeAds.json", "Gamelink3NativeAds_"};
+inline constexpr PromoFiles IconLinkUtils{"icon_Ads.json", "IconAds_"};
+inline constexpr PromoFiles Utils{"Promkit_MoreApps.json", "MoreAppIcon_"};
+
+struct PromoVariant {
+    const PromoFiles* files;
+    const char* logPrefix;
+    bool errorLogs;   // false: only the informational lines are written
+    bool list;        // fills a scrolling list instead of one slot
+    bool* updatesChecked;  // the class's once-per-run flag
+};
+
+class NativeAdsHandler : public engine::Behaviour {
+public:
+    static void Describe(engine::Schema<NativeAdsHandler>& s);
+
+    static constexpr const char* KEY_APPLIST = "AppsList";
+    static constexpr const char* KEY_ANDROID = "-Android";
+    static constexpr const char* KEY_IOS = "-iOS";
+    // What a download may bring: the catalogue and each icon, and an icon's pixels.
+    static constexpr std::size_t kCatalogueBytes = 256 * 1024;
+    static constexpr std::size_t kIconBytes = 2 * 1024 * 1024;
+    static constexpr std::size_t kIconPixels = 1024 * 1024;
+
+    NativeAdsHandler();
+
+    bool logOn = true;
+    std::string url;     // the catalogue; the stored string under urlKey wins when set
+    std::string urlKey;  // the store key a player sets the catalogue URL under
+    std::string storeDetailsUrl;  // the store's details page; the stored "StoreDetailsUrl" wins
+    std::string appId;            // this app's package identifier; the stored "AppId" wins
+    int connectTimeoutMs = 3000;
+    int totalTimeoutMs = 10000;
+    engine::Ref<engine::Image> PromoImage;
+    engine::Ref<engine::Button> PlayBtn;
+    engine::Ref<engine::GameObject> closeButton;
+    // The list promoter's list and the button that opens it.
+    engine::Ref<engine::ScrollList> list;
+    engine::Ref<engine::GameObject> _moreAppsBtn;
+    // Made when a slot is filled and when its close button is pressed (the banner's hide and show).
+    std::vector<engine::MethodCall> onSlotShown;
+    std::vector<engine::MethodCall> onClosed;
+
+    std::optional<CrossPromoDescriptor> _currentDesc;
+    int randomNumberofApps = -1;
+    std::string id;
+
+    void Start() override;
+    void checkForUpdates();
+    engine::Routine DownloadJsonDescriptor();
+    void loadConfig();
+    std::optional<CrossPromoDescriptor> parseResponse(const std::string& json) const;
+    static std::optional<AppItem> parseItem(const engine::JsonValue& entry);
+    engine::Routine updateNativeAds(std::string responseJson);
+    engine::Routine updateUI(bool forceReplace);
+    engine::Routine downloadImage(int index);
+    engine::MethodCall getBtnAction(const std::string& appId) const;
+    // What a Play button or list entry makes: the store page of APP_ID in the browser.
+    void OpenStorePage(std::string appId);
+    void ClosebuttonClick();
+
+    const PromoVariant& Variant() const { return *variant_; }
+    // Forgets that this run checked for updates, for every class (tests start "a new run").
+    static void ResetRun();
+
+protected:
+    explicit NativeAdsHandler(const PromoVariant& variant);
+
+private:
+    void Info(const std::string& line) const;
+    void Error(const std::string& line) const;
+    std::string CatalogueUrl() const;
+    std::string OwnId() const;
+    engine::Routine FetchImage(int index);
+    void FillSlot();
+    engine::Routine FillList(bool forceReplace);
+    void LoadBuiltIn();
+
+    const PromoVariant* variant_;
+};
+
+class SelfCrossPromotionHandler final : public NativeAdsHandler {
+public:
+    static void Describe(engine::Schema<SelfCrossPromotionHandler>& s);
+    SelfCrossPromotionHandler();
+    engine::Routine updateMoreAppsPage(std::string responseJson) { return updateNativeAds(std::move(responseJson)); }
+};
+
+class GameLink2Handler final : public NativeAdsHandler {
+public:
+    static void Describe(engine::Schema<GameLink2Handler>& s);
+    GameLink2Handler();
+};
+
+class GameLink3Handler final : public NativeAdsHandler {
+public:
+    static void Describe(engine::Schema<GameLink3Handler>& s);
+    GameLink3Handler();
+};
+
+class IconLinkHandler final : public NativeAdsHandler {
+public:
+    static void Describe(engine::Schema<IconLinkHandler>& s);
+    IconLinkHandler();
+};
+
+class MoreAppsHandler final : public NativeAdsHandler {
+public:
+    static void Describe(engine::Schema<MoreAppsHandler>& s);
+    MoreAppsHandler();
+    engine::Routine updateMoreAppsPage(std::string responseJson) { return updateNativeAds(std::move(responseJson)); }
+};
+
+// The list promoter's built-in entries, given in the scene (one index across the three lists);
+// the promoter takes them at start and removes this component.
+class MoreAppsItemLoader final : public engine::Behaviour {
+public:
+    static void Describe(engine::Schema<MoreAppsItemLoader>& s);
+    std::vector<std::string> androidIds;
+    std::vector<std::string> androidNames;
+    std::vector<std::string> androidIcons;  // sprites under content/assets/textures/
+};
+
+}  // namespace game
