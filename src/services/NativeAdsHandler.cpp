@@ -146,6 +146,11 @@ void NativeAdsHandler::Error(const std::string& line) const {
     if (variant_->errorLogs) engine::Log::Error(variant_->logPrefix, line);
 }
 
+std::shared_ptr<engine::HttpTransfer> NativeAdsHandler::Request(const std::string& address, std::size_t maxBytes) const {
+    return engine::HttpClient::Fetch(
+        {.url = address, .connectTimeoutMs = connectTimeoutMs, .totalTimeoutMs = totalTimeoutMs, .maxBytes = maxBytes});
+}
+
 std::string NativeAdsHandler::CatalogueUrl() const { return Stored(urlKey.c_str(), url); }
 std::string NativeAdsHandler::OwnId() const { return Stored("AppId", appId); }
 
@@ -171,10 +176,7 @@ engine::Routine NativeAdsHandler::DownloadJsonDescriptor() {
         Info("no catalogue URL set; nothing downloaded");
         co_return;
     }
-    auto transfer = engine::HttpClient::Fetch({.url = address,
-                                               .connectTimeoutMs = connectTimeoutMs,
-                                               .totalTimeoutMs = totalTimeoutMs,
-                                               .maxBytes = kCatalogueBytes});
+    const auto transfer = Request(address, kCatalogueBytes);
     co_await Await(transfer);
     if (!transfer->result.ok) {
         Error("WWW error: " + transfer->result.error);
@@ -277,10 +279,7 @@ engine::Routine NativeAdsHandler::FetchImage(int index) {
         co_yield false;
         co_return;
     }
-    auto transfer = engine::HttpClient::Fetch({.url = address,
-                                               .connectTimeoutMs = connectTimeoutMs,
-                                               .totalTimeoutMs = totalTimeoutMs,
-                                               .maxBytes = kIconBytes});
+    const auto transfer = Request(address, kIconBytes);
     co_await Await(transfer);
     if (!transfer->result.ok) {
         Error("WWW error: " + transfer->result.error);

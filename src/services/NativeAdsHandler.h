@@ -11,6 +11,7 @@
 #include "platform/core/SchemaFwd.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+struct HttpTransfer;
 class JsonValue;
 class ScrollList;
 }  // namespace engine
@@ -128,6 +130,7 @@ protected:
 private:
     void Info(const std::string& line) const;
     void Error(const std::string& line) const;
+    std::shared_ptr<engine::HttpTransfer> Request(const std::string& address, std::size_t maxBytes) const;
     std::string CatalogueUrl() const;
     std::string OwnId() const;
     engine::Routine FetchImage(int index);
