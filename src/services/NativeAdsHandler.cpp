@@ -338,10 +338,8 @@ void NativeAdsHandler::FillSlot() {
     engine::SetActive(closeButton, true);
     if (PromoImage) {
         PromoImage->GetGameObject().SetActive(true);
-        if (!PromoImage->sprite.empty() && engine::UiImages::IsImageName(PromoImage->sprite)) {
-            engine::UiImages::Remove(PromoImage->sprite);
-        }
-        PromoImage->sprite = variant_->files->Sprite(chosen, variant_->logPrefix);
+        ForgetImages();
+        PromoImage->sprite = Icon(chosen);
     }
     if (PlayBtn) PlayBtn->onClick = {getBtnAction(id)};
     engine::InvokeAll(onSlotShown);
@@ -359,16 +357,32 @@ engine::Routine NativeAdsHandler::FillList(bool forceReplace) {
             if (!haveIcon) Error("Failded to load image");
         }
         if (!haveIcon || !list || !_currentDesc) continue;
+        if (i >= _currentDesc->AppsCount) break;  // replaced by a shorter one meanwhile
         if (!cleared) {
             list->Clear();
+            ForgetImages();
             cleared = true;
         }
         const AppItem& item = _currentDesc->Items[static_cast<std::size_t>(i)];
         if (item.Id == own) continue;
-        list->AddEntry(variant_->files->Sprite(i, variant_->logPrefix), item.AppTitle, getBtnAction(item.Id));
+        list->AddEntry(Icon(i), item.AppTitle, getBtnAction(item.Id));
+        co_await engine::WaitNextFrame{};  // one icon decoded a frame
     }
     engine::SetActive(_moreAppsBtn, list && list->Count() > 0);
 }
+
+std::string NativeAdsHandler::Icon(int index) {
+    std::string sprite = variant_->files->Sprite(index, variant_->logPrefix);
+    if (!sprite.empty()) images_.push_back(sprite);
+    return sprite;
+}
+
+void NativeAdsHandler::ForgetImages() {
+    for (const std::string& name : images_) engine::UiImages::Remove(name);
+    images_.clear();
+}
+
+void NativeAdsHandler::OnDestroy() { ForgetImages(); }
 
 void NativeAdsHandler::LoadBuiltIn() {
     engine::SetActive(_moreAppsBtn, false);

@@ -78,10 +78,12 @@ public:
     static constexpr const char* KEY_APPLIST = "AppsList";
     static constexpr const char* KEY_ANDROID = "-Android";
     static constexpr const char* KEY_IOS = "-iOS";
-    // What a download may bring: the catalogue and each icon, and an icon's pixels.
+    // What a download may bring: the catalogue and each icon, and an icon's pixels. An icon is
+    // decoded on the main thread when it is shown, one a frame: 512x512 (a store icon's size)
+    // costs a few milliseconds there, a bigger one could cost a frame.
     static constexpr std::size_t kCatalogueBytes = 256 * 1024;
     static constexpr std::size_t kIconBytes = 2 * 1024 * 1024;
-    static constexpr std::size_t kIconPixels = 1024 * 1024;
+    static constexpr std::size_t kIconPixels = 512 * 512;
 
     NativeAdsHandler();
 
@@ -107,6 +109,7 @@ public:
     std::string id;
 
     void Start() override;
+    void OnDestroy() override;
     void checkForUpdates();
     engine::Routine DownloadJsonDescriptor();
     void loadConfig();
@@ -137,8 +140,19 @@ private:
     void FillSlot();
     engine::Routine FillList(bool forceReplace);
     void LoadBuiltIn();
+    // The cached icon of INDEX as a sprite this promoter owns until ForgetImages or its end.
+    std::string Icon(int index);
+    void ForgetImages();
+
+    // A copy of the promoter owns none of the original's pictures.
+    struct Owned : std::vector<std::string> {
+        Owned() = default;
+        Owned(const Owned&) : std::vector<std::string>() {}
+        Owned& operator=(const Owned&) { return *this; }
+    };
 
     const PromoVariant* variant_;
+    Owned images_;
 };
 
 class SelfCrossPromotionHandler final : public NativeAdsHandler {

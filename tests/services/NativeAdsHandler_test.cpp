@@ -298,6 +298,42 @@ TEST_F(PromoTest, EachVariantKeepsItsOwnFilesAndPrefix) {
     }
 }
 
+TEST_F(PromoTest, AnUnreadableCacheLeavesTheSlotAsDesignedAndFetchesNothing) {
+    folder.Write("Promkit_NativeAds.json", "{\"Version\": 1, \"AppsList-Android\": [");
+    server.Set("/catalogue.json", {.body = Catalogue(2, {{"com.a", "/a.png"}})});
+    engine::LogCapture log;
+    NativeAdsHandler& handler = Make();
+    Settle();
+    EXPECT_EQ(log.Count("NativeAds: Json parse error"), 1);
+    EXPECT_EQ(log.Count("NativeAds: desciptor is NULL"), 1);
+    EXPECT_FALSE(handler._currentDesc);
+    EXPECT_EQ(server.Requests(), 0);
+    EXPECT_FALSE(close->ActiveSelf());
+}
+
+TEST_F(PromoTest, APromoterGoneMidDownloadStopsAndLetsItsPicturesGo) {
+    Cached("Promkit_NativeAds.json", Catalogue(1, {{"com.a", "/a.png"}}), "NativeAds_", 1);
+    server.Set("/catalogue.json", {.body = Catalogue(2, {{"com.b", "/b.png"}}), .delayMs = 300});
+    NativeAdsHandler& handler = Make();
+    Frame();
+    const std::string shown = promoImage->sprite;
+    ASSERT_NE(engine::UiImages::Find(shown), nullptr);
+    world.Destroy(handler.GetGameObject());
+    Settle();
+    EXPECT_EQ(engine::UiImages::Find(shown), nullptr);
+    EXPECT_EQ(FileText("Promkit_NativeAds.json"), Catalogue(1, {{"com.a", "/a.png"}}));
+}
+
+TEST_F(PromoTest, TheQuietVariantsWriteNoErrorLines) {
+    engine::LogCapture log;
+    GameLink2Handler& handler = Make<GameLink2Handler>();
+    handler.url = "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/catalogue.json";
+    Settle();
+    EXPECT_TRUE(log.Contains("NativeAds: data path: "));
+    EXPECT_FALSE(log.Contains("WWW error"));
+    EXPECT_TRUE(Files().empty());
+}
+
 // ---- servers that misbehave
 
 struct Hostile {

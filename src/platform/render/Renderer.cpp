@@ -956,6 +956,12 @@ struct Renderer::Impl {
     }
 
     void Ui(const std::vector<UiDrawItem>& items) {
+        for (const std::string& gone : UiImages::TakeRemoved()) {
+            if (const auto found = textures.find(gone); found != textures.end()) {
+                if (found->second) glDeleteTextures(1, &found->second);
+                textures.erase(found);
+            }
+        }
         const int width = window.DrawableWidth(), height = window.DrawableHeight();
         if (items.empty() || width <= 0 || height <= 0) return;
         const Letterbox box = Letterbox::Fit(float(width), float(height));

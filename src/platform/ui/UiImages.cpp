@@ -1,6 +1,7 @@
 #include "platform/ui/UiImages.h"
 
 #include <map>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 struct Held {
     std::map<std::string, DecodedImage, std::less<>> images;
     unsigned long next = 1;
+    std::vector<std::string> removed;
 };
 
 Held& Images() {
@@ -32,7 +34,12 @@ const DecodedImage* UiImages::Find(std::string_view name) {
 
 void UiImages::Remove(std::string_view name) {
     Held& held = Images();
-    if (const auto found = held.images.find(name); found != held.images.end()) held.images.erase(found);
+    if (const auto found = held.images.find(name); found != held.images.end()) {
+        held.removed.push_back(found->first);
+        held.images.erase(found);
+    }
 }
+
+std::vector<std::string> UiImages::TakeRemoved() { return std::exchange(Images().removed, {}); }
 
 }  // namespace engine
