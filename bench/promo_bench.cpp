@@ -2,7 +2,7 @@
 // shows it) by size, and the longest frame while a list promoter downloads a catalogue of six apps
 // and their icons from a server on 127.0.0.1 and fills its list (counters: longest and median
 // frame in milliseconds, frames the download took).
-#include "services/NativeAdsHandler.h"
+#include "services/MoreAppsHandler.h"
 
 #include "platform/assets/ImageDecode.h"
 #include "platform/core/Core.h"

@@ -1,5 +1,8 @@
 #include "services/NativeAdsHandler.h"
 
+#include "services/MoreAppsItemLoader.h"
+#include "services/PromoterSchema.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
@@ -28,13 +31,6 @@ bool gameLink3Checked = false;
 bool iconLinkChecked = false;
 bool moreAppsChecked = false;
 
-constexpr PromoVariant kNativeAds{&NativeAdsUtils, "NativeAds: ", true, false, &nativeAdsChecked};
-constexpr PromoVariant kSelfCrossPromo{&SelfCrossPromoUtils, "SelfCrossPromo: ", false, false, &selfCrossPromoChecked};
-constexpr PromoVariant kGameLink2{&GameLink2Utils, "NativeAds: ", false, false, &gameLink2Checked};
-constexpr PromoVariant kGameLink3{&GameLink3Utils, "NativeAds: ", false, false, &gameLink3Checked};
-constexpr PromoVariant kIconLink{&IconLinkUtils, "NativeAds: ", false, false, &iconLinkChecked};
-constexpr PromoVariant kMoreApps{&Utils, "MoreAppsPage: ", true, true, &moreAppsChecked};
-
 engine::DataFiles* Files() { return engine::DataFiles::Current(); }
 
 std::string Stored(const char* key, const std::string& fallback) {
@@ -51,89 +47,23 @@ engine::Routine Await(std::shared_ptr<engine::HttpTransfer> transfer) {
 
 }  // namespace
 
-// ---- the file utility
-
-std::string PromoFiles::SettingsFilePath() const {
-    const engine::DataFiles* files = Files();
-    return files ? files->PathOf(settingsFile).string() : std::string(settingsFile);
-}
-
-bool PromoFiles::SettingsFileExists() const {
-    const engine::DataFiles* files = Files();
-    return files && files->Exists(settingsFile);
-}
-
-std::string PromoFiles::ImageName(int index) const { return imagePrefix + std::to_string(index) + ".png"; }
-
-std::string PromoFiles::ImagePath(int index) const {
-    const engine::DataFiles* files = Files();
-    return files ? files->PathOf(ImageName(index)).string() : ImageName(index);
-}
-
-std::string PromoFiles::Sprite(int index, std::string_view logPrefix) const {
-    const engine::DataFiles* files = Files();
-    if (!files || !files->Exists(ImageName(index))) return {};
-    const auto bytes = files->Read(ImageName(index), NativeAdsHandler::kIconBytes);
-    if (!bytes) {
-        engine::Log::Error(logPrefix, "cannot read ", ImagePath(index));
-        return {};
-    }
-    engine::DecodedImage image = engine::DecodePng(*bytes, NativeAdsHandler::kIconPixels);
-    if (!image.Ok()) {
-        engine::Log::Error(logPrefix, "cannot load ", ImagePath(index), ": ", image.error);
-        return {};
-    }
-    return engine::UiImages::Add(std::move(image));
-}
-
-// ---- the handler
-
-template <typename T>
-void DescribePromoter(engine::Schema<T>& s, const char* closeField) {
-    s.Field("logOn", &T::logOn)
-        .Field("url", &T::url)
-        .Field("urlKey", &T::urlKey)
-        .Field("storeDetailsUrl", &T::storeDetailsUrl)
-        .Field("appId", &T::appId)
-        .Field("connectTimeoutMs", &T::connectTimeoutMs)
-        .Field("totalTimeoutMs", &T::totalTimeoutMs)
-        .Field("PromoImage", &T::PromoImage)
-        .Field("PlayBtn", &T::PlayBtn)
-        .Field(closeField, &T::closeButton)
-        .Field("onSlotShown", &T::onSlotShown)
-        .Field("onClosed", &T::onClosed)
-        .Field("randomNumberofApps", &T::randomNumberofApps)
-        .Field("id", &T::id)
-        .Method("checkForUpdates", &T::checkForUpdates)
-        .Method("OpenStorePage", &T::OpenStorePage)
-        .Method("ClosebuttonClick", &T::ClosebuttonClick);
-}
+// Every promoter class: its files, its log prefix, whether it writes error lines, whether it fills
+// a list, and its once-per-run flag.
+const PromoVariant kNativeAdsVariant{&NativeAdsUtils, "NativeAds: ", true, false, &nativeAdsChecked};
+const PromoVariant kSelfCrossPromoVariant{&SelfCrossPromoUtils, "SelfCrossPromo: ", false, false, &selfCrossPromoChecked};
+const PromoVariant kGameLink2Variant{&GameLink2Utils, "NativeAds: ", false, false, &gameLink2Checked};
+const PromoVariant kGameLink3Variant{&GameLink3Utils, "NativeAds: ", false, false, &gameLink3Checked};
+const PromoVariant kIconLinkVariant{&IconLinkUtils, "NativeAds: ", false, false, &iconLinkChecked};
+const PromoVariant kMoreAppsVariant{&Utils, "MoreAppsPage: ", true, true, &moreAppsChecked};
 
 void NativeAdsHandler::Describe(engine::Schema<NativeAdsHandler>& s) { DescribePromoter(s, "closeButton"); }
-void SelfCrossPromotionHandler::Describe(engine::Schema<SelfCrossPromotionHandler>& s) { DescribePromoter(s, "closeBtn"); }
-void GameLink2Handler::Describe(engine::Schema<GameLink2Handler>& s) { DescribePromoter(s, "closeButton"); }
-void GameLink3Handler::Describe(engine::Schema<GameLink3Handler>& s) { DescribePromoter(s, "closeButton"); }
-void IconLinkHandler::Describe(engine::Schema<IconLinkHandler>& s) { DescribePromoter(s, "closeButton"); }
-void MoreAppsHandler::Describe(engine::Schema<MoreAppsHandler>& s) {
-    DescribePromoter(s, "closeButton");
-    s.Field("list", &MoreAppsHandler::list).Field("_moreAppsBtn", &MoreAppsHandler::_moreAppsBtn);
-}
-void MoreAppsItemLoader::Describe(engine::Schema<MoreAppsItemLoader>& s) {
-    s.Field("androidIds", &MoreAppsItemLoader::androidIds)
-        .Field("androidNames", &MoreAppsItemLoader::androidNames)
-        .Field("androidIcons", &MoreAppsItemLoader::androidIcons);
-}
 
-NativeAdsHandler::NativeAdsHandler() : NativeAdsHandler(kNativeAds) {}
+NativeAdsHandler::NativeAdsHandler() : NativeAdsHandler(kNativeAdsVariant) {}
 NativeAdsHandler::NativeAdsHandler(const PromoVariant& variant) : variant_(&variant) {}
-SelfCrossPromotionHandler::SelfCrossPromotionHandler() : NativeAdsHandler(kSelfCrossPromo) {}
-GameLink2Handler::GameLink2Handler() : NativeAdsHandler(kGameLink2) {}
-GameLink3Handler::GameLink3Handler() : NativeAdsHandler(kGameLink3) {}
-IconLinkHandler::IconLinkHandler() : NativeAdsHandler(kIconLink) {}
-MoreAppsHandler::MoreAppsHandler() : NativeAdsHandler(kMoreApps) {}
 
 void NativeAdsHandler::ResetRun() {
-    for (const PromoVariant* v : {&kNativeAds, &kSelfCrossPromo, &kGameLink2, &kGameLink3, &kIconLink, &kMoreApps}) {
+    for (const PromoVariant* v : {&kNativeAdsVariant, &kSelfCrossPromoVariant, &kGameLink2Variant, &kGameLink3Variant,
+                                   &kIconLinkVariant, &kMoreAppsVariant}) {
         *v->updatesChecked = false;
     }
 }
@@ -438,9 +368,3 @@ void NativeAdsHandler::ClosebuttonClick() {
 }  // namespace game
 
 ENGINE_REGISTER(game::NativeAdsHandler)
-ENGINE_REGISTER(game::SelfCrossPromotionHandler)
-ENGINE_REGISTER(game::GameLink2Handler)
-ENGINE_REGISTER(game::GameLink3Handler)
-ENGINE_REGISTER(game::IconLinkHandler)
-ENGINE_REGISTER(game::MoreAppsHandler)
-ENGINE_REGISTER(game::MoreAppsItemLoader)

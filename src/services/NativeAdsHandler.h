@@ -2,19 +2,20 @@
 // The promoters of other apps: a catalogue downloaded from a URL set in the scene (or stored by the
 // player), cached with its icons in the data folder and refreshed when the server has a higher
 // version, shown as one randomly chosen app in a slot (NativeAdsHandler and four variants) or as a
-// list (MoreAppsHandler). The variants share this one implementation and differ only in their
+// list (MoreAppsHandler). The other classes share this one implementation and differ only in their
 // PromoVariant: file names, log prefix, which logs they write, the list fill.
 #include "platform/core/Behaviour.h"
 #include "platform/core/MethodCall.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SchemaFwd.h"
+#include "services/CrossPromoDescriptor.h"
+#include "services/NativeAdsUtils.h"
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -28,48 +29,22 @@ class ScrollList;
 
 namespace game {
 
-struct AppItem {
-    std::string AppTitle;
-    std::string IconUrl;
-    std::string Id;
-};
-
-struct CrossPromoDescriptor {
-    int Version = 0;
-    int AppsCount = 0;
-    std::vector<AppItem> Items;
-};
-using MoreAppsDescriptor = CrossPromoDescriptor;
-
-// A promoter's files in the data folder: the catalogue, and the icon of item i. Names are built
-// from the class's own constants and the index only, never from what a server sends.
-struct PromoFiles {
-    const char* settingsFile;  // the cached catalogue
-    const char* imagePrefix;   // + i + ".png"
-
-    std::string SettingsFilePath() const;
-    bool SettingsFileExists() const;
-    std::string ImageName(int index) const;
-    std::string ImagePath(int index) const;
-    // The cached icon of INDEX as a sprite name for an image or list entry; empty (with an error
-    // line) when it is missing or not a picture.
-    std::string Sprite(int index, std::string_view logPrefix) const;
-};
-
-inline constexpr PromoFiles NativeAdsUtils{"Promkit_NativeAds.json", "NativeAds_"};
-inline constexpr PromoFiles SelfCrossPromoUtils{"Promkit_SelfCrossPromo.json", "SelfCrossPromo_"};
-inline constexpr PromoFiles GameLink2Utils{"GameLink2_NativeAds.json", "Gamelink2NativeAds_"};
-inline constexpr PromoFiles GameLink3Utils{"GameLink3_NativeAds.json", "Gamelink3NativeAds_"};
-inline constexpr PromoFiles IconLinkUtils{"icon_Ads.json", "IconAds_"};
-inline constexpr PromoFiles Utils{"Promkit_MoreApps.json", "MoreAppIcon_"};
-
+// What a promoter class does differently from the others. The table of them is in
+// NativeAdsHandler.cpp; each class passes its own to this base.
 struct PromoVariant {
     const PromoFiles* files;
     const char* logPrefix;
-    bool errorLogs;   // false: only the informational lines are written
-    bool list;        // fills a scrolling list instead of one slot
+    bool errorLogs;        // false: only the informational lines are written
+    bool list;             // fills a scrolling list instead of one slot
     bool* updatesChecked;  // the class's once-per-run flag
 };
+
+extern const PromoVariant kNativeAdsVariant;
+extern const PromoVariant kSelfCrossPromoVariant;
+extern const PromoVariant kGameLink2Variant;
+extern const PromoVariant kGameLink3Variant;
+extern const PromoVariant kIconLinkVariant;
+extern const PromoVariant kMoreAppsVariant;
 
 class NativeAdsHandler : public engine::Behaviour {
 public:
@@ -153,48 +128,6 @@ private:
 
     const PromoVariant* variant_;
     Owned images_;
-};
-
-class SelfCrossPromotionHandler final : public NativeAdsHandler {
-public:
-    static void Describe(engine::Schema<SelfCrossPromotionHandler>& s);
-    SelfCrossPromotionHandler();
-    engine::Routine updateMoreAppsPage(std::string responseJson) { return updateNativeAds(std::move(responseJson)); }
-};
-
-class GameLink2Handler final : public NativeAdsHandler {
-public:
-    static void Describe(engine::Schema<GameLink2Handler>& s);
-    GameLink2Handler();
-};
-
-class GameLink3Handler final : public NativeAdsHandler {
-public:
-    static void Describe(engine::Schema<GameLink3Handler>& s);
-    GameLink3Handler();
-};
-
-class IconLinkHandler final : public NativeAdsHandler {
-public:
-    static void Describe(engine::Schema<IconLinkHandler>& s);
-    IconLinkHandler();
-};
-
-class MoreAppsHandler final : public NativeAdsHandler {
-public:
-    static void Describe(engine::Schema<MoreAppsHandler>& s);
-    MoreAppsHandler();
-    engine::Routine updateMoreAppsPage(std::string responseJson) { return updateNativeAds(std::move(responseJson)); }
-};
-
-// The list promoter's built-in entries, given in the scene (one index across the three lists);
-// the promoter takes them at start and removes this component.
-class MoreAppsItemLoader final : public engine::Behaviour {
-public:
-    static void Describe(engine::Schema<MoreAppsItemLoader>& s);
-    std::vector<std::string> androidIds;
-    std::vector<std::string> androidNames;
-    std::vector<std::string> androidIcons;  // sprites under content/assets/textures/
 };
 
 }  // namespace game

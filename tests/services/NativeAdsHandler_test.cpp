@@ -4,6 +4,13 @@
 // longest frame of each download is recorded as a test property, not asserted).
 #include "services/NativeAdsHandler.h"
 
+#include "services/GameLink2Handler.h"
+#include "services/GameLink3Handler.h"
+#include "services/IconLinkHandler.h"
+#include "services/MoreAppsHandler.h"
+#include "services/MoreAppsItemLoader.h"
+#include "services/SelfCrossPromotionHandler.h"
+
 #include "platform/core/Core.h"
 #include "platform/engine/Browser.h"
 #include "platform/store/DataFiles.h"
