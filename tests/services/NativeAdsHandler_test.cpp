@@ -357,7 +357,7 @@ TEST_P(HostileCatalogueTest, IsRefusedInOneLineAndTheCacheStays) {
     Cached("Promkit_NativeAds.json", cached, "NativeAds_", 1);
     const std::string icon = FileText("NativeAds_0.png");
     LocalHttpServer::Answer answer = c.catalogue;
-    if (!answer.location.empty()) answer.location = server.Url(answer.location);
+    if (answer.location.rfind('/', 0) == 0) answer.location = server.Url(answer.location);
     server.Set("/catalogue.json", answer);
     engine::LogCapture log;
     Make();
@@ -386,6 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"NotAnObject", {.body = "[1, 2, 3]"}, "NativeAds: Json parse error"},
         Hostile{"NestedTooDeep", {.body = std::string(100000, '[') + std::string(100000, ']')}, "NativeAds: Json parse error"},
         Hostile{"RedirectLoop", {.status = 302, .location = "/catalogue.json"}, "NativeAds: WWW error: "},
+        Hostile{"RedirectToAFile", {.status = 302, .location = "file:///etc/passwd"}, "NativeAds: WWW error: "},
         Hostile{"ClosesMidBody", {.body = R"({"Version": 9, "AppsList-Android": [)", .cutShort = true}, "NativeAds: WWW error: "},
         Hostile{"NotFound", {.status = 404, .body = "gone"}, "NativeAds: WWW error: HTTP 404"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -404,9 +405,8 @@ class HostileIconTest : public PromoTest, public testing::WithParamInterface<Hos
 TEST_P(HostileIconTest, IsRefusedInOneLineAndNeverStored) {
     const HostileIcon& c = GetParam();
     Cached("Promkit_NativeAds.json", Catalogue(1, {{"com.a", "/a.png"}}), "NativeAds_", 1);
-    server.Set("/bad.png", c.icon);
     LocalHttpServer::Answer icon = c.icon;
-    if (!icon.location.empty()) icon.location = server.Url(icon.location);
+    if (icon.location.rfind('/', 0) == 0) icon.location = server.Url(icon.location);
     server.Set("/bad.png", icon);
     const std::string update = Catalogue(2, {{"com.bad", c.iconUrl}});
     server.Set("/catalogue.json", {.body = update});
@@ -432,6 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "30000x30000 pixels"},
         HostileIcon{"OverTheCap", "/bad.png", {.body = std::string(3 * 1024 * 1024, 'x')}, "larger than 2097152 bytes"},
         HostileIcon{"RedirectLoop", "/bad.png", {.status = 301, .location = "/bad.png"}, "NativeAds: WWW error: "},
+        HostileIcon{"RedirectToAFile", "/bad.png", {.status = 302, .location = "file:///etc/passwd"}, "NativeAds: WWW error: "},
         HostileIcon{"ClosesMidBody", "/bad.png", {.body = Png(8, 8), .cutShort = true}, "NativeAds: WWW error: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
