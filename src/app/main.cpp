@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/store/DataFiles.h"
 #include "platform/store/Store.h"
 #include "level/ScenarioCheck.h"
 #include "platform/traffic/TrafficCheck.h"
@@ -103,14 +104,17 @@ struct DataServices {
     explicit DataServices(const std::filesystem::path& dataFolder)
         : store(dataFolder / "prefs.sqlite"),
           analytics(dataFolder / "analytics.jsonl"),
-          remote({.file = dataFolder / "remote-config.json", .url = store.GetString("RemoteConfigUrl", "")}) {
+          remote({.file = dataFolder / "remote-config.json", .url = store.GetString("RemoteConfigUrl", "")}),
+          files(dataFolder) {
         engine::Store::SetCurrent(&store);
+        engine::DataFiles::SetCurrent(&files);
         engine::AnalyticsLog::SetCurrent(&analytics);
         engine::RemoteConfig::SetCurrent(&remote);
     }
     ~DataServices() {
         engine::Store::SetCurrent(nullptr);
         engine::AnalyticsLog::SetCurrent(nullptr);
+        engine::DataFiles::SetCurrent(nullptr);
     }
     DataServices(const DataServices&) = delete;
     DataServices& operator=(const DataServices&) = delete;
@@ -118,6 +122,7 @@ struct DataServices {
     engine::Store store;
     engine::AnalyticsLog analytics;
     engine::RemoteConfig remote;
+    engine::DataFiles files;  // the promoters' caches
 };
 
 engine::FramePacer WindowPacer(const engine::Window& window, const engine::Store& store) {

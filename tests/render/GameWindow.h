@@ -6,6 +6,7 @@
 #include "platform/content/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Window.h"
+#include "platform/store/DataFiles.h"
 #include "platform/store/Store.h"
 
 #include <cstdio>
@@ -46,6 +47,7 @@ public:
         engine_.reset();
         AnalyticsLog::SetCurrent(nullptr);
         Store::SetCurrent(nullptr);
+        DataFiles::SetCurrent(nullptr);
     }
 
     World& GetWorld() { return engine_->GetWorld(); }
@@ -55,8 +57,9 @@ private:
     GameWindow(std::unique_ptr<content::Content> c, std::unique_ptr<Window> w, const std::filesystem::path& contentFolder,
                const std::filesystem::path& dataFolder)
         : content_(std::move(c)), store_(dataFolder / "prefs.sqlite"), analytics_(dataFolder / "analytics.jsonl"),
-          window_(std::move(w)) {
+          files_(dataFolder), window_(std::move(w)) {
         Store::SetCurrent(&store_);
+        DataFiles::SetCurrent(&files_);
         AnalyticsLog::SetCurrent(&analytics_);
         engine_ = std::make_unique<Engine>(EngineOptions{.collides = content_->GetProject().collides,
                                                          .window = window_.get(),
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<content::Content> content_;
     Store store_;
     AnalyticsLog analytics_;
+    DataFiles files_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Engine> engine_;
 };

@@ -258,6 +258,7 @@ def menu_canvas():
         ]),
         text("TutorialArrow", (330, -90), (80, 64), "<", 48, GOLD),
         *coin_store(),
+        *promotions(),
         mode_selection(),
         settings_panel(),
         daily_panel(),
@@ -320,6 +321,41 @@ def coin_store():
         text("StoreHint", (0, 205), (800, 40), "Watch videos to earn coins", 28, [0.75, 0.85, 1, 1]),
     ] + tiles + [free])
     return [entry, obj("CoinStore", [full(), image(SHADE)], [box], active=False)]
+
+
+# --- Other games ------------------------------------------------------------------------------
+
+def promotions():
+    """The more-games list and a promo slot, filled from catalogues a player sets (stored
+    PromoMoreAppsUrl and PromoMenuUrl; empty by default, so nothing is fetched). Both stay hidden
+    until a catalogue brings an app other than this one."""
+    PROMO = "#MenuPromo"
+    links = {"url": "", "storeDetailsUrl": "", "appId": "org.washtown.game"}
+    slot = obj("MenuPromo", [rect((125, 60), (190, 240), (0, 0.5)),
+                             dict({"type": "NativeAdsHandler", "urlKey": "PromoMenuUrl", "PromoImage": "#MenuPromoIcon/Image",
+                                   "PlayBtn": "#MenuPromoPlay/Button", "closeButton": "#MenuPromoClose"}, **links)], [
+        obj("MenuPromoIcon", [rect((0, 20), (150, 150)), image(WHITE)], [
+            button("MenuPromoPlay", (0, -105), (150, 50), GREEN, "Play", [], 28),
+        ], active=False),
+        button("MenuPromoClose", (85, 105), (40, 40), RED, "X", [call(PROMO, "NativeAdsHandler.ClosebuttonClick")], 22,
+               active=False),
+    ])
+    # The list promoter sits on an object that is always up, so it fills the list and shows the way
+    # in before the panel has ever been opened.
+    LIST = "#MoreApps"
+    box = obj("MoreAppsBox", [rect((0, 0), (760, 600)), image(DARK)], [
+        text("MoreAppsTitle", (0, 255), (600, 64), "More Games", 48, GOLD),
+        button("MoreAppsClose", (300, 255), (130, 56), RED, "Close", [call(LIST, "PanelToggle.Hide")], 26),
+        obj("MoreAppsList", [rect((0, -30), (700, 470)), image([0, 0, 0, 0.3]),
+                             {"type": "ScrollList", "entryHeight": 110, "spacing": 10, "fontSize": 34}]),
+    ])
+    panel = obj("MoreAppsPanel", [full(), image(SHADE)], [box], active=False)
+    holder = obj("MoreApps", [{"type": "PanelToggle", "panel": "#MoreAppsPanel"},
+                              dict({"type": "MoreAppsHandler", "urlKey": "PromoMoreAppsUrl", "list": "#MoreAppsList/ScrollList",
+                                    "_moreAppsBtn": "#MoreAppsButton"}, **links)])
+    opener = button("MoreAppsButton", (-150, 110), (240, 64), [0.55, 0.3, 0.75, 1], "Other Games",
+                    [call(LIST, "PanelToggle.Show")], 28, amin=(1, 0), active=False)
+    return [slot, holder, opener, panel]
 
 
 # --- The garage -------------------------------------------------------------------------------

@@ -15,8 +15,6 @@
 namespace engine {
 namespace {
 
-constexpr long kMaxRedirects = 3;
-
 struct Body {
     std::string text;
     std::size_t cap = 0;
@@ -34,7 +32,7 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
-HttpResult Fetch(const HttpRequest& request) {
+HttpResult Transfer(const HttpRequest& request) {
     HttpResult result;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -47,8 +45,8 @@ HttpResult Fetch(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(request.maxRedirects, 0)));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we are on a worker
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutMs));
@@ -105,13 +103,35 @@ bool HttpClient::Get(HttpRequest request, Callback callback) {
     ++shared_->pending;
     std::weak_ptr<Shared> shared = shared_;
     std::thread([shared, request = std::move(request), callback = std::move(callback)]() mutable {
-        HttpResult result = Fetch(request);
+        HttpResult result = Transfer(request);
         if (const auto alive = shared.lock()) {
             std::lock_guard lock(alive->mutex);
             alive->done.emplace_back(std::move(result), std::move(callback));
         }
     }).detach();
     return true;
+}
+
+std::shared_ptr<HttpTransfer> HttpClient::Fetch(HttpRequest request) {
+    auto transfer = std::make_shared<HttpTransfer>();
+    const auto finish = [transfer](const HttpResult& result) {
+        transfer->result = result;
+        transfer->done = true;
+    };
+    const auto fail = [&](const char* why) {
+        HttpResult result;
+        result.error = why;
+        finish(result);
+    };
+    HttpClient* client = Current();
+    if (!client) {
+        fail("no network client");
+    } else if (!IsHttpUrl(request.url)) {
+        fail("not an http:// or https:// URL");
+    } else if (!client->Get(std::move(request), finish)) {
+        fail("refused");
+    }
+    return transfer;
 }
 
 std::size_t HttpClient::Pending() const { return shared_->pending; }

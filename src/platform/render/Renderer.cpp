@@ -15,6 +15,7 @@
 #include "platform/render/UiGeometry.h"
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
+#include "platform/ui/UiImages.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,11 +23,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -539,6 +542,7 @@ struct Renderer::Impl {
     // The texture for an image file under the texture folder; white when it cannot be read.
     GLuint Texture(const std::string& name) {
         if (name.empty()) return white;
+        if (UiImages::IsImageName(name)) return RuntimeImage(name);
         const std::string file = (textureFolder / name).string();
         if (const auto found = textures.find(file); found != textures.end()) return found->second ? found->second : white;
         // Content names a picture in the texture folder, never a path elsewhere on the disk.
@@ -562,6 +566,30 @@ struct Renderer::Impl {
             stbi_image_free(pixels);
         }
         textures.emplace(file, texture);
+        return texture ? texture : white;
+    }
+
+    // A picture the game made while running; its name is never reused, so it is uploaded once.
+    GLuint RuntimeImage(const std::string& name) {
+        if (const auto found = textures.find(name); found != textures.end()) return found->second ? found->second : white;
+        const DecodedImage* image = UiImages::Find(name);
+        GLuint texture = 0;
+        if (image && image->Ok()) {
+            // Stored top row first; texture coordinates have v up, as for the files.
+            const std::size_t row = static_cast<std::size_t>(image->width) * 4;
+            std::vector<std::uint8_t> flipped(image->rgba.size());
+            for (int y = 0; y < image->height; ++y) {
+                std::copy_n(image->rgba.data() + static_cast<std::size_t>(image->height - 1 - y) * row, row,
+                            flipped.data() + static_cast<std::size_t>(y) * row);
+            }
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         flipped.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        textures.emplace(name, texture);
         return texture ? texture : white;
     }
 
@@ -1058,6 +1086,12 @@ struct Renderer::Impl {
     }
 
     void Ui(const std::vector<UiDrawItem>& items) {
+        for (const std::string& gone : UiImages::TakeRemoved()) {
+            if (const auto found = textures.find(gone); found != textures.end()) {
+                if (found->second) glDeleteTextures(1, &found->second);
+                textures.erase(found);
+            }
+        }
         const int width = window.DrawableWidth(), height = window.DrawableHeight();
         if (items.empty() || width <= 0 || height <= 0) return;
         const Letterbox box = Letterbox::Fit(float(width), float(height));

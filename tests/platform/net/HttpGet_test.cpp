@@ -62,6 +62,11 @@ class HttpGetFailTest : public HttpGetTest, public testing::WithParamInterface<F
 TEST_P(HttpGetFailTest, IsAResultWithoutBody) {
     const FailCase& c = GetParam();
     LocalHttpServer server(c.answer);
+    if (!c.answer.location.empty()) {
+        LocalHttpServer::Answer answer = c.answer;
+        answer.location = server.Url(answer.location);
+        server.Set("/remote-config.json", answer);
+    }
     HttpRequest request = c.limits;
     request.url = server.Url();
     const auto result = Fetch(request);
@@ -76,8 +81,48 @@ INSTANTIATE_TEST_SUITE_P(Answers, HttpGetFailTest,
                                          FailCase{"SlowerThanTheTimeout", {.body = "late", .delayMs = 1500},
                                                   {.connectTimeoutMs = 500, .totalTimeoutMs = 300}, "imed out"},
                                          FailCase{"BodyOverTheCap", {.body = std::string(5000, 'x')},
-                                                  {.maxBytes = 1000}, "larger than 1000 bytes"}),
+                                                  {.maxBytes = 1000}, "larger than 1000 bytes"},
+                                         FailCase{"RedirectLoop", {.status = 302, .location = "/remote-config.json"},
+                                                  {}, "redirect"},
+                                         FailCase{"ClosedMidBody", {.body = "{\"half\": ", .cutShort = true}, {}, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpGetTest, RedirectsAreFollowedUpToTheRequestsLimit) {
+    LocalHttpServer server({.body = "landed"});
+    server.Set("/hop", {.status = 302, .location = server.Url("/remote-config.json")});
+    const auto followed = Fetch({.url = server.Url("/hop")});
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->body, "landed");
+    const auto refused = Fetch({.url = server.Url("/hop"), .maxRedirects = 0});
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->ok);
+    EXPECT_EQ(refused->status, 302);
+}
+
+TEST_F(HttpGetTest, BodiesAreBytes) {
+    const std::string bytes("\x89PNG\0\r\n\xff", 8);
+    LocalHttpServer server({.body = bytes});
+    const auto result = Fetch({.url = server.Url()});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body, bytes);
+}
+
+// What a staged routine waits on: done in the Net stage of a later frame, or at once when refused.
+TEST_F(HttpGetTest, AFetchIsDoneInALaterFrameOrAtOnceWhenRefused) {
+    LocalHttpServer server({.body = "{}"});
+    const auto transfer = HttpClient::Fetch({.url = server.Url()});
+    EXPECT_FALSE(transfer->done);
+    for (int i = 0; i < 2000 && !transfer->done; ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(transfer->result.ok);
+    EXPECT_EQ(transfer->result.body, "{}");
+    const auto refused = HttpClient::Fetch({.url = "file:///etc/passwd"});
+    EXPECT_TRUE(refused->done);
+    EXPECT_FALSE(refused->result.ok);
+    EXPECT_NE(refused->result.error.find("http"), std::string::npos);
+}
 
 TEST_F(HttpGetTest, NobodyListeningIsAFailedResult) {
     const auto result = Fetch({.url = "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/x"});
