@@ -348,12 +348,7 @@ void LevelManger::StartScenarioLevel() {
         SetKinematic(*parked, true);
         if (currentLevel == 7 && i > 0) parked->SetActive(false);
     }
-    engine::SetActive(thirdPersonCamera, true);
-    engine::SetActive(thirdPersonPlayer, true);
-    engine::SetActive(thirdPersonControl, true);
-    engine::SetActive(rccCamera, false);
-    engine::SetActive(RccControls, false);
-    if (thirdPersonPlayer) MiniMap::Follow(*thirdPersonPlayer);
+    ChangeToTps();
     const int tpsIndex = currentLevel == 6 ? 0 : 3;
     engine::GameObject* onFoot = Entry(TpsPositions, tpsIndex, "TpsPositions", "the on-foot start of " + LevelName(currentLevel));
     if (onFoot) {
