@@ -29,7 +29,7 @@ Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
-enum class Motion { Static, Kinematic, Dynamic };
+enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 
 // Everything the Bullet shape was built from; a change rebuilds the body.
 struct ShapeKey {
@@ -182,20 +182,38 @@ struct PhysicsWorld::Impl {
     // it is whenever its layer or whether it is active in the hierarchy changes: so both are
     // kept here too.
     struct Check {
-        Tracked* tracked = nullptr;
-        GameObject* object = nullptr;
         Collider* collider = nullptr;
+        Body* body = nullptr;  // as tracked->bodyOf[its index]
+        Tracked* tracked = nullptr;
         Rigidbody* rigidbody = nullptr;  // the object's
-        Body* body = nullptr;            // as tracked->bodyOf[index]
-        std::uint32_t index = 0;
+        Rigidbody* driver = nullptr;     // as body->rigidbody
+        // Of body->key, what the step compares when the transform did not move (kept small:
+        // the walk is a stream through these).
+        Vec3 center{0, 0, 0};
+        Vec3 size{0, 0, 0};
+        ObjectId mesh;
+        float mass = 0;
         std::uint32_t colliders = 0;  // on an object's first check: how many it has; else 0
-        int kind = -1;
-        bool moved = true;  // its transform moved since the last step compared it
-        bool active = false;  // the object's ActiveInHierarchy, on its first check
-        int layer = 0;        // the object's
-        ShapeKey key;       // as body->key
-        Rigidbody* driver = nullptr;  // as body->rigidbody
+        std::int8_t kind = -1;
+        std::uint8_t layer = 0;     // the object's
+        std::uint8_t keyLayer = 0;  // the body's
+        Motion motion = Motion::Static;
+        bool trigger = false;
+        bool gravity = true;
+        bool moved = true;   // its transform moved since the last step compared it
+        bool active = false;  // the object's ActiveInHierarchy
         bool objectHasRigidbody = false;  // as body->objectHasRigidbody
+
+        void Mirror(const ShapeKey& key) {
+            center = key.center;
+            size = key.size;
+            mesh = key.mesh;
+            mass = key.mass;
+            keyLayer = std::uint8_t(key.layer);
+            motion = key.motion;
+            trigger = key.trigger;
+            gravity = key.gravity;
+        }
     };
     std::vector<Check> checks;
     bool checksStale = true;
@@ -277,12 +295,12 @@ struct PhysicsWorld::Impl {
         return key;
     }
 
-    // Whether KeyFor would give KEY again for C at KEY's own scale, without making a key: the
-    // step asks it of every collider whose transform did not move. The fields KeyFor leaves at
-    // their defaults for KIND are equal in both by making.
-    static bool Unchanged(const Collider& c, int kind, int layer, Motion motion, const Rigidbody* rb,
-                          const ShapeKey& key) {
-        if (key.motion != motion || key.trigger != c.isTrigger || key.layer != layer || key.kind != kind) return false;
+    // Whether KeyFor would give the body's key again for C at the key's own scale, without making
+    // a key, from what CHECK keeps of it: the step asks it of every collider whose transform did
+    // not move. The fields KeyFor leaves at their defaults for the kind are equal in both by
+    // making, and the kind is the check's own.
+    static bool Unchanged(const Collider& c, int kind, int layer, Motion motion, const Rigidbody* rb, const Check& key) {
+        if (key.motion != motion || key.trigger != c.isTrigger || key.keyLayer != layer) return false;
         if (key.mass != (rb ? rb->mass : 0) || key.gravity != (rb ? rb->useGravity : true)) return false;
         switch (kind) {
         case 0: {
@@ -535,17 +553,15 @@ struct PhysicsWorld::Impl {
             for (std::size_t i = 0; i < t.colliders.size(); ++i) {
                 Check& c = checks.emplace_back();
                 c.tracked = &t;
-                c.object = t.object;
                 c.collider = t.colliders[i];
                 c.rigidbody = t.rigidbody;
                 c.body = t.bodyOf[i];
-                c.index = std::uint32_t(i);
                 c.colliders = i == 0 ? std::uint32_t(t.colliders.size()) : 0;
-                c.kind = t.kinds[i];
+                c.kind = std::int8_t(t.kinds[i]);
                 c.active = t.object->ActiveInHierarchy();
-                c.layer = t.object->Layer();
+                c.layer = std::uint8_t(t.object->Layer());
                 if (c.body) {
-                    c.key = c.body->key;
+                    c.Mirror(c.body->key);
                     c.driver = c.body->rigidbody;
                     c.objectHasRigidbody = c.body->objectHasRigidbody;
                 }
@@ -602,11 +618,11 @@ struct PhysicsWorld::Impl {
                     }
                 }
                 Body* body = check.body;
-                const bool kept = body && !check.moved && Unchanged(*c, check.kind, check.layer, motion, driver, check.key);
+                const bool kept = body && !check.moved && Unchanged(*c, check.kind, check.layer, motion, driver, check);
                 if (!kept) {
-                    const ShapeKey key = KeyFor(*c, check.kind, check.object->GetTransform().LossyScale(), check.layer,
-                                                motion, driver);
-                    if (body && !(check.key == key)) {
+                    const ShapeKey key = KeyFor(*c, check.kind, c->GetGameObject().GetTransform().LossyScale(),
+                                                check.layer, motion, driver);
+                    if (body && !(body->key == key)) {
                         RemoveBody(t, i);
                         body = nullptr;
                         check.body = nullptr;
@@ -618,7 +634,7 @@ struct PhysicsWorld::Impl {
                         t.bodyOf[i] = body;
                         bodies[t.colliderKeys[i]] = std::move(made);
                         check.body = body;
-                        check.key = key;
+                        check.Mirror(key);
                         check.driver = driver;
                         check.objectHasRigidbody = rb != nullptr;
                     }
