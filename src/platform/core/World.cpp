@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -192,15 +193,16 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent) {
     CollectSubtree(const_cast<GameObject&>(original), nodes);
     std::vector<GameObject*> clones;
     clones.reserve(nodes.size());
+    // Where each node sits in NODES, so that a large tree finds its parents' clones at once.
+    std::unordered_map<const GameObject*, std::size_t> indexOf;
+    indexOf.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) indexOf.emplace(nodes[i], i);
     CloneMap map;
     std::vector<Component*> copies;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const GameObject& source = *nodes[i];
         Transform* cloneParent = parent;
-        if (i > 0) {
-            const auto at = std::find(nodes.begin(), nodes.end(), &source.transform_.parent_->GetGameObject());
-            cloneParent = &clones[static_cast<std::size_t>(at - nodes.begin())]->transform_;
-        }
+        if (i > 0) cloneParent = &clones[indexOf.at(&source.transform_.parent_->GetGameObject())]->transform_;
         GameObject& clone = CreateObject(source.name_, cloneParent);
         clone.tag_ = source.tag_;
         clone.layer_ = source.layer_;

@@ -29,7 +29,7 @@ Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
-enum class Motion { Static, Kinematic, Dynamic };
+enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 
 // Everything the Bullet shape was built from; a change rebuilds the body.
 struct ShapeKey {
@@ -62,7 +62,6 @@ struct Body {
     Vec3 lastPosition{0, 0, 0};
     Quat lastRotation{1, 0, 0, 0};
     btVector3 velocityBefore{0, 0, 0};
-    std::uint64_t seen = 0;
     std::uint64_t serial = 0;  // unique per body made, for PhysicsAttachment
 };
 
@@ -171,8 +170,53 @@ struct PhysicsWorld::Impl {
         std::vector<PointJoint*> joints;
         std::vector<PhysicsAttachment*> attachments;
         bool gone = false;
+        std::uint32_t check = 0;  // where its colliders' checks start, while it has colliders
     };
     std::vector<std::unique_ptr<Tracked>> tracked;  // in the order they were first seen
+    // What the step compares each collider with, one after another in the order of the tracked
+    // objects and their colliders, so that the walk over them reads this list front to back and,
+    // of each collider, only its own fields and its object's: the body's key and pointers are
+    // copies kept here, and the world scale is asked only of objects whose transforms moved
+    // (a watched transform lists itself whenever its world values change, scale included).
+    // Made again whenever an object is taken in, let go or noted as changed by the world, which
+    // it is whenever its layer or whether it is active in the hierarchy changes: so both are
+    // kept here too.
+    struct Check {
+        Collider* collider = nullptr;
+        Body* body = nullptr;  // as tracked->bodyOf[its index]
+        Tracked* tracked = nullptr;
+        Rigidbody* rigidbody = nullptr;  // the object's
+        Rigidbody* driver = nullptr;     // as body->rigidbody
+        // Of body->key, what the step compares when the transform did not move (kept small:
+        // the walk is a stream through these).
+        Vec3 center{0, 0, 0};
+        Vec3 size{0, 0, 0};
+        ObjectId mesh;
+        float mass = 0;
+        std::uint32_t colliders = 0;  // on an object's first check: how many it has; else 0
+        std::int8_t kind = -1;
+        std::uint8_t layer = 0;     // the object's
+        std::uint8_t keyLayer = 0;  // the body's
+        Motion motion = Motion::Static;
+        bool trigger = false;
+        bool gravity = true;
+        bool moved = true;   // its transform moved since the last step compared it
+        bool active = false;  // the object's ActiveInHierarchy
+        bool objectHasRigidbody = false;  // as body->objectHasRigidbody
+
+        void Mirror(const ShapeKey& key) {
+            center = key.center;
+            size = key.size;
+            mesh = key.mesh;
+            mass = key.mass;
+            keyLayer = std::uint8_t(key.layer);
+            motion = key.motion;
+            trigger = key.trigger;
+            gravity = key.gravity;
+        }
+    };
+    std::vector<Check> checks;
+    bool checksStale = true;
     std::unordered_map<std::uint64_t, Tracked*> trackedBy;  // by object key
     bool anyGone = false;
     std::size_t withJoints = 0, withAttachments = 0;
@@ -213,12 +257,13 @@ struct PhysicsWorld::Impl {
         return -1;
     }
 
-    static ShapeKey KeyFor(const Collider& c, int kind, GameObject& object, Motion motion, const Rigidbody* rb) {
+    // SCALE: the object's world scale; LAYER: its layer.
+    static ShapeKey KeyFor(const Collider& c, int kind, Vec3 scale, int layer, Motion motion, const Rigidbody* rb) {
         ShapeKey key;
-        key.scale = object.GetTransform().LossyScale();
+        key.scale = scale;
         key.motion = motion;
         key.trigger = c.isTrigger;
-        key.layer = object.Layer();
+        key.layer = layer;
         key.mass = rb ? rb->mass : 0;
         key.gravity = rb ? rb->useGravity : true;
         key.kind = kind;
@@ -248,6 +293,34 @@ struct PhysicsWorld::Impl {
             break;
         }
         return key;
+    }
+
+    // Whether KeyFor would give the body's key again for C at the key's own scale, without making
+    // a key, from what CHECK keeps of it: the step asks it of every collider whose transform did
+    // not move. The fields KeyFor leaves at their defaults for the kind are equal in both by
+    // making, and the kind is the check's own.
+    static bool Unchanged(const Collider& c, int kind, int layer, Motion motion, const Rigidbody* rb, const Check& key) {
+        if (key.motion != motion || key.trigger != c.isTrigger || key.keyLayer != layer) return false;
+        if (key.mass != (rb ? rb->mass : 0) || key.gravity != (rb ? rb->useGravity : true)) return false;
+        switch (kind) {
+        case 0: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            return key.center == box.center && key.size == box.size;
+        }
+        case 1: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            return key.center == sphere.center && key.size == Vec3(sphere.radius, 0, 0);
+        }
+        case 2: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return key.center == capsule.center &&
+                   key.size == Vec3(capsule.radius, capsule.height, float(std::clamp(capsule.direction, 0, 2)));
+        }
+        case 3:
+            return key.mesh == static_cast<const MeshCollider&>(c).mesh.Id();
+        default:
+            return true;
+        }
     }
 
     // False when the collider cannot be given a shape (a mesh collider without a usable mesh).
@@ -379,6 +452,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Untrack(Tracked& t) {
+        checksStale = true;
         for (std::size_t i = 0; i < t.colliders.size(); ++i) RemoveBody(t, i);
         withJoints -= !t.joints.empty();
         withAttachments -= !t.attachments.empty();
@@ -389,6 +463,7 @@ struct PhysicsWorld::Impl {
 
     // Takes OBJECT's physics components in afresh: bodies of colliders it no longer has go.
     void Track(GameObject& object) {
+        checksStale = true;
         const std::uint64_t key = KeyOf(object.Id());
         std::vector<Collider*> colliders = object.GetComponents<Collider>();
         Rigidbody* rb = object.GetComponent<Rigidbody>();
@@ -461,32 +536,76 @@ struct PhysicsWorld::Impl {
         for (Transform* t : w.TakeMoved()) {
             const auto found = trackedBy.find(KeyOf(t->GetGameObject().Id()));
             if (found == trackedBy.end()) continue;
+            if (!checksStale && !found->second->colliders.empty()) {
+                for (std::size_t i = 0; i < found->second->colliders.size(); ++i) checks[found->second->check + i].moved = true;
+            }
             for (Body* b : found->second->bodyOf) {
                 if (b) FollowTransform(*b);
             }
         }
     }
 
+    void Recheck() {
+        checks.clear();
+        for (const auto& entry : tracked) {
+            Tracked& t = *entry;
+            t.check = std::uint32_t(checks.size());
+            for (std::size_t i = 0; i < t.colliders.size(); ++i) {
+                Check& c = checks.emplace_back();
+                c.tracked = &t;
+                c.collider = t.colliders[i];
+                c.rigidbody = t.rigidbody;
+                c.body = t.bodyOf[i];
+                c.colliders = i == 0 ? std::uint32_t(t.colliders.size()) : 0;
+                c.kind = std::int8_t(t.kinds[i]);
+                c.active = t.object->ActiveInHierarchy();
+                c.layer = std::uint8_t(t.object->Layer());
+                if (c.body) {
+                    c.Mirror(c.body->key);
+                    c.driver = c.body->rigidbody;
+                    c.objectHasRigidbody = c.body->objectHasRigidbody;
+                }
+            }
+        }
+        checksStale = false;
+    }
+
     void Sync(World& w) {
         ++stamp;
         TakeChanges(w);
+        if (checksStale) Recheck();
         FollowMoved(w);
         moving.clear();
         driven.clear();
-        for (const auto& entry : tracked) {
-            Tracked& t = *entry;
-            GameObject& object = *t.object;
-            if (!object.ActiveInHierarchy()) {
-                for (std::size_t i = 0; i < t.colliders.size(); ++i) RemoveBody(t, i);
+        // Objects without colliders have nothing here to keep in step: no checks. The colliders'
+        // fields are all the walk must read elsewhere, and the rest of a step has usually pushed
+        // them out of the cache: they are fetched several checks ahead, so that the walk waits
+        // for many at once rather than for each in turn.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t k = 0; k < std::min(kAhead, checks.size()); ++k) __builtin_prefetch(checks[k].collider);
+        for (std::size_t k = 0; k < checks.size();) {
+            for (std::size_t a = k + kAhead; a < std::min(k + kAhead + checks[k].colliders, checks.size()); ++a) {
+                __builtin_prefetch(checks[a].collider);
+            }
+            const std::size_t count = checks[k].colliders;
+            Check* const of = &checks[k];
+            k += count;
+            Tracked& t = *of->tracked;
+            if (!of->active) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (of[i].body) RemoveBody(t, i);
+                    of[i].body = nullptr;
+                }
                 continue;
             }
-            if (t.colliders.empty()) continue;
-            Rigidbody* rb = t.rigidbody;
+            Rigidbody* rb = of->rigidbody;
             Collider* driving = rb ? Driven(t.colliders) : nullptr;
-            for (std::size_t i = 0; i < t.colliders.size(); ++i) {
-                Collider* c = t.colliders[i];
+            for (std::size_t i = 0; i < count; ++i) {
+                Check& check = of[i];
+                Collider* c = check.collider;
                 if (!c->enabled) {
-                    RemoveBody(t, i);
+                    if (check.body) RemoveBody(t, i);
+                    check.body = nullptr;
                     continue;
                 }
                 Motion motion = Motion::Static;
@@ -495,25 +614,38 @@ struct PhysicsWorld::Impl {
                     motion = Motion::Kinematic;
                     if (c == driving) {
                         driver = rb;
-                        if (!rb->isKinematic && t.kinds[i] != 3) motion = Motion::Dynamic;
+                        if (!rb->isKinematic && check.kind != 3) motion = Motion::Dynamic;
                     }
                 }
-                const ShapeKey key = KeyFor(*c, t.kinds[i], object, motion, driver);
-                Body* body = t.bodyOf[i];
-                if (body && !(body->key == key)) {
-                    RemoveBody(t, i);
-                    body = nullptr;
+                Body* body = check.body;
+                const bool kept = body && !check.moved && Unchanged(*c, check.kind, check.layer, motion, driver, check);
+                if (!kept) {
+                    const ShapeKey key = KeyFor(*c, check.kind, c->GetGameObject().GetTransform().LossyScale(),
+                                                check.layer, motion, driver);
+                    if (body && !(body->key == key)) {
+                        RemoveBody(t, i);
+                        body = nullptr;
+                        check.body = nullptr;
+                    }
+                    if (!body) {
+                        std::unique_ptr<Body> made = Make(*c, key, driver, rb != nullptr);
+                        if (!made) continue;
+                        body = made.get();
+                        t.bodyOf[i] = body;
+                        bodies[t.colliderKeys[i]] = std::move(made);
+                        check.body = body;
+                        check.Mirror(key);
+                        check.driver = driver;
+                        check.objectHasRigidbody = rb != nullptr;
+                    }
                 }
-                if (!body) {
-                    std::unique_ptr<Body> made = Make(*c, key, driver, rb != nullptr);
-                    if (!made) continue;
-                    body = made.get();
-                    t.bodyOf[i] = body;
-                    bodies[t.colliderKeys[i]] = std::move(made);
+                check.moved = false;
+                if (check.driver != driver) {
+                    body->rigidbody = check.driver = driver;
                 }
-                body->seen = stamp;
-                body->rigidbody = driver;
-                body->objectHasRigidbody = rb != nullptr;
+                if (check.objectHasRigidbody != (rb != nullptr)) {
+                    body->objectHasRigidbody = check.objectHasRigidbody = rb != nullptr;
+                }
                 if (motion != Motion::Static) moving.push_back(body);
                 if (driver) driven.emplace_back(driver, body);
                 if (driver && motion == Motion::Dynamic) Drive(*body, *driver);

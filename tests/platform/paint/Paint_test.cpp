@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -141,6 +142,28 @@ TEST_F(PaintSurfaceTest, BothBuildsOfTheStrokeLoopPaintAlike) {
     }
     EXPECT_GT(changed, 100000u);
     EXPECT_TRUE(narrow == wide);
+}
+
+// Rows shared among threads bake the map one thread bakes, texel for texel and tile for tile, on
+// a mesh whose triangles share edges (texels both reach) and on odd band splits.
+TEST_F(PaintSurfaceTest, AMapBakedOnSeveralThreadsIsTheOneBakedOnOne) {
+    Mesh ball{"ball"};
+    BuildPrimitive("sphere", ball);
+    for (const Mesh* mesh : {box.get(), &ball}) {
+        const TexelMap one = TexelMap::Bake(*mesh, 256, Vec3(1.78f, 0.62f, 4.3f), {}, 1);
+        for (const int threads : {2, 3, 7}) {
+            const TexelMap many = TexelMap::Bake(*mesh, 256, Vec3(1.78f, 0.62f, 4.3f), {}, threads);
+            ASSERT_EQ(one.texels, many.texels) << threads;
+            EXPECT_TRUE(one.inside == many.inside) << threads;
+            ASSERT_EQ(one.rows.size(), many.rows.size()) << threads;
+            for (std::size_t r = 0; r < one.rows.size(); ++r) {
+                ASSERT_EQ(0, std::memcmp(&one.rows[r], &many.rows[r], sizeof(TexelRow))) << threads << " row " << r;
+            }
+            EXPECT_TRUE(one.cellTiles == many.cellTiles) << threads;
+            EXPECT_EQ(one.origin, many.origin) << threads;
+            EXPECT_EQ(one.reach, many.reach) << threads;
+        }
+    }
 }
 
 TEST_F(PaintSurfaceTest, AStrokeOnAnEdgePaintsBothFacesThoughTheyAreIslandsApart) {

@@ -335,6 +335,44 @@ TEST_F(PhysicsTest, ChangingAShapeRebuildsItsBody) {
     }
 }
 
+// A static body keeps up with its object's world scale however it came about: from a parent
+// scaled steps after the body was made, with a query (which puts moved bodies in place) in
+// between or not, and with its collider's own size written in the same step.
+TEST_F(PhysicsTest, AStaticBodyTakesTheScaleItsParentGivesIt) {
+    struct Rescale {
+        const char* name;
+        std::function<void(GameObject& holder, PhysicsWorld& physics)> change;
+    };
+    const std::vector<Rescale> cases = {
+        {"parent", [](GameObject& holder, PhysicsWorld&) { holder.GetTransform().SetLocalScale({6, 1, 1}); }},
+        {"parent, then a query", [](GameObject& holder, PhysicsWorld& physics) {
+             holder.GetTransform().SetLocalScale({6, 1, 1});
+             RaycastHit ignored;
+             physics.Raycast({0, 10, 0}, {0, -1, 0}, 1, ignored);
+         }},
+        {"parent and its size", [](GameObject& holder, PhysicsWorld&) {
+             holder.GetTransform().SetLocalScale({3, 1, 1});
+             holder.GetTransform().GetChild(0).GetGameObject().GetComponent<BoxCollider>()->size = {2, 1, 1};
+         }},
+    };
+    float z = 5;
+    for (const Rescale& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& holder = world.CreateObject("holder");
+        holder.GetTransform().SetPosition({0, 0, z});
+        GameObject& wall = Box("wall", {0, 0, z});
+        wall.GetTransform().SetParent(&holder.GetTransform());
+        Frame(3);
+        RaycastHit hit;
+        const Vec3 origin{2, 0, z - 3};
+        EXPECT_FALSE(physics->Raycast(origin, {0, 0, 1}, 5, hit));
+        c.change(holder, *physics);
+        Frame();
+        EXPECT_TRUE(physics->Raycast(origin, {0, 0, 1}, 5, hit));
+        z += 10;
+    }
+}
+
 TEST_F(PhysicsTest, AKinematicBodyIsNotPushedByADynamicOneFallingOnIt) {
     GameObject& lift = Box("lift", {0, 1, 0}, {2, 2, 2});
     lift.AddComponent<Rigidbody>().isKinematic = true;
