@@ -14,6 +14,7 @@
 #include "world/CreateAI.h"
 
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,6 +29,22 @@ namespace {
 
 std::atomic<long> allocations{0};
 
+// With WASHTOWN_ALLOC_TRACE set, every 7th allocation of the measured frames has its call stack
+// written to standard error, to find where a frame allocates.
+std::atomic<bool> tracing{false};
+thread_local bool inTrace = false;
+
+void TraceAllocation() {
+    if (!tracing.load(std::memory_order_relaxed) || inTrace || allocations.load(std::memory_order_relaxed) % 7 != 0) return;
+    inTrace = true;
+    void* frames[24];
+    const int depth = ::backtrace(frames, 24);
+    ::backtrace_symbols_fd(frames, depth, 2);
+    static const char kEnd[] = "--\n";
+    (void)!::write(2, kEnd, sizeof kEnd - 1);
+    inTrace = false;
+}
+
 }  // namespace
 
 // Every heap allocation of the program is counted; the pair below replaces the global one.
@@ -35,6 +52,7 @@ std::atomic<long> allocations{0};
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    TraceAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -134,10 +152,16 @@ void TownFrame(benchmark::State& state, bool cars, bool walkers) {
     const std::size_t poolBefore = world.FindObjectsOfType<TrafficVehicle>(true).size();
     const long allocatedBefore = allocations.load();
     long frames = 0;
+    if (std::getenv("WASHTOWN_ALLOC_TRACE")) {
+        void* warm[2];
+        ::backtrace(warm, 2);  // its first call loads the unwinder, which allocates
+        tracing = true;
+    }
     for (auto _ : state) {
         town.Frame();
         ++frames;
     }
+    tracing = false;
     state.counters["allocsPerFrame"] = frames ? double(allocations.load() - allocatedBefore) / double(frames) : 0;
     state.counters["carsCloned"] = double(world.FindObjectsOfType<TrafficVehicle>(true).size() - poolBefore);
     state.counters["cars"] = Cars(world);

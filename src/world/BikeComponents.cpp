@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Schema.h"
 #include "platform/core/World.h"
+#include "platform/traffic/TrafficVehicle.h"
 
 #include <random>
 
@@ -41,15 +42,21 @@ void BikeComponents::Describe(engine::Schema<BikeComponents>& s) {
         .Method("PlayerRagDoll", &BikeComponents::PlayerRagDoll);
 }
 
+void BikeComponents::Start() { aiVechicle = GetGameObject().GetComponent<engine::TrafficVehicle>(); }
+
 void BikeComponents::Update() {
     engine::Transform* rider = driver.Get();
-    if (!rider || driving) return;
+    if (!rider) return;
+    // A knock that turns the bike loose is its crash.
+    if (const engine::TrafficVehicle* bike = aiVechicle.Get(); bike && bike->crashed) driving = false;
+    if (driving) return;
     Ragdoll(rider->GetGameObject());
     if (engine::Rigidbody* push = forcePoint.Get()) {
         push->SetVelocity(push->Velocity() - push->GetTransform().Forward() * kPushBack);
     }
     // A bike with no clip to cry with stays silent rather than reaching past the list.
-    if (aiVechicle != kEmptyEngineOn && !deathSoundClips.empty()) {
+    const engine::TrafficVehicle* bike = aiVechicle.Get();
+    if (!(bike && bike->status == kEmptyEngineOn) && !deathSoundClips.empty()) {
         std::uniform_int_distribution<std::size_t> pick(0, deathSoundClips.size() - 1);
         const engine::Ref<engine::AudioClip>& clip = deathSoundClips[pick(GetWorld().Chance().Engine())];
         auto* voice = rider->GetGameObject().GetComponent<engine::AudioSource>();
@@ -59,7 +66,7 @@ void BikeComponents::Update() {
 }
 
 void BikeComponents::deadRider() {
-    aiVechicle = kEmptyEngineOn;
+    if (engine::TrafficVehicle* bike = aiVechicle.Get()) bike->status = kEmptyEngineOn;
     engine::Transform* rider = driver.Get();
     if (!rider) return;
     Ragdoll(rider->GetGameObject());

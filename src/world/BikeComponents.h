@@ -1,5 +1,6 @@
 #pragma once
-// On a traffic motorbike: when the bike crashes (something clears `driving`) its rider is thrown
+// On a traffic motorbike: when the bike crashes (a knock turns its traffic car loose, or something
+// else clears `driving`) its rider is thrown
 // off as a ragdoll, pushed back, cries out unless the bike was already empty, and goes 10 s later;
 // deadRider empties the bike on purpose, without the push or the cry. PlayerRagDoll lets a
 // character fall the same way.
@@ -12,6 +13,10 @@
 #include "platform/physics/Physics.h"
 
 #include <vector>
+
+namespace engine {
+class TrafficVehicle;
+}
 
 namespace game {
 
@@ -42,11 +47,12 @@ public:
     engine::Ref<engine::Rigidbody> forcePoint;
     CameraViewSetting cameraViewSetting;
     engine::Ref<engine::GameObject> bikeControl;
-    // The traffic status of the bike as a traffic vehicle (0 driving, 1 empty with the engine on).
-    int aiVechicle = 0;
+    // The bike's traffic car, taken at start-up; its status 1 is empty with the engine on.
+    engine::Ref<engine::TrafficVehicle> aiVechicle;
     bool isRiderKill = false;
     engine::Ref<engine::GameObject> player;  // a character to ragdoll
 
+    void Start() override;
     void Update() override;
     void deadRider();
     void PlayerRagDoll();

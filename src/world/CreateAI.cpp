@@ -5,6 +5,7 @@
 #include "platform/nav/Nav.h"
 #include "platform/traffic/RoadNode.h"
 #include "platform/traffic/TrafficVehicle.h"
+#include "world/DestroyGameObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,9 +86,42 @@ void CreateAI::Start() {
             clone.SetName("AIVehicle");
         }
     }
+    if (const engine::TrafficController* controller = AICScript.Get()) FillHumanPool(*controller);
     found_.reserve(256);
     selectedCollider.reserve(256);
     StartRoutine(SpawnRoutine());
+}
+
+// The templates in turn, so that each is as likely to have an idle clone when it is drawn.
+void CreateAI::FillHumanPool(const engine::TrafficController& controller) {
+    std::vector<const engine::GameObject*> kinds;
+    for (const engine::Ref<engine::GameObject>& human : controller.humanTemplates) {
+        if (const engine::GameObject* t = human.Get()) kinds.push_back(t);
+    }
+    if (kinds.empty()) return;
+    const std::size_t size = static_cast<std::size_t>(std::max(0, controller.maxHumans));
+    humanPool_.reserve(size);
+    humanKind_.reserve(size);
+    for (std::size_t index = 0; index < size; ++index) {
+        const engine::GameObject* kind = kinds[index % kinds.size()];
+        engine::GameObject& clone = GetWorld().Instantiate(*kind);
+        clone.SetActive(false);
+        if (auto* despawner = clone.GetComponent<DestroyGameObject>()) despawner->pooled = true;
+        humanPool_.emplace_back(clone);
+        humanKind_.push_back(kind);
+    }
+}
+
+// An idle clone of HUMANTEMPLATE, else any idle clone: the count already says there is room.
+engine::GameObject* CreateAI::IdleHuman(const engine::GameObject& humanTemplate) const {
+    engine::GameObject* other = nullptr;
+    for (std::size_t index = 0; index < humanPool_.size(); ++index) {
+        engine::GameObject* human = humanPool_[index].Get();
+        if (!human || human->ActiveInHierarchy()) continue;
+        if (humanKind_[index] == &humanTemplate) return human;
+        if (!other) other = human;
+    }
+    return other;
 }
 
 engine::Routine CreateAI::SpawnRoutine() {
@@ -253,10 +287,16 @@ void CreateAI::CeateAIHuman(engine::GameObject& humanTemplate) {
     engine::Vec3 walkable;
     if (!mesh->NearestPoint({point.x, groundY, point.z}, walkable, 2 * kWalkableSearch)) return;
     if (glm::length(walkable - point) > kWalkableSearch) return;
-    // 3. Counted and cloned while there is room.
+    // 3. Counted and placed while there is room: an idle pool clone, or a new one when the pool
+    // has none left (its clones were destroyed from outside).
     if (controller->currentHumans < controller->maxHumans) {
         ++controller->currentHumans;
-        GetWorld().Instantiate(humanTemplate, walkable, engine::Quat(1, 0, 0, 0));
+        if (engine::GameObject* human = IdleHuman(humanTemplate)) {
+            human->GetTransform().SetPositionAndRotation(walkable, engine::Quat(1, 0, 0, 0));
+            human->SetActive(true);
+        } else {
+            GetWorld().Instantiate(humanTemplate, walkable, engine::Quat(1, 0, 0, 0));
+        }
     }
 }
 

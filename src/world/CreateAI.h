@@ -1,8 +1,8 @@
 #pragma once
 // The traffic spawner on the driving camera, switched on by the level start. It clones the
-// controller's traffic cars once into a pool, then every 0.2 s of game time places an idle pool
-// car on a free road node near the camera, turned along the road, and puts pedestrians on the
-// walkable ground around it.
+// controller's traffic cars and as many pedestrians as it may have out once into pools, then every
+// 0.2 s of game time places an idle pool car on a free road node near the camera, turned along the
+// road, and puts idle pool pedestrians on the walkable ground around it: play clones nothing.
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -64,8 +64,13 @@ public:
 private:
     std::minstd_rand random_;  // seeded from the world's chance on waking
     std::vector<engine::Collider*> found_;
+    // The pedestrian pool, each clone beside the template it was cloned from.
+    std::vector<engine::Ref<engine::GameObject>> humanPool_;
+    std::vector<const engine::GameObject*> humanKind_;
 
     engine::Routine SpawnRoutine();
+    void FillHumanPool(const engine::TrafficController& controller);
+    engine::GameObject* IdleHuman(const engine::GameObject& humanTemplate) const;
     void SpawnStep();
     engine::PhysicsWorld* Physics() const;
     int Range(int low, int high);  // LOW to HIGH - 1

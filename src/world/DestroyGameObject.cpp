@@ -29,7 +29,7 @@ void DestroyGameObject::Update() {
     if (!player || !root) return;
     const engine::Vec3 d = GetGameObject().GetTransform().Position() - player->GetTransform().Position();
     if (glm::dot(d, d) <= clearDistance * clearDistance) return;
-    if (vehicle) {
+    if (vehicle || pooled) {
         root->SetActive(false);  // back to the pool
     } else {
         GetWorld().Destroy(*root);
@@ -41,11 +41,12 @@ void DestroyGameObject::OnDisable() {
     if (!controller) return;
     if (vehicle && controller->currentVehicles > 0) --controller->currentVehicles;
     if (PoliceChase) --controller->currentChaseVehicles;
+    if (human && pooled && controller->currentHumans > 0) --controller->currentHumans;
 }
 
 void DestroyGameObject::OnDestroy() {
     engine::TrafficController* controller = engine::TrafficController::instance;
-    if (controller && human) --controller->currentHumans;
+    if (controller && human && !pooled) --controller->currentHumans;
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-// The despawner on every traffic car and pedestrian: far from the player it hands a pool car back
-// (deactivates it) or destroys a pedestrian, and it keeps the traffic controller's counts right as
-// they go.
+// The despawner on every traffic car and pedestrian: far from the player it hands a pool car or a
+// pooled pedestrian back (deactivates it) or destroys any other pedestrian, and it keeps the traffic
+// controller's counts right as they go.
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -22,6 +22,9 @@ public:
     bool vehicle = false;
     bool PoliceChase = false;
     bool isAuto = false;
+    // Set by the spawner on the pedestrians it cloned into its pool, after they were put away: they
+    // are handed back rather than destroyed, and counted out as they go idle.
+    bool pooled = false;
 
     void Awake() override;
     void Update() override;

@@ -1,12 +1,15 @@
 // A traffic motorbike's rider: thrown off as a ragdoll when the bike crashes (pushed back, a cry
 // unless the bike was empty, gone 10 s later), taken off quietly by deadRider; a character
-// ragdolled by PlayerRagDoll.
+// ragdolled by PlayerRagDoll. The traffic motorbike of the game's content throws its rider when
+// knocked.
 #include "world/BikeComponents.h"
 
+#include "support/GameContentFixture.h"
 #include "support/SceneFixture.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/traffic/TrafficVehicle.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@ protected:
         collider->enabled = false;
         voice = &rider.AddComponent<engine::AudioSource>();
         voice->playOnAwake = false;
+        traffic = &bike.AddComponent<engine::TrafficVehicle>();
         components = &bike.AddComponent<BikeComponents>();
         components->driver = rider.GetTransform();
         components->forcePoint = *body;
@@ -40,6 +44,7 @@ protected:
     engine::Rigidbody* body = nullptr;
     engine::BoxCollider* collider = nullptr;
     engine::AudioSource* voice = nullptr;
+    engine::TrafficVehicle* traffic = nullptr;
     BikeComponents* components = nullptr;
 };
 
@@ -67,7 +72,8 @@ TEST_F(BikeComponentsTest, ACrashThrowsTheRiderOffBackwards) {
 }
 
 TEST_F(BikeComponentsTest, AnEmptyBikesCrashIsSilentAndNoClipsIsNoCrash) {
-    components->aiVechicle = BikeComponents::kEmptyEngineOn;
+    ASSERT_EQ(components->aiVechicle.Get(), traffic) << "taken at start-up";
+    traffic->status = BikeComponents::kEmptyEngineOn;
     engine::AudioClip cry("cry");
     cry.samples.assign(4410, 1000);
     components->deathSoundClips = {&cry};
@@ -86,7 +92,7 @@ TEST_F(BikeComponentsTest, WithoutDeathSoundsTheRiderStillFalls) {
 
 TEST_F(BikeComponentsTest, DeadRiderEmptiesTheBikeWithoutAPush) {
     components->deadRider();
-    EXPECT_EQ(components->aiVechicle, BikeComponents::kEmptyEngineOn);
+    EXPECT_EQ(traffic->status, BikeComponents::kEmptyEngineOn);
     EXPECT_FALSE(components->driver);
     EXPECT_FALSE(body->isKinematic);
     EXPECT_TRUE(collider->enabled);
@@ -98,6 +104,23 @@ TEST_F(BikeComponentsTest, DeadRiderEmptiesTheBikeWithoutAPush) {
     Step(10.1);
     EXPECT_FALSE(rider);
     EXPECT_TRUE(bike);
+}
+
+TEST_F(BikeComponentsTest, AKnockThatTurnsTheBikeLooseThrowsTheRider) {
+    engine::Collision soft;
+    soft.relativeSpeed = traffic->crashSpeed * 0.5f;
+    traffic->OnCollisionEnter(soft);
+    Frame();
+    EXPECT_TRUE(components->driver) << "a touch is no crash";
+    engine::Collision hard;
+    hard.relativeSpeed = traffic->crashSpeed * 3;
+    traffic->OnCollisionEnter(hard);
+    Frame();
+    EXPECT_FALSE(components->driving);
+    EXPECT_FALSE(components->driver);
+    EXPECT_FALSE(body->isKinematic);
+    ASSERT_TRUE(rider);
+    EXPECT_EQ(rider->GetTransform().Parent(), nullptr);
 }
 
 TEST_F(BikeComponentsTest, PlayerRagDollStopsTheAnimationAndFreesTheBody) {
@@ -114,6 +137,48 @@ TEST_F(BikeComponentsTest, PlayerRagDollStopsTheAnimationAndFreesTheBody) {
     EXPECT_FALSE(legBody.isKinematic);
     EXPECT_TRUE(legCollider.enabled);
     EXPECT_TRUE(components->driver) << "the bike's own rider stays on";
+}
+
+// The motorbike template the traffic pool clones: its rider sits on it, falls off when a car knocks
+// the bike loose and falls to the ground.
+class TrafficMotorbikeTest : public engine::test::GameContentFixture {
+protected:
+    TrafficMotorbikeTest() : GameContentFixture(engine::test::kPhysicsOnly) { GameContent().Install(world); }
+};
+
+TEST_F(TrafficMotorbikeTest, AKnockThrowsTheRider) {
+    engine::GameObject* original = GameContent().FindTemplate("traffic/TrafficMotorbike");
+    ASSERT_NE(original, nullptr);
+    engine::GameObject& floor = world.CreateObject("Floor");
+    floor.AddComponent<engine::BoxCollider>().size = {50, 1, 50};
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    engine::GameObject& bike = world.Instantiate(*original, {0, 0.5f, 0}, engine::Quat(1, 0, 0, 0));
+    auto* components = bike.GetComponent<BikeComponents>();
+    auto* traffic = bike.GetComponent<engine::TrafficVehicle>();
+    ASSERT_TRUE(components && traffic);
+    Frame(3);
+    ASSERT_EQ(components->aiVechicle.Get(), traffic);
+    ASSERT_TRUE(components->driver);
+    engine::Ref<engine::GameObject> rider = components->driver->GetGameObject();
+    auto* riderBody = rider->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(riderBody, nullptr);
+    EXPECT_TRUE(riderBody->isKinematic) << "riding";
+    const float seat = rider->GetTransform().Position().y;
+
+    engine::Collision knock;
+    knock.relativeSpeed = traffic->crashSpeed * 3;
+    knock.normal = {1, 0, 0};
+    traffic->OnCollisionEnter(knock);
+    Frame();
+    EXPECT_FALSE(components->driver);
+    EXPECT_EQ(rider->GetTransform().Parent(), nullptr) << "off the bike";
+    EXPECT_FALSE(riderBody->isKinematic);
+    Step(2);
+    ASSERT_TRUE(rider);
+    EXPECT_LT(rider->GetTransform().Position().y, seat) << "fallen";
+    EXPECT_GT(glm::length(rider->GetTransform().Position() - bike.GetTransform().Position()), 1.0f) << "thrown clear";
+    Step(9);
+    EXPECT_FALSE(rider) << "gone 10 s after the fall";
 }
 
 }  // namespace

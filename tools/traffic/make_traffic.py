@@ -165,15 +165,29 @@ def motorbike():
         box("Handlebar", [0, 1.05 - 0.5, 0.5], [0.7, 0.05, 0.05], "MetalDark"),
         box("Headlight", [0, 0.95 - 0.5, 0.68], [0.16, 0.14, 0.06], "Headlight"),
         box("Taillight", [0, 0.85 - 0.5, -0.62], [0.14, 0.08, 0.04], "Taillight"),
-        # The rider: legs astride, body leaning to the bars, helmet.
-        box("RiderLegs", [0, 0.92 - 0.5, -0.15], [0.42, 0.2, 0.6], "WallBlue"),
-        shape("RiderBody", "capsule", [0, 1.3 - 0.5, -0.1], [0.42, 0.34, 0.32], "AwningGreen", [20, 0, 0]),
-        box("RiderArmL", [-0.24, 1.22 - 0.5, 0.22], [0.1, 0.1, 0.5], "AwningGreen", [20, 0, 0]),
-        box("RiderArmR", [0.24, 1.22 - 0.5, 0.22], [0.1, 0.1, 0.5], "AwningGreen", [20, 0, 0]),
-        shape("RiderHelmet", "sphere", [0, 1.72 - 0.5, 0.02], [0.32, 0.32, 0.34], "MetalDark"),
-        box("RiderVisor", [0, 1.72 - 0.5, 0.17], [0.24, 0.1, 0.06], "CarGlass"),
+        rider(),
     ]
-    return vehicle("TrafficMotorbike", "TrafficMotorbike", [0.8, 1.9, 2.1], parts, speed=10.0)
+    bike = vehicle("TrafficMotorbike", "TrafficMotorbike", [0.8, 1.9, 2.1], parts, speed=10.0)
+    # Thrown off as a ragdoll when a knock turns the bike loose (BikeComponents).
+    bike["components"].append({"type": "BikeComponents", "driver": "#Rider", "forcePoint": "#Rider"})
+    return bike
+
+
+def rider():
+    """The rider: legs astride, body leaning to the bars, helmet. One body that rides along
+    (kinematic, inside the bike's own box) until it is thrown."""
+    parts = [
+        box("RiderLegs", [0, 0.92 - 1.3, -0.05], [0.42, 0.2, 0.6], "WallBlue"),
+        shape("RiderBody", "capsule", [0, 0, 0], [0.42, 0.34, 0.32], "AwningGreen", [20, 0, 0]),
+        box("RiderArmL", [-0.24, 1.22 - 1.3, 0.32], [0.1, 0.1, 0.5], "AwningGreen", [20, 0, 0]),
+        box("RiderArmR", [0.24, 1.22 - 1.3, 0.32], [0.1, 0.1, 0.5], "AwningGreen", [20, 0, 0]),
+        shape("RiderHelmet", "sphere", [0, 1.72 - 1.3, 0.12], [0.32, 0.32, 0.34], "MetalDark"),
+        box("RiderVisor", [0, 1.72 - 1.3, 0.27], [0.24, 0.1, 0.06], "CarGlass"),
+    ]
+    return {"id": "Rider", "name": "Rider", "position": [0, 1.3 - 0.5, -0.1], "components": [
+        {"type": "Rigidbody", "mass": 80, "isKinematic": True, "useGravity": True},
+        {"type": "BoxCollider", "size": [0.5, 1.3, 0.5], "center": [0, -0.15, 0]},
+    ], "children": parts}
 
 
 def pedestrian(tid, shirt, trousers, skin, hair, speed):

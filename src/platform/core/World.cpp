@@ -445,11 +445,11 @@ std::vector<ObjectId> World::TakeChanged() {
     return taken;
 }
 
-std::vector<Transform*> World::TakeMoved() {
-    std::vector<Transform*> taken = std::move(moved_);
+const std::vector<Transform*>& World::TakeMoved() {
+    movedTaken_.swap(moved_);
     moved_.clear();
-    for (Transform* t : taken) t->listed_ = false;
-    return taken;
+    for (Transform* t : movedTaken_) t->listed_ = false;
+    return movedTaken_;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {

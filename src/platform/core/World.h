@@ -146,10 +146,12 @@ public:
     // every object that gains or loses a component, changes its layer or its place in the
     // hierarchy, or is activated, deactivated or destroyed is noted once until taken (by id: the
     // object may be gone by then). Watched transforms that moved are listed once until taken;
-    // a transform that dies is taken off that list with its object.
+    // a transform that dies is taken off that list with its object. The moved list taken is valid
+    // until the next take; the two lists swap, so a step that moves the same cars lists them
+    // without allocating.
     void TrackChanges(bool on) { trackChanges_ = on; }
     std::vector<ObjectId> TakeChanged();
-    std::vector<Transform*> TakeMoved();
+    const std::vector<Transform*>& TakeMoved();
     bool AnyMoved() const { return !moved_.empty(); }
     void NoteChanged(GameObject& object);
     // Changes (tracking on or off) whenever NoteChanged would note an object: a reader that keeps
@@ -249,6 +251,7 @@ private:
     bool trackChanges_ = false;
     std::vector<ObjectId> changed_;
     std::vector<Transform*> moved_;
+    std::vector<Transform*> movedTaken_;
 };
 
 }  // namespace engine

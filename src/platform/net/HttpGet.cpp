@@ -137,11 +137,11 @@ std::shared_ptr<HttpTransfer> HttpClient::Fetch(HttpRequest request) {
 std::size_t HttpClient::Pending() const { return shared_->pending; }
 
 void HttpClient::BeginFrame(World&) {
+    std::unique_lock lock(shared_->mutex);
+    if (shared_->done.empty()) return;  // most frames: and an empty deque still allocates
     std::deque<std::pair<HttpResult, Callback>> ready;
-    {
-        std::lock_guard lock(shared_->mutex);
-        ready.swap(shared_->done);
-    }
+    ready.swap(shared_->done);
+    lock.unlock();
     for (auto& [result, callback] : ready) {
         --shared_->pending;
         if (!callback) continue;

@@ -31,7 +31,22 @@ void TrafficPedestrian::Describe(Schema<TrafficPedestrian>& s) {
         .Field("goal", &TrafficPedestrian::goal);
 }
 
-void TrafficPedestrian::Start() { PickGoal(); }
+void TrafficPedestrian::Start() {
+    started_ = true;
+    PickGoal();
+}
+
+void TrafficPedestrian::OnEnable() {
+    if (!started_) return;
+    if (knockedDown) {
+        knockedDown = false;
+        hitByPlayer = false;
+        GameObject& self = GetGameObject();
+        if (auto* agent = self.GetComponent<NavAgent>()) agent->SetEnabled(true);
+        for (Collider* collider : self.GetComponents<Collider>()) collider->enabled = true;
+    }
+    PickGoal();
+}
 
 bool TrafficPedestrian::PickGoal() {
     auto* agent = GetGameObject().GetComponent<NavAgent>();

@@ -10,6 +10,7 @@
 //     capsule needs no body of its own: the vehicles have theirs): it
 //     falls flat, stops walking and touches nothing more. A strike by the controller's `player`
 //     runs the controller's `onPedestrianHit` once.
+//   - Taken off and placed again (a spawner's pool), it stands, walks and can be struck anew.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
@@ -30,6 +31,7 @@ public:
     Vec3 goal{0, 0, 0};
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
 
@@ -37,6 +39,8 @@ public:
     void KnockDown(const Vec3& point, bool byPlayer);
 
 private:
+    bool started_ = false;
+
     bool PickGoal();
 };
 
