@@ -38,8 +38,10 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
-// A play run's content, left whole when the process ends (and reachable, for leak checkers).
-const engine::content::Content* gContentAtExit = nullptr;
+// A play run's content, left whole when the process ends. Volatile, so that the store is kept:
+// a pointer written and never read would be optimised away, and leak checkers would see the
+// content as lost rather than reachable.
+const engine::content::Content* volatile gContentAtExit = nullptr;
 
 // Start-up is measured from here: the log says how long each part took until the first frame showed.
 const auto gStarted = std::chrono::steady_clock::now();
