@@ -3,9 +3,9 @@
 // actually played, and what the traffic to come (20 driving cars and 30 loose capsules) adds; and
 // scenario level 2 with its police chase (a thief on his waypoints, three officers, two arrows on
 // the navigation mesh) against the same level with the chase taken out.
-#include "platform/content/Content.h"
+#include "GameplayScene.h"
+
 #include "platform/core/Core.h"
-#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/vehicle/Vehicle.h"
@@ -20,7 +20,6 @@
 #include "world/WaypointReached.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -31,52 +30,24 @@
 namespace {
 
 using namespace engine;
-namespace fs = std::filesystem;
 
-// The town in a fresh engine on a scratch store that holds LEVEL (of SELECTMODE; level 40 by
-// default), removed afterwards.
-class Town {
+// The town of LEVEL (of SELECTMODE; level 40 by default), started and settled.
+class Town : public bench::GameplayScene {
 public:
-    explicit Town(int level = 40, int selectMode = 2) {
-        Log::SetStderr(false);
-        dir_ = fs::temp_directory_path() / ("washtown-town-bench-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        store_ = std::make_unique<Store>(dir_ / "prefs.sqlite");
-        store_->SetString("Mode", "challange");
-        store_->SetInt("LEVEL", level);
-        store_->SetInt("selectMode", selectMode);
-        Store::SetCurrent(store_.get());
-        std::vector<std::string> errors;
-        content_ = content::Content::Load(WASHTOWN_CONTENT_DIR, errors);
-        if (!content_) {
-            for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-            std::abort();
-        }
-        engine_ = std::make_unique<Engine>(EngineOptions{.collides = content_->GetProject().collides,
-                                                         .navMeshes = std::filesystem::path(WASHTOWN_CONTENT_DIR) / "nav"});
-        content_->Install(engine_->GetWorld());
-        engine_->GetWorld().LoadScene("GameplayFinal");
+    explicit Town(int level = 40, int selectMode = 2)
+        : GameplayScene("town", [&](Store& store) {
+              store.SetString("Mode", "challange");
+              store.SetInt("LEVEL", level);
+              store.SetInt("selectMode", selectMode);
+          }) {
         for (int i = 0; i < 120; ++i) Frame();  // the level starts and the vehicle settles
         // The level waits behind its briefing with the clock stopped; the bench plays on as if
         // it had been read, so that fixed steps run.
-        engine_->GetWorld().Time().SetScale(1);
+        GetWorld().Time().SetScale(1);
         for (int i = 0; i < 60; ++i) Frame();
     }
-    ~Town() {
-        engine_.reset();
-        Store::SetCurrent(nullptr);
-        store_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-        Log::SetStderr(true);
-    }
-    Town(const Town&) = delete;
-    Town& operator=(const Town&) = delete;
 
-    World& GetWorld() { return engine_->GetWorld(); }
-    PhysicsWorld& Physics() { return *engine_->Physics(); }
-    void Frame() { engine_->GetWorld().RunFrame(1.0 / 60.0); }
+    PhysicsWorld& Physics() { return *GetEngine().Physics(); }
 
     // Traffic to come: CARS raycast vehicles driving circles and CAPSULES loose capsules, on the
     // open ground east of the start.
@@ -98,11 +69,6 @@ public:
         }
     }
 
-private:
-    fs::path dir_;
-    std::unique_ptr<Store> store_;
-    std::unique_ptr<content::Content> content_;
-    std::unique_ptr<Engine> engine_;
 };
 
 void BM_TownFrame(benchmark::State& state) {

@@ -3,10 +3,9 @@
 // the same scene with the traffic taken off, in one run. The counters say how many cars and
 // walkers were out, how many heap allocations a frame made, and whether any traffic car was cloned
 // while the frames ran (the pool is cloned once when the run starts).
-#include "platform/content/Content.h"
+#include "GameplayScene.h"
+
 #include "platform/core/Core.h"
-#include "platform/engine/Engine.h"
-#include "platform/store/Store.h"
 #include "platform/traffic/TrafficController.h"
 #include "platform/traffic/TrafficPedestrian.h"
 #include "platform/traffic/TrafficVehicle.h"
@@ -63,53 +62,20 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 using namespace engine;
-namespace fs = std::filesystem;
 
-class FreeTown {
+// The town in free mode with the third garage vehicle, 240 frames after it loaded.
+class FreeTown : public bench::GameplayScene {
 public:
-    FreeTown() {
-        Log::SetStderr(false);
-        dir_ = fs::temp_directory_path() / ("washtown-traffic-bench-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        store_ = std::make_unique<Store>(dir_ / "prefs.sqlite");
-        store_->SetString("Mode", "free");
-        store_->SetInt("selectMode", 1);
-        store_->SetInt("SELECTEDPlayer", 2);
-        Store::SetCurrent(store_.get());
-        std::vector<std::string> errors;
-        content_ = content::Content::Load(WASHTOWN_CONTENT_DIR, errors);
-        if (!content_) {
-            for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-            std::abort();
-        }
-        engine_ = std::make_unique<Engine>(EngineOptions{.collides = content_->GetProject().collides,
-                                                         .navMeshes = std::filesystem::path(WASHTOWN_CONTENT_DIR) / "nav"});
-        content_->Install(engine_->GetWorld());
-        engine_->GetWorld().LoadScene("GameplayFinal");
+    FreeTown()
+        : GameplayScene("traffic", [](Store& store) {
+              store.SetString("Mode", "free");
+              store.SetInt("selectMode", 1);
+              store.SetInt("SELECTEDPlayer", 2);
+          }) {
         for (int i = 0; i < 240; ++i) Frame();
         if (game::UIManagerObject* ui = game::UIManagerObject::instance) ui->DisableObjectivePanel();
-        engine_->GetWorld().Time().SetScale(1);
+        GetWorld().Time().SetScale(1);
     }
-    ~FreeTown() {
-        engine_.reset();
-        Store::SetCurrent(nullptr);
-        store_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-        Log::SetStderr(true);
-    }
-    FreeTown(const FreeTown&) = delete;
-    FreeTown& operator=(const FreeTown&) = delete;
-
-    World& GetWorld() { return engine_->GetWorld(); }
-    void Frame() { engine_->GetWorld().RunFrame(1.0 / 60.0); }
-
-private:
-    fs::path dir_;
-    std::unique_ptr<Store> store_;
-    std::unique_ptr<content::Content> content_;
-    std::unique_ptr<Engine> engine_;
 };
 
 int Cars(World& world) {
