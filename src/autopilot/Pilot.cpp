@@ -24,6 +24,15 @@ constexpr float kBrakeMs2 = 5;          // what the bot plans to brake with (the
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.4f;
 constexpr float kStopGap = 7;           // metres kept to what stands ahead
+constexpr float kBlockedSeconds = 2;    // held up this long, it goes round
+constexpr float kPassSeconds = 5;
+constexpr float kPassOffset = 4;        // metres to the side of the route
+constexpr float kPassGap = 2.5f;        // what it keeps to things while going round them
+constexpr float kPassKmh = 15;
+constexpr float kVehicleHalfWidth = 1.1f;
+// What a vehicle cannot drive through: everything but zones, road nodes, trees' crowns and what
+// moves (vehicles, traffic, pedestrians).
+constexpr std::uint32_t kWallMask = ~((1u << 8) | (1u << 9) | (1u << 10) | (1u << 12) | (1u << 17) | (1u << 19));
 constexpr float kOnRoad = 8;            // a target this near a road's centre line is on it
 constexpr float kExitSlack = 40;        // roads this much further than the nearest may still lead in
 // What the bot slows for: vehicles, traffic and pedestrians (layers 8, 9, 10).
@@ -61,6 +70,8 @@ void Pilot::Reset() {
     routeVehicle_ = nullptr;
     stuckSince_ = -1;
     reverseUntil_ = -1;
+    blockedSince_ = -1;
+    passUntil_ = -1;
     walkPath_.clear();
     walkLeg_ = 0;
 }
@@ -73,6 +84,8 @@ const RoadGraph& Pilot::Roads() {
     return roads_;
 }
 
+bool Pilot::Passing() const { return world_.Time().Seconds() < passUntil_; }
+
 void Pilot::Release() {
     for (const char* key : {"W", "A", "S", "D", "F"}) input_.Hold(key, false);
 }
@@ -82,14 +95,24 @@ void Pilot::Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad) {
     if (offRoad) {
         route_ = {target};
     } else if (const RoadGraph& roads = Roads(); roads.NearestRoad(target).distance > kOnRoad) {
-        // A place off the roads (a station's bay inside its walls) is driven into along the walkable
-        // mesh's way from whichever nearby road gives the shortest way in.
+        // A place off the roads (a station's bay inside its walls) is driven into from the nearest
+        // road whose straight way in is open to a vehicle's width; failing that, along the walkable
+        // mesh's way from whichever nearby road gives the shortest one.
         const engine::NavWorld* nav = engine::NavWorld::Of(world_);
         const engine::NavMesh* mesh = nav ? nav->Mesh() : nullptr;
+        auto* physics = dynamic_cast<engine::PhysicsWorld*>(world_.Plugged(engine::World::Slot::Physics));
         float best = std::numeric_limits<float>::infinity();
         std::vector<engine::Vec3> way;
+        const float nearest = roads.NearestRoad(target).distance;
         for (const RoadGraph::RoadPoint& exit : roads.NearestRoads(target, 4)) {
-            if (exit.distance > roads.NearestRoad(target).distance + kExitSlack) break;
+            if (exit.distance > nearest + kExitSlack) break;
+            const engine::Vec3 start(exit.point.x, 1.2f, exit.point.z);
+            const engine::Vec3 towards = Flatten(target - exit.point);
+            engine::RaycastHit hit;
+            if (physics && !physics->SphereCast(start, kVehicleHalfWidth, towards, std::max(0.0f, exit.distance - 1), hit, kWallMask)) {
+                way = {exit.point, target};
+                break;
+            }
             std::vector<engine::Vec3> corners;
             bool complete = false;
             if (!mesh || !mesh->FindPath(exit.point, target, corners, &complete) || !complete) continue;
@@ -165,6 +188,21 @@ float Pilot::ClearAhead(engine::GameObject& vehicle, float bearing, float reach)
     return clear;
 }
 
+float Pilot::SideClear(engine::GameObject& vehicle, float side) {
+    auto* physics = dynamic_cast<engine::PhysicsWorld*>(world_.Plugged(engine::World::Slot::Physics));
+    if (!physics) return 0;
+    const engine::Transform& pose = vehicle.GetTransform();
+    const engine::Vec3 forward = Flatten(pose.Forward());
+    const engine::Vec3 right = Flatten(pose.Right());
+    const engine::Vec3 origin = pose.Position() + engine::Vec3(0, 0.6f, 0);
+    const engine::Vec3 direction = Flatten(forward + right * side);
+    engine::RaycastHit hit;
+    // Anything solid counts here, walls and kerbs too: the way round must be open.
+    if (!physics->Raycast(origin, direction, 15, hit, ~0u & ~(1u << 12) & ~(1u << 17), false)) return 15;
+    if (hit.object && &hit.object->GetTransform().Root() == &const_cast<engine::Transform&>(pose).Root()) return 15;
+    return hit.distance;
+}
+
 void Pilot::Steer(float wanted, float dt) {
     int key = 0;
     if (wheel_ < wanted - kSteerBand) key = 1;
@@ -192,6 +230,11 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     const float speed = controller ? controller->SpeedKmh() : 0;
     const float dt = static_cast<float>(world_.Time().Delta());
     const double now = world_.Time().Seconds();
+    // Back at the wheel after a while away (a station's scene, a cut, on foot): whatever the
+    // controls missed meanwhile is set straight first.
+    const long long frame = static_cast<long long>(world_.Time().Frame());
+    if (frame - lastDriveFrame_ > 2) input_.Unstick({"W", "A", "S", "D", "F"});
+    lastDriveFrame_ = frame;
     if (routeVehicle_ != &vehicle || route_.empty() || Flat(target, routeTarget_) > 4) {
         Plan(here, target, options.offRoad);
         routeVehicle_ = &vehicle;
@@ -213,7 +256,13 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     }
 
     const float ms = std::max(0.0f, speed) / kKmh;
-    const engine::Vec3 aim = AimPoint(here, std::clamp(ms * 1.1f, 4.5f, 14.0f));
+    engine::Vec3 aim = AimPoint(here, std::clamp(ms * 1.1f, 4.5f, 14.0f));
+    const bool passing = now < passUntil_;
+    if (passing) {
+        // Round what stood in the way: the aim moved to one side of the route for a while.
+        const engine::Vec3 along = Flatten(aim - here);
+        aim += engine::Vec3(along.z, 0, -along.x) * passSide_;
+    }
     const float bearing = Bearing(pose, aim);
     Steer(std::clamp(bearing / kFullLockDegrees, -1.0f, 1.0f), dt);
 
@@ -231,8 +280,22 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     else allowed = std::min(allowed, ReachableSpeed(options.finalKmh * 2 / kKmh, distance));
     if (std::abs(bearing) > 50) allowed = std::min(allowed, 12.0f / kKmh);
     const float clear = ClearAhead(vehicle, bearing, std::max(12.0f, ms * ms / (2 * kBrakeMs2) + kStopGap + 4));
-    allowed = std::min(allowed, ReachableSpeed(0, clear - kStopGap));
-    const bool blocked = allowed < 0.5f && clear < kStopGap + 1;
+    allowed = std::min(allowed, ReachableSpeed(0, clear - (passing ? kPassGap : kStopGap)));
+    if (passing) allowed = std::min(allowed, kPassKmh / kKmh);
+    const bool blocked = allowed < 0.5f;
+    // Held up by something that does not move off (a parked vehicle, a walker standing in the road):
+    // go round it on the side that is clear.
+    if (blocked && std::abs(speed) < 1 && !passing) {
+        if (blockedSince_ < 0) blockedSince_ = now;
+        if (now - blockedSince_ > kBlockedSeconds) {
+            passSide_ = SideClear(vehicle, 1) >= SideClear(vehicle, -1) ? kPassOffset : -kPassOffset;
+            passUntil_ = now + kPassSeconds;
+            blockedSince_ = -1;
+            trouble_ = "held up";
+        }
+    } else if (!blocked) {
+        blockedSince_ = -1;
+    }
 
     const float allowedKmh = allowed * kKmh;
     const bool throttle = speed < allowedKmh - 1;

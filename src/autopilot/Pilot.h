@@ -53,6 +53,7 @@ public:
     const std::vector<engine::Vec3>& Route() const { return route_; }
     const RoadGraph& Roads();
     int Recoveries() const { return recoveries_; }
+    bool Passing() const;
     // The last reason the way ahead could not be followed, for a report.
     const std::string& Trouble() const { return trouble_; }
 
@@ -63,6 +64,8 @@ private:
     // How far the way ahead is clear (at most REACH), looking BEARING degrees half turned.
     float ClearAhead(engine::GameObject& vehicle, float bearing, float reach);
     void Steer(float wanted, float dt);
+    // How far the way is open towards the front and SIDE (1 right, -1 left), up to 15 m.
+    float SideClear(engine::GameObject& vehicle, float side);
 
     engine::World& world_;
     BotInput& input_;
@@ -76,7 +79,11 @@ private:
     double stuckSince_ = -1;       // game seconds the vehicle has not moved while asked to
     double reverseUntil_ = -1;
     float reverseSteer_ = 0;
+    double blockedSince_ = -1;     // game seconds it has stood behind something
+    double passUntil_ = -1;        // going round it until then
+    float passSide_ = 0;           // metres to the right of the route (negative: left)
     int recoveries_ = 0;
+    long long lastDriveFrame_ = -100;
     std::string trouble_;
     std::vector<engine::Vec3> walkPath_;
     engine::Vec3 walkTarget_{0, 0, 0};
