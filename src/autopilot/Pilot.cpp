@@ -59,6 +59,14 @@ float Turn(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c) {
     return glm::degrees(std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f)));
 }
 
+// Whether OBJECT is VEHICLE or a part of it.
+bool PartOf(const engine::GameObject* object, const engine::GameObject& vehicle) {
+    for (const engine::Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent()) {
+        if (t == &vehicle.GetTransform()) return true;
+    }
+    return false;
+}
+
 // The speed (m/s) from which braking at kBrakeMs2 comes down to END m/s within DISTANCE.
 float ReachableSpeed(float end, float distance) { return std::sqrt(end * end + 2 * kBrakeMs2 * std::max(0.0f, distance)); }
 
@@ -182,7 +190,7 @@ float Pilot::ClearAhead(engine::GameObject& vehicle, float bearing, float reach)
         const engine::Vec3 origin = pose.Position() + heading * halfLength + right * across + engine::Vec3(0, 0.6f, 0);
         engine::RaycastHit hit;
         if (!physics->Raycast(origin, forward, reach, hit, kAheadMask, true)) continue;
-        if (hit.object && &hit.object->GetTransform().Root() == &const_cast<engine::Transform&>(pose).Root()) continue;
+        if (PartOf(hit.object, vehicle)) continue;
         clear = std::min(clear, hit.distance);
     }
     return clear;
@@ -199,7 +207,7 @@ float Pilot::SideClear(engine::GameObject& vehicle, float side) {
     engine::RaycastHit hit;
     // Anything solid counts here, walls and kerbs too: the way round must be open.
     if (!physics->Raycast(origin, direction, 15, hit, ~0u & ~(1u << 12) & ~(1u << 17), false)) return 15;
-    if (hit.object && &hit.object->GetTransform().Root() == &const_cast<engine::Transform&>(pose).Root()) return 15;
+    if (PartOf(hit.object, vehicle)) return 15;
     return hit.distance;
 }
 
@@ -310,6 +318,9 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
         if (now - stuckSince_ > kStuckSeconds) {
             reverseUntil_ = now + kReverseSeconds;
             reverseSteer_ = bearing > 0 ? -1.0f : 1.0f;
+            // Then round whatever it ran into, on the side that is open.
+            passSide_ = SideClear(vehicle, 1) >= SideClear(vehicle, -1) ? kPassOffset : -kPassOffset;
+            passUntil_ = reverseUntil_ + kPassSeconds;
             stuckSince_ = -1;
             ++recoveries_;
             trouble_ = "stuck";
