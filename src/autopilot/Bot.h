@@ -20,9 +20,10 @@
 //   - A player that cannot go on calls ctx.Fail(reason, place); the level ends failed with the
 //     reason, the kind and step it was on, and the place (world x, z) of its target.
 //   - A kind nobody registered ends the level failed with "not handled: KIND".
-//   - The screens every level has are the bot's own, before any player: an ad's Close or Skip,
-//     the briefing's Start, the conversation's Next, the complete panel (the level is finished)
-//     and the failed panel or time up (the level failed, with the panel's statement).
+//   - The screens every level has are the bot's own, before any player: an ad's Close (a rewarded
+//     video is watched to its end), the briefing's Start, the conversation's Next, free mode's
+//     more time for a video (free mode has no level time; four times at most), the complete panel (the
+//     level is finished) and the failed panel or time up (the level failed, with the statement).
 #include "autopilot/BotInput.h"
 #include "autopilot/Pilot.h"
 #include "autopilot/UiFinder.h"
@@ -125,6 +126,10 @@ private:
     std::string kind_;
     int step_ = -1;
     BotState state_ = BotState::Playing;
+    static constexpr int kMoreTimeTaken = 4;
+    int moreTime_ = 0;  // free mode's more-time videos asked for
+    static constexpr double kOfferWaitSeconds = 5;
+    double offerSeen_ = -1;  // unscaled seconds the time-up dialog has waited for its offer
 };
 
 }  // namespace autopilot

@@ -275,12 +275,14 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     Steer(std::clamp(bearing / kFullLockDegrees, -1.0f, 1.0f), dt);
 
     // How fast it may go: the cruise, the turns ahead, the stop at the end, what is in the way.
-    float allowed = options.cruiseKmh / kKmh;
+    // Cruising near the vehicle's own top speed, up to the cruise asked for.
+    const float cruiseKmh = std::min(options.cruiseKmh, controller && controller->topSpeedKmh > 0 ? controller->topSpeedKmh * 0.92f : options.cruiseKmh);
+    float allowed = cruiseKmh / kKmh;
     float along = Flat(here, route_[std::min(leg_, route_.size() - 1)]);
     for (std::size_t i = leg_; i + 1 < route_.size() && along < 60; ++i) {
         const engine::Vec3 before = i == leg_ ? here : route_[i - 1];
         const float turn = Turn(before, route_[i], route_[i + 1]);
-        const float cornerKmh = turn > 60 ? 20.0f : turn > 25 ? 32.0f : options.cruiseKmh;
+        const float cornerKmh = turn > 60 ? 24.0f : turn > 25 ? 38.0f : cruiseKmh;
         allowed = std::min(allowed, ReachableSpeed(cornerKmh / kKmh, along - 3));
         along += Flat(route_[i], route_[i + 1]);
     }
@@ -309,8 +311,8 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     const bool throttle = speed < allowedKmh - 1;
     input_.Hold("W", throttle);
     input_.Hold("S", !throttle && speed > allowedKmh + 4 && speed > 2);
-    const bool straight = std::abs(bearing) < 4 && allowedKmh > options.cruiseKmh - 1;
-    input_.Hold("F", options.nitro && throttle && straight);
+    const bool straight = std::abs(bearing) < 4 && allowedKmh > speed + 15 && speed > 30;
+    input_.Hold("F", options.nitro && throttle && straight && !passing);
 
     // Asked to go and not going, with nothing in the way: back out, turning the other way.
     if (throttle && !blocked && std::abs(speed) < 2) {

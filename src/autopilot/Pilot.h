@@ -28,9 +28,9 @@ enum class PilotStatus { Moving, Arrived, Unreachable };
 struct DriveOptions {
     float arriveRadius = 3;  // metres from the target (across the ground) that count as there
     bool stop = false;       // come to a stand there (a zone to stay in), else drive through
-    float cruiseKmh = 70;
+    float cruiseKmh = 100;   // at most; the vehicle's own top speed holds it lower
     float finalKmh = 12;     // the speed for the last metres before a stop
-    bool nitro = false;      // F on long straights
+    bool nitro = true;       // F on long straights
     bool offRoad = false;    // straight at the target, no roads
 };
 
