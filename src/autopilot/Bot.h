@@ -16,7 +16,8 @@
 //     before the frame runs, for as long as the kind and step stay.
 //   - Begin and Step read the world through ctx (ctx.world, ctx.Level(), ctx.Scenario(), ...) and
 //     act only through ctx.input and ctx.ui; ctx.pilot drives the vehicle or the walker to a place
-//     and parks on a zone (Pilot.h), which is what most players need.
+//     and parks on a zone (Pilot.h: Drive, ParkOn, Hold, Walk, ZoneCentre), which is what most
+//     players need; ScenarioPlayer.h has DrivenVehicle (a task level's too), Walker and PlaceOf.
 //   - A player that cannot go on calls ctx.Fail(reason, place); the level ends failed with the
 //     reason, the kind and step it was on, and the place (world x, z) of its target.
 //   - A kind nobody registered ends the level failed with "not handled: KIND".

@@ -24,8 +24,12 @@ constexpr float kBrakeMs2 = 5;          // what the bot plans to brake with (the
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.4f;
 constexpr float kStopGap = 7;           // metres kept to what stands ahead
+constexpr float kBackRoundSeconds = 1.5f;
+constexpr float kForwardSeconds = 2;    // forward at least this long before backing round again
+constexpr float kTightRadius = 9;       // metres: nearer than this a target off to the side is backed round to
 constexpr float kBlockedSeconds = 2;    // held up this long, it goes round
 constexpr float kPassSeconds = 5;
+constexpr float kBackOffSeconds = 1.2f;
 constexpr float kPassOffset = 4;        // metres to the side of the route
 constexpr float kPassGap = 2.5f;        // what it keeps to things while going round them
 constexpr float kPassKmh = 15;
@@ -71,6 +75,17 @@ bool PartOf(const engine::GameObject* object, const engine::GameObject& vehicle)
 float ReachableSpeed(float end, float distance) { return std::sqrt(end * end + 2 * kBrakeMs2 * std::max(0.0f, distance)); }
 
 }  // namespace
+
+engine::Vec3 ZoneCentre(const engine::GameObject& zone) {
+    if (const auto* box = zone.GetComponent<engine::BoxCollider>()) return zone.GetTransform().TransformPoint(box->center);
+    return zone.GetTransform().Position();
+}
+
+PilotStatus Pilot::ParkOn(engine::GameObject& vehicle, const engine::GameObject& zone, DriveOptions options) {
+    options.stop = true;
+    options.arriveRadius = std::min(options.arriveRadius, 1.2f);
+    return Drive(vehicle, ZoneCentre(zone), options);
+}
 
 void Pilot::Reset() {
     route_.clear();
@@ -272,6 +287,18 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
         aim += engine::Vec3(along.z, 0, -along.x) * passSide_;
     }
     const float bearing = Bearing(pose, aim);
+    // A target close beside or behind is inside the turning circle: back up with the wheel the
+    // other way, which swings the nose round to it, then go on.
+    const float targetBearing = Bearing(pose, target);
+    if (distance < kTightRadius && std::abs(targetBearing) > 75 && now > reverseUntil_ + kForwardSeconds) {
+        reverseUntil_ = now + kBackRoundSeconds;
+        reverseSteer_ = targetBearing > 0 ? -1.0f : 1.0f;
+        input_.Hold("W", false);
+        input_.Hold("F", false);
+        input_.Hold("S", true);
+        Steer(reverseSteer_, dt);
+        return PilotStatus::Moving;
+    }
     Steer(std::clamp(bearing / kFullLockDegrees, -1.0f, 1.0f), dt);
 
     // How fast it may go: the cruise, the turns ahead, the stop at the end, what is in the way.
@@ -300,6 +327,12 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
         if (now - blockedSince_ > kBlockedSeconds) {
             passSide_ = SideClear(vehicle, 1) >= SideClear(vehicle, -1) ? kPassOffset : -kPassOffset;
             passUntil_ = now + kPassSeconds;
+            if (clear < kPassGap + 1) {
+                // Too near to turn away: back off first, the nose swinging to the open side.
+                reverseUntil_ = now + kBackOffSeconds;
+                reverseSteer_ = passSide_ > 0 ? -1.0f : 1.0f;
+                passUntil_ = reverseUntil_ + kPassSeconds;
+            }
             blockedSince_ = -1;
             trouble_ = "held up";
         }

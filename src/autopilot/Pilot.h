@@ -23,6 +23,9 @@ namespace autopilot {
 
 class BotInput;
 
+// The centre of ZONE's trigger box (its position when it has none), in the world.
+engine::Vec3 ZoneCentre(const engine::GameObject& zone);
+
 enum class PilotStatus { Moving, Arrived, Unreachable };
 
 struct DriveOptions {
@@ -43,6 +46,9 @@ public:
 
     // This frame's keys for driving VEHICLE to TARGET.
     PilotStatus Drive(engine::GameObject& vehicle, engine::Vec3 target, const DriveOptions& options = {});
+    // Drives VEHICLE onto ZONE (a trigger) and stands there: Arrived while it stands inside, for
+    // as long as whatever fills there takes.
+    PilotStatus ParkOn(engine::GameObject& vehicle, const engine::GameObject& zone, DriveOptions options = {});
     // Stays where it is: off the throttle, braking while it rolls.
     void Hold(engine::GameObject& vehicle);
     // This frame's keys for walking WALKER (a CharacterController) to TARGET.
