@@ -24,6 +24,8 @@ constexpr float kBrakeMs2 = 5;          // what the bot plans to brake with (the
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.4f;
 constexpr float kStopGap = 7;           // metres kept to what stands ahead
+constexpr float kCruiseShare = 1.15f;   // of the vehicle's top speed: its own top, and the nitro beyond it
+constexpr float kInsideMargin = 0.5f;   // metres inside a zone's edges that count as standing in it
 constexpr float kBackRoundSeconds = 1.5f;
 constexpr float kForwardSeconds = 2;    // forward at least this long before backing round again
 constexpr float kTightRadius = 9;       // metres: nearer than this a target off to the side is backed round to
@@ -81,7 +83,19 @@ engine::Vec3 ZoneCentre(const engine::GameObject& zone) {
     return zone.GetTransform().Position();
 }
 
+bool InsideZone(const engine::GameObject& body, const engine::GameObject& zone, float margin) {
+    const auto* box = zone.GetComponent<engine::BoxCollider>();
+    if (!box) return Flat(body.GetTransform().Position(), zone.GetTransform().Position()) < margin;
+    const engine::Vec3 local = zone.GetTransform().InverseTransformPoint(body.GetTransform().Position()) - box->center;
+    return std::abs(local.x) <= box->size.x * 0.5f - margin && std::abs(local.z) <= box->size.z * 0.5f - margin;
+}
+
 PilotStatus Pilot::ParkOn(engine::GameObject& vehicle, const engine::GameObject& zone, DriveOptions options) {
+    // Standing inside it is what counts: stay there, on the brake, whatever is filling.
+    if (InsideZone(vehicle, zone, kInsideMargin)) {
+        Hold(vehicle);
+        return PilotStatus::Arrived;
+    }
     options.stop = true;
     options.arriveRadius = std::min(options.arriveRadius, 1.2f);
     return Drive(vehicle, ZoneCentre(zone), options);
@@ -164,16 +178,20 @@ void Pilot::Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad) {
     }
     leg_ = 0;
     routeTarget_ = target;
+    planFrom_ = from;
 }
 
 engine::Vec3 Pilot::AimPoint(engine::Vec3 from, float lookahead) {
-    // Legs already passed are left: a point is passed once the vehicle is near it or beyond it.
+    // Legs already passed are left: a point is passed once the vehicle is near it, or beyond the
+    // line through it that halves its turn (from the point before it to the point after it).
     while (leg_ + 1 < route_.size()) {
         const engine::Vec3 a = route_[leg_];
-        const engine::Vec3 b = route_[leg_ + 1];
-        const engine::Vec3 along = Flatten(b - a);
-        const bool near = Flat(from, a) < 5;
-        const bool beyond = glm::dot(along, engine::Vec3(from.x - a.x, 0, from.z - a.z)) > 0 && Flat(from, a) < 30;
+        const engine::Vec3 before = leg_ == 0 ? planFrom_ : route_[leg_ - 1];
+        const engine::Vec3 in = Flat(before, a) > 0.5f ? Flatten(a - before) : Flatten(route_[leg_ + 1] - a);
+        const engine::Vec3 out = Flatten(route_[leg_ + 1] - a);
+        const engine::Vec3 across = Flatten(in + out);
+        const bool near = Flat(from, a) < std::max(4.0f, lookahead * 0.5f);
+        const bool beyond = glm::dot(across, engine::Vec3(from.x - a.x, 0, from.z - a.z)) > 0 && Flat(from, a) < 30;
         if (!near && !beyond) break;
         ++leg_;
     }
@@ -315,8 +333,8 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     Steer(std::clamp(bearing / kFullLockDegrees, -1.0f, 1.0f), dt);
 
     // How fast it may go: the cruise, the turns ahead, the stop at the end, what is in the way.
-    // Cruising near the vehicle's own top speed, up to the cruise asked for.
-    const float cruiseKmh = std::min(options.cruiseKmh, controller && controller->topSpeedKmh > 0 ? controller->topSpeedKmh * 0.92f : options.cruiseKmh);
+    // Flat out on the straights (the nitro taking it past the vehicle's top), up to the cruise asked for.
+    const float cruiseKmh = std::min(options.cruiseKmh, controller && controller->topSpeedKmh > 0 ? controller->topSpeedKmh * kCruiseShare : options.cruiseKmh);
     float allowed = cruiseKmh / kKmh;
     float along = Flat(here, route_[std::min(leg_, route_.size() - 1)]);
     for (std::size_t i = leg_; i + 1 < route_.size() && along < 60; ++i) {

@@ -75,7 +75,9 @@ public:
                 options.arriveRadius = 0.5f;
                 break;
         }
-        if (ctx.pilot.Drive(*vehicle, at, options) == PilotStatus::Arrived && !options.stop) {
+        if (options.stop) {
+            ctx.pilot.ParkOn(*vehicle, *zone_, options);
+        } else if (ctx.pilot.Drive(*vehicle, at, options) == PilotStatus::Arrived) {
             // Through a checkpoint: keep going the way it faces until the step moves on.
             ctx.pilot.Drive(*vehicle, at + vehicle->GetTransform().Forward() * 10.0f, options);
         }
