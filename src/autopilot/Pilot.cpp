@@ -24,6 +24,9 @@ constexpr float kBrakeMs2 = 5;          // what the bot plans to brake with (the
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.4f;
 constexpr float kStopGap = 7;           // metres kept to what stands ahead
+constexpr float kSharpTurnKmh = 32;     // through a turn of more than 60 degrees (a crossing's corner)
+constexpr float kTurnKmh = 45;          // through one of 25 to 60
+constexpr float kTurnRoundMetres = 40;  // what a turn round on the road costs, as a length of road
 constexpr float kCruiseShare = 1.15f;   // of the vehicle's top speed: its own top, and the nitro beyond it
 constexpr float kInsideMargin = 0.5f;   // metres inside a zone's edges that count as standing in it
 constexpr float kBackRoundSeconds = 1.5f;
@@ -127,7 +130,7 @@ void Pilot::Release() {
     for (const char* key : {"W", "A", "S", "D", "F"}) input_.Hold(key, false);
 }
 
-void Pilot::Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad) {
+void Pilot::Plan(engine::Vec3 from, engine::Vec3 heading, engine::Vec3 target, bool offRoad) {
     route_.clear();
     if (offRoad) {
         route_ = {target};
@@ -161,16 +164,16 @@ void Pilot::Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad) {
             }
         }
         if (!way.empty()) {
-            route_ = roads.Plan(from, way.front());
+            route_ = roads.Plan(from, way.front(), heading, kTurnRoundMetres);
             if (!route_.empty()) route_.pop_back();  // the road point itself comes first in WAY
             route_.insert(route_.end(), way.begin(), way.end());
             route_.back() = target;
         } else {
-            route_ = roads.Plan(from, target);
+            route_ = roads.Plan(from, target, heading, kTurnRoundMetres);
             trouble_ = mesh ? "no walkable way in from a road" : "no walkable mesh";
         }
     } else {
-        route_ = roads.Plan(from, target);
+        route_ = roads.Plan(from, target, heading, kTurnRoundMetres);
     }
     if (route_.empty()) {
         route_ = {target};
@@ -287,7 +290,7 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     if (frame - lastDriveFrame_ > 2) input_.Unstick({"W", "A", "S", "D", "F"});
     lastDriveFrame_ = frame;
     if (routeVehicle_ != &vehicle || route_.empty() || Flat(target, routeTarget_) > 4) {
-        Plan(here, target, options.offRoad);
+        Plan(here, Flatten(pose.Forward()), target, options.offRoad);
         routeVehicle_ = &vehicle;
         stuckSince_ = -1;
     }
@@ -320,10 +323,13 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     const float bearing = Bearing(pose, aim);
     // A target close beside or behind is inside the turning circle: back up with the wheel the
     // other way, which swings the nose round to it, then go on.
+    // So is a way on that lies behind a slow vehicle (a turn round on the street it was handed back on).
     const float targetBearing = Bearing(pose, target);
-    if (distance < kTightRadius && std::abs(targetBearing) > 75 && now > reverseUntil_ + kForwardSeconds) {
+    const bool tight = distance < kTightRadius && std::abs(targetBearing) > 75;
+    const bool behind = std::abs(bearing) > 110 && speed < 15;
+    if ((tight || behind) && now > reverseUntil_ + kForwardSeconds) {
         reverseUntil_ = now + kBackRoundSeconds;
-        reverseSteer_ = targetBearing > 0 ? -1.0f : 1.0f;
+        reverseSteer_ = (tight ? targetBearing : bearing) > 0 ? -1.0f : 1.0f;
         input_.Hold("W", false);
         input_.Hold("F", false);
         input_.Hold("S", true);
@@ -340,7 +346,7 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     for (std::size_t i = leg_; i + 1 < route_.size() && along < 60; ++i) {
         const engine::Vec3 before = i == leg_ ? here : route_[i - 1];
         const float turn = Turn(before, route_[i], route_[i + 1]);
-        const float cornerKmh = turn > 60 ? 24.0f : turn > 25 ? 38.0f : cruiseKmh;
+        const float cornerKmh = turn > 60 ? kSharpTurnKmh : turn > 25 ? kTurnKmh : cruiseKmh;
         allowed = std::min(allowed, ReachableSpeed(cornerKmh / kKmh, along - 3));
         along += Flat(route_[i], route_[i + 1]);
     }

@@ -67,7 +67,7 @@ public:
     const std::string& Trouble() const { return trouble_; }
 
 private:
-    void Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad);
+    void Plan(engine::Vec3 from, engine::Vec3 heading, engine::Vec3 target, bool offRoad);
     // The point LOOKAHEAD metres further along the route from the vehicle's place on it.
     engine::Vec3 AimPoint(engine::Vec3 from, float lookahead);
     // How far the way ahead is clear (at most REACH), looking BEARING degrees half turned.

@@ -66,6 +66,7 @@ public:
             case ScenarioTarget::Kind::Parking:
                 options.stop = true;
                 options.arriveRadius = 1.2f;
+                options.finalKmh = 16;  // a bay is deep enough to stop in from this
                 break;
             case ScenarioTarget::Kind::Finish:
                 options.arriveRadius = 0.5f;
