@@ -1,0 +1,171 @@
+#include "autopilot/Bot.h"
+
+#include "level/LevelManger.h"
+#include "level/ObjectiveHandler.h"
+#include "ui/UIManagerObject.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+#include <map>
+#include <string_view>
+
+namespace autopilot {
+namespace {
+
+std::map<std::string, PlayerFactory>& Factories() {
+    static std::map<std::string, PlayerFactory> factories;
+    return factories;
+}
+
+// The member name of VALUE in an enumeration's "A = 0, B = 1" text.
+template <typename E>
+std::string MemberName(E value) {
+    const std::string_view text = EnumMemberText(value);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        const std::string_view entry = text.substr(at, comma - at);
+        const std::size_t equals = entry.find('=');
+        auto trim = [](std::string_view s) {
+            while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+            while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+            return s;
+        };
+        if (equals != std::string_view::npos && std::stoi(std::string(trim(entry.substr(equals + 1)))) == static_cast<int>(value)) {
+            return std::string(trim(entry.substr(0, equals)));
+        }
+        at = comma + 1;
+    }
+    return std::to_string(static_cast<int>(value));
+}
+
+bool Active(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveInHierarchy(); }
+
+}  // namespace
+
+game::LevelManger* BotContext::Level() const { return game::LevelManger::instance; }
+game::ObjectiveHandler* BotContext::Scenario() const { return game::ObjectiveHandler::instance; }
+
+const game::Task* BotContext::CurrentTask() const {
+    const game::LevelManger* level = Level();
+    if (!level || !level->levelObjective) return nullptr;
+    const auto& tasks = level->levelObjective->taskHandler.tasks;
+    if (level->currentTask < 0 || level->currentTask >= static_cast<int>(tasks.size())) return nullptr;
+    return &tasks[static_cast<std::size_t>(level->currentTask)];
+}
+
+double BotContext::Seconds() const { return world.Time().Seconds(); }
+
+void BotContext::Fail(std::string reason, std::string where) {
+    if (!failure.empty()) return;
+    failure = std::move(reason);
+    place = std::move(where);
+}
+
+bool PlayerRegistry::Register(std::string kind, PlayerFactory factory) {
+    Factories()[std::move(kind)] = std::move(factory);
+    return true;
+}
+
+std::unique_ptr<LevelPlayer> PlayerRegistry::Make(const std::string& kind) {
+    const auto found = Factories().find(kind);
+    return found == Factories().end() ? nullptr : found->second();
+}
+
+Bot::Bot(engine::World& world, engine::InputQueue& queue, std::uint64_t seed)
+    : world_(world), input_(queue), ui_(world), pilot_(world, input_), random_(seed),
+      context_{world, input_, ui_, pilot_, random_, {}, 0, 0, {}, {}} {}
+
+void Bot::Fail(std::string reason, std::string place) {
+    context_.Fail(std::move(reason), std::move(place));
+    state_ = BotState::Failed;
+    input_.LetGo();
+}
+
+std::string Bot::KindNow(int& step) const {
+    const game::LevelManger* level = game::LevelManger::instance;
+    if (!level) return {};
+    if (level->levelObjective) {
+        const game::Task* task = context_.CurrentTask();
+        step = level->currentTask;
+        return task ? "Task:" + MemberName(task->taskType) : std::string();
+    }
+    const game::ObjectiveHandler* scenario = game::ObjectiveHandler::instance;
+    if (!scenario || !scenario->Started) return {};
+    const int index = scenario->currentLevel;
+    if (index < 0 || index >= static_cast<int>(scenario->AllObjectives.size())) return {};
+    const auto& all = scenario->AllObjectives[static_cast<std::size_t>(index)].All;
+    step = scenario->Progress;
+    if (step < 0 || step >= static_cast<int>(all.size())) return {};
+    return "Objective:" + MemberName(all[static_cast<std::size_t>(step)].type);
+}
+
+bool Bot::Screens() {
+    ui_.Refresh();
+    const game::UIManagerObject* hud = game::UIManagerObject::instance;
+    if (hud && Active(hud->levelCompleteMenu)) {
+        state_ = BotState::Complete;
+        input_.LetGo();
+        return true;
+    }
+    // An ad over everything is closed (or its video skipped) as soon as it lets a finger do so.
+    for (const char* name : {"CloseButton", "SkipButton"}) {
+        if (const UiTarget* close = ui_.ByName(name)) {
+            UiFinder::Tap(input_, *close);
+            return true;
+        }
+    }
+    if (hud && (Active(hud->levelFailMenu) || Active(hud->timeupsDialog) || Active(hud->ContinuePannel))) {
+        std::string statement = hud->LevelfailSetment ? hud->LevelfailSetment->text : std::string();
+        if (Active(hud->timeupsDialog) && statement.empty()) statement = "time up";
+        Fail("failed panel: " + PlainText(statement.empty() ? "no statement" : statement), context_.place);
+        return true;
+    }
+    if (hud && Active(hud->ObjectivePanel)) {
+        if (const UiTarget* start = ui_.ByLabel("Start")) {
+            UiFinder::Tap(input_, *start);
+            return true;
+        }
+    }
+    if (hud && Active(hud->conversationPanel)) {
+        if (const UiTarget* next = ui_.Of(hud->nextConversationButton.Get())) {
+            UiFinder::Tap(input_, *next);
+            return true;
+        }
+    }
+    return false;
+}
+
+BotState Bot::Step() {
+    if (state_ != BotState::Playing) return state_;
+    input_.BeginFrame();
+    if (Screens()) return state_;
+
+    int step = -1;
+    const std::string kind = KindNow(step);
+    if (kind.empty()) {
+        pilot_.Release();
+        return state_;
+    }
+    if (kind != kind_ || step != step_) {
+        kind_ = kind;
+        step_ = step;
+        pilot_.Reset();
+        context_.kind = kind;
+        context_.step = step;
+        context_.stepBegan = context_.Seconds();
+        context_.place.clear();
+        player_ = PlayerRegistry::Make(kind);
+        if (!player_) {
+            Fail("not handled: " + kind);
+            return state_;
+        }
+        player_->Begin(context_);
+    }
+    player_->Step(context_);
+    if (!context_.failure.empty()) Fail(context_.failure, context_.place);
+    return state_;
+}
+
+}  // namespace autopilot

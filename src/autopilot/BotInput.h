@@ -1,0 +1,60 @@
+#pragma once
+// What the autopilot's hands do: keys held and let go, fingers put down, moved and lifted, and taps,
+// all pushed into the engine's input queue exactly as a keyboard or a touch screen would push them.
+// Nothing else reaches the game from the bot. A key is pushed only when it changes, so holding W for
+// a minute is one event; a tap is a finger down in one frame and up in the next.
+#include "platform/core/Math.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class InputQueue;
+}
+
+namespace autopilot {
+
+class BotInput {
+public:
+    // Fingers 0 to 9 are the players'; taps use one of their own so they never lift a held finger.
+    static constexpr int kTapFinger = 10;
+
+    explicit BotInput(engine::InputQueue& queue) : queue_(queue) {}
+
+    // Called once before each frame's decisions: lifts the fingers of last frame's taps.
+    void BeginFrame();
+
+    void Hold(std::string_view key, bool held);
+    bool Held(std::string_view key) const;
+    void ReleaseKeys();
+
+    // Positions are pixels of the 1280x720 reference screen, origin bottom left.
+    void TouchDown(int finger, engine::Vec2 at);
+    void TouchMove(int finger, engine::Vec2 to);
+    void TouchUp(int finger);
+    bool Touching(int finger) const { return fingers_.count(finger) != 0; }
+    // A finger down at AT now and up on the next frame; false while the last tap is still down.
+    bool Tap(engine::Vec2 at);
+    bool TapPending() const { return tapUp_; }
+
+    // Every key up and every finger lifted, so a new scene starts from no input.
+    void LetGo();
+
+    int Taps() const { return taps_; }
+    int KeyPresses() const { return keyPresses_; }
+
+private:
+    static constexpr int kRepressFrames = 15;
+
+    engine::InputQueue& queue_;
+    long long frames_ = 0;
+    std::map<std::string, bool, std::less<>> keys_;
+    std::map<int, engine::Vec2> fingers_;
+    bool tapUp_ = false;  // the tap finger goes up at the next BeginFrame
+    int taps_ = 0;
+    int keyPresses_ = 0;
+};
+
+}  // namespace autopilot

@@ -1,0 +1,295 @@
+#include "autopilot/Pilot.h"
+
+#include "autopilot/BotInput.h"
+
+#include "platform/character/Character.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/nav/Nav.h"
+#include "platform/physics/Physics.h"
+#include "platform/vehicle/Vehicle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace autopilot {
+namespace {
+
+constexpr float kKmh = 3.6f;
+constexpr float kSteerRate = 4;         // full locks a second, as the vehicle turns its wheels
+constexpr float kSteerBand = 0.08f;     // how near the wheel is held to where it is wanted
+constexpr float kFullLockDegrees = 22;  // an aim this far off turns the wheel to its lock
+constexpr float kBrakeMs2 = 5;          // what the bot plans to brake with (the vehicles manage 8)
+constexpr float kStuckSeconds = 1.5f;
+constexpr float kReverseSeconds = 1.4f;
+constexpr float kStopGap = 7;           // metres kept to what stands ahead
+constexpr float kOnRoad = 8;            // a target this near a road's centre line is on it
+constexpr float kExitSlack = 40;        // roads this much further than the nearest may still lead in
+// What the bot slows for: vehicles, traffic and pedestrians (layers 8, 9, 10).
+constexpr std::uint32_t kAheadMask = (1u << 8) | (1u << 9) | (1u << 10);
+
+engine::Vec3 Flatten(engine::Vec3 v) {
+    v.y = 0;
+    const float length = glm::length(v);
+    return length > 1e-5f ? v / length : engine::Vec3(0, 0, 1);
+}
+
+// Degrees from the vehicle's heading to TO, positive to its right.
+float Bearing(const engine::Transform& pose, engine::Vec3 to) {
+    const engine::Vec3 d = Flatten(to - pose.Position());
+    const engine::Vec3 forward = Flatten(pose.Forward());
+    const engine::Vec3 right = Flatten(pose.Right());
+    return glm::degrees(std::atan2(glm::dot(d, right), glm::dot(d, forward)));
+}
+
+// Degrees the route turns at corner B (from A through B to C).
+float Turn(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c) {
+    const engine::Vec3 in = Flatten(b - a);
+    const engine::Vec3 out = Flatten(c - b);
+    return glm::degrees(std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f)));
+}
+
+// The speed (m/s) from which braking at kBrakeMs2 comes down to END m/s within DISTANCE.
+float ReachableSpeed(float end, float distance) { return std::sqrt(end * end + 2 * kBrakeMs2 * std::max(0.0f, distance)); }
+
+}  // namespace
+
+void Pilot::Reset() {
+    route_.clear();
+    leg_ = 0;
+    routeVehicle_ = nullptr;
+    stuckSince_ = -1;
+    reverseUntil_ = -1;
+    walkPath_.clear();
+    walkLeg_ = 0;
+}
+
+const RoadGraph& Pilot::Roads() {
+    if (!roadsRead_ || roads_.Empty()) {
+        roads_ = RoadGraph::FromRoadNodes();
+        roadsRead_ = true;
+    }
+    return roads_;
+}
+
+void Pilot::Release() {
+    for (const char* key : {"W", "A", "S", "D", "F"}) input_.Hold(key, false);
+}
+
+void Pilot::Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad) {
+    route_.clear();
+    if (offRoad) {
+        route_ = {target};
+    } else if (const RoadGraph& roads = Roads(); roads.NearestRoad(target).distance > kOnRoad) {
+        // A place off the roads (a station's bay inside its walls) is driven into along the walkable
+        // mesh's way from whichever nearby road gives the shortest way in.
+        const engine::NavWorld* nav = engine::NavWorld::Of(world_);
+        const engine::NavMesh* mesh = nav ? nav->Mesh() : nullptr;
+        float best = std::numeric_limits<float>::infinity();
+        std::vector<engine::Vec3> way;
+        for (const RoadGraph::RoadPoint& exit : roads.NearestRoads(target, 4)) {
+            if (exit.distance > roads.NearestRoad(target).distance + kExitSlack) break;
+            std::vector<engine::Vec3> corners;
+            bool complete = false;
+            if (!mesh || !mesh->FindPath(exit.point, target, corners, &complete) || !complete) continue;
+            float length = 0;
+            for (std::size_t i = 1; i < corners.size(); ++i) length += Flat(corners[i - 1], corners[i]);
+            if (length < best) {
+                best = length;
+                way = corners;
+            }
+        }
+        if (!way.empty()) {
+            route_ = roads.Plan(from, way.front());
+            if (!route_.empty()) route_.pop_back();  // the road point itself comes first in WAY
+            route_.insert(route_.end(), way.begin(), way.end());
+            route_.back() = target;
+        } else {
+            route_ = roads.Plan(from, target);
+            trouble_ = mesh ? "no walkable way in from a road" : "no walkable mesh";
+        }
+    } else {
+        route_ = roads.Plan(from, target);
+    }
+    if (route_.empty()) {
+        route_ = {target};
+        trouble_ = "no road leads there";
+    }
+    leg_ = 0;
+    routeTarget_ = target;
+}
+
+engine::Vec3 Pilot::AimPoint(engine::Vec3 from, float lookahead) {
+    // Legs already passed are left: a point is passed once the vehicle is near it or beyond it.
+    while (leg_ + 1 < route_.size()) {
+        const engine::Vec3 a = route_[leg_];
+        const engine::Vec3 b = route_[leg_ + 1];
+        const engine::Vec3 along = Flatten(b - a);
+        const bool near = Flat(from, a) < 5;
+        const bool beyond = glm::dot(along, engine::Vec3(from.x - a.x, 0, from.z - a.z)) > 0 && Flat(from, a) < 30;
+        if (!near && !beyond) break;
+        ++leg_;
+    }
+    // Walk LOOKAHEAD along the route from the vehicle's nearest point on its current leg.
+    engine::Vec3 at = from;
+    float left = lookahead;
+    for (std::size_t i = leg_; i < route_.size(); ++i) {
+        const float step = Flat(at, route_[i]);
+        if (step >= left) return at + (route_[i] - at) * (left / step);
+        left -= step;
+        at = route_[i];
+    }
+    return route_.back();
+}
+
+float Pilot::ClearAhead(engine::GameObject& vehicle, float bearing, float reach) {
+    auto* physics = dynamic_cast<engine::PhysicsWorld*>(world_.Plugged(engine::World::Slot::Physics));
+    if (!physics || reach <= 0) return reach;
+    const engine::Transform& pose = vehicle.GetTransform();
+    // The rays look where the vehicle is turning to, half way.
+    const float turn = glm::radians(std::clamp(bearing * 0.5f, -25.0f, 25.0f));
+    const engine::Vec3 heading = Flatten(pose.Forward());
+    const engine::Vec3 side = Flatten(pose.Right());
+    const engine::Vec3 forward = Flatten(heading * std::cos(turn) + side * std::sin(turn));
+    const engine::Vec3 right = Flatten(side * std::cos(turn) - heading * std::sin(turn));
+    const float halfLength = 2.6f;
+    float clear = reach;
+    for (const float across : {-1.1f, -0.55f, 0.0f, 0.55f, 1.1f}) {
+        const engine::Vec3 origin = pose.Position() + heading * halfLength + right * across + engine::Vec3(0, 0.6f, 0);
+        engine::RaycastHit hit;
+        if (!physics->Raycast(origin, forward, reach, hit, kAheadMask, true)) continue;
+        if (hit.object && &hit.object->GetTransform().Root() == &const_cast<engine::Transform&>(pose).Root()) continue;
+        clear = std::min(clear, hit.distance);
+    }
+    return clear;
+}
+
+void Pilot::Steer(float wanted, float dt) {
+    int key = 0;
+    if (wheel_ < wanted - kSteerBand) key = 1;
+    else if (wheel_ > wanted + kSteerBand) key = -1;
+    else if (std::abs(wanted) > 0.5f) key = wanted > 0 ? 1 : -1;  // near the lock, hold it
+    input_.Hold("D", key > 0);
+    input_.Hold("A", key < 0);
+    const float step = kSteerRate * dt;
+    wheel_ = std::clamp(static_cast<float>(key), wheel_ - step, wheel_ + step);
+}
+
+void Pilot::Hold(engine::GameObject& vehicle) {
+    const auto* controller = vehicle.GetComponent<engine::VehicleController>();
+    const float speed = controller ? controller->SpeedKmh() : 0;
+    input_.Hold("W", false);
+    input_.Hold("F", false);
+    input_.Hold("S", speed > 2);
+    Steer(0, static_cast<float>(world_.Time().UnscaledDelta()));
+}
+
+PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const DriveOptions& options) {
+    const engine::Transform& pose = vehicle.GetTransform();
+    const engine::Vec3 here = pose.Position();
+    const auto* controller = vehicle.GetComponent<engine::VehicleController>();
+    const float speed = controller ? controller->SpeedKmh() : 0;
+    const float dt = static_cast<float>(world_.Time().Delta());
+    const double now = world_.Time().Seconds();
+    if (routeVehicle_ != &vehicle || route_.empty() || Flat(target, routeTarget_) > 4) {
+        Plan(here, target, options.offRoad);
+        routeVehicle_ = &vehicle;
+        stuckSince_ = -1;
+    }
+    const float distance = Flat(here, target);
+    if (distance <= options.arriveRadius && (!options.stop || std::abs(speed) < 4)) {
+        if (options.stop) Hold(vehicle);
+        return PilotStatus::Arrived;
+    }
+
+    // Backing out of where it got stuck.
+    if (now < reverseUntil_) {
+        input_.Hold("W", false);
+        input_.Hold("F", false);
+        input_.Hold("S", true);
+        Steer(reverseSteer_, dt);
+        return PilotStatus::Moving;
+    }
+
+    const float ms = std::max(0.0f, speed) / kKmh;
+    const engine::Vec3 aim = AimPoint(here, std::clamp(ms * 1.1f, 4.5f, 14.0f));
+    const float bearing = Bearing(pose, aim);
+    Steer(std::clamp(bearing / kFullLockDegrees, -1.0f, 1.0f), dt);
+
+    // How fast it may go: the cruise, the turns ahead, the stop at the end, what is in the way.
+    float allowed = options.cruiseKmh / kKmh;
+    float along = Flat(here, route_[std::min(leg_, route_.size() - 1)]);
+    for (std::size_t i = leg_; i + 1 < route_.size() && along < 60; ++i) {
+        const engine::Vec3 before = i == leg_ ? here : route_[i - 1];
+        const float turn = Turn(before, route_[i], route_[i + 1]);
+        const float cornerKmh = turn > 60 ? 20.0f : turn > 25 ? 32.0f : options.cruiseKmh;
+        allowed = std::min(allowed, ReachableSpeed(cornerKmh / kKmh, along - 3));
+        along += Flat(route_[i], route_[i + 1]);
+    }
+    if (options.stop) allowed = std::min(allowed, ReachableSpeed(options.finalKmh / kKmh, distance - options.arriveRadius));
+    else allowed = std::min(allowed, ReachableSpeed(options.finalKmh * 2 / kKmh, distance));
+    if (std::abs(bearing) > 50) allowed = std::min(allowed, 12.0f / kKmh);
+    const float clear = ClearAhead(vehicle, bearing, std::max(12.0f, ms * ms / (2 * kBrakeMs2) + kStopGap + 4));
+    allowed = std::min(allowed, ReachableSpeed(0, clear - kStopGap));
+    const bool blocked = allowed < 0.5f && clear < kStopGap + 1;
+
+    const float allowedKmh = allowed * kKmh;
+    const bool throttle = speed < allowedKmh - 1;
+    input_.Hold("W", throttle);
+    input_.Hold("S", !throttle && speed > allowedKmh + 4 && speed > 2);
+    const bool straight = std::abs(bearing) < 4 && allowedKmh > options.cruiseKmh - 1;
+    input_.Hold("F", options.nitro && throttle && straight);
+
+    // Asked to go and not going, with nothing in the way: back out, turning the other way.
+    if (throttle && !blocked && std::abs(speed) < 2) {
+        if (stuckSince_ < 0) stuckSince_ = now;
+        if (now - stuckSince_ > kStuckSeconds) {
+            reverseUntil_ = now + kReverseSeconds;
+            reverseSteer_ = bearing > 0 ? -1.0f : 1.0f;
+            stuckSince_ = -1;
+            ++recoveries_;
+            trouble_ = "stuck";
+        }
+    } else {
+        stuckSince_ = -1;
+    }
+    return PilotStatus::Moving;
+}
+
+PilotStatus Pilot::Walk(engine::GameObject& walker, engine::Vec3 target, float arriveRadius) {
+    const engine::Vec3 here = walker.GetTransform().Position();
+    input_.Hold("F", false);
+    if (Flat(here, target) <= arriveRadius) {
+        for (const char* key : {"W", "A", "S", "D"}) input_.Hold(key, false);
+        return PilotStatus::Arrived;
+    }
+    if (walkPath_.empty() || Flat(walkTarget_, target) > 1) {
+        walkPath_.clear();
+        walkLeg_ = 0;
+        walkTarget_ = target;
+        const engine::NavWorld* nav = engine::NavWorld::Of(world_);
+        const engine::NavMesh* mesh = nav ? nav->Mesh() : nullptr;
+        bool complete = false;
+        if (!mesh || !mesh->FindPath(here, target, walkPath_, &complete) || walkPath_.empty()) walkPath_ = {target};
+        else walkPath_.push_back(target);  // the last metres off the mesh (a zone round a vehicle)
+    }
+    while (walkLeg_ + 1 < walkPath_.size() && Flat(here, walkPath_[walkLeg_]) < 0.6f) ++walkLeg_;
+    const engine::Vec3 towards = Flatten(walkPath_[walkLeg_] - here);
+    // The walker's keys are turned by its camera's heading.
+    engine::Vec3 forward(0, 0, 1);
+    engine::Vec3 right(1, 0, 0);
+    if (const auto* character = walker.GetComponent<engine::CharacterController>(); character && character->view) {
+        forward = Flatten(character->view->Forward());
+        right = Flatten(character->view->Right());
+    }
+    const float ahead = glm::dot(towards, forward);
+    const float aside = glm::dot(towards, right);
+    input_.Hold("W", ahead > 0.38f);
+    input_.Hold("S", ahead < -0.38f);
+    input_.Hold("D", aside > 0.38f);
+    input_.Hold("A", aside < -0.38f);
+    return PilotStatus::Moving;
+}
+
+}  // namespace autopilot

@@ -1,0 +1,86 @@
+#pragma once
+// The autopilot's driving and walking: it takes a place to reach and gives the keys a player would
+// press. Driving plans a route over the roads (RoutePlanner), follows it by holding W, A, S and D
+// (steering aimed at a point a little ahead on the route, the wheel's position followed as the
+// vehicle turns it, so a held key is a steady turn), slows for turns, for what stands ahead (traffic,
+// pedestrians, other vehicles) and for the end of the way, backs out when it is stuck, and can stop
+// and stay on a zone until whatever fills there has filled. Walking follows the navigation mesh's
+// path with the keys taken relative to the walker's camera. Nothing here moves a body.
+#include "autopilot/RoutePlanner.h"
+
+#include "platform/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class VehicleController;
+class World;
+}  // namespace engine
+
+namespace autopilot {
+
+class BotInput;
+
+enum class PilotStatus { Moving, Arrived, Unreachable };
+
+struct DriveOptions {
+    float arriveRadius = 3;  // metres from the target (across the ground) that count as there
+    bool stop = false;       // come to a stand there (a zone to stay in), else drive through
+    float cruiseKmh = 70;
+    float finalKmh = 12;     // the speed for the last metres before a stop
+    bool nitro = false;      // F on long straights
+    bool offRoad = false;    // straight at the target, no roads
+};
+
+class Pilot {
+public:
+    Pilot(engine::World& world, BotInput& input) : world_(world), input_(input) {}
+
+    // Forgets the route (a new target, a new vehicle, a scene loaded).
+    void Reset();
+
+    // This frame's keys for driving VEHICLE to TARGET.
+    PilotStatus Drive(engine::GameObject& vehicle, engine::Vec3 target, const DriveOptions& options = {});
+    // Stays where it is: off the throttle, braking while it rolls.
+    void Hold(engine::GameObject& vehicle);
+    // This frame's keys for walking WALKER (a CharacterController) to TARGET.
+    PilotStatus Walk(engine::GameObject& walker, engine::Vec3 target, float arriveRadius = 1);
+    // Every driving and walking key up.
+    void Release();
+
+    const std::vector<engine::Vec3>& Route() const { return route_; }
+    const RoadGraph& Roads();
+    int Recoveries() const { return recoveries_; }
+    // The last reason the way ahead could not be followed, for a report.
+    const std::string& Trouble() const { return trouble_; }
+
+private:
+    void Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad);
+    // The point LOOKAHEAD metres further along the route from the vehicle's place on it.
+    engine::Vec3 AimPoint(engine::Vec3 from, float lookahead);
+    // How far the way ahead is clear (at most REACH), looking BEARING degrees half turned.
+    float ClearAhead(engine::GameObject& vehicle, float bearing, float reach);
+    void Steer(float wanted, float dt);
+
+    engine::World& world_;
+    BotInput& input_;
+    RoadGraph roads_;
+    bool roadsRead_ = false;
+    std::vector<engine::Vec3> route_;
+    std::size_t leg_ = 0;          // the route point being driven towards
+    engine::Vec3 routeTarget_{0, 0, 0};
+    const engine::GameObject* routeVehicle_ = nullptr;
+    float wheel_ = 0;              // where the front wheels are believed to be, -1..1
+    double stuckSince_ = -1;       // game seconds the vehicle has not moved while asked to
+    double reverseUntil_ = -1;
+    float reverseSteer_ = 0;
+    int recoveries_ = 0;
+    std::string trouble_;
+    std::vector<engine::Vec3> walkPath_;
+    engine::Vec3 walkTarget_{0, 0, 0};
+    std::size_t walkLeg_ = 0;
+};
+
+}  // namespace autopilot
