@@ -1,0 +1,122 @@
+#include "autopilot/TaskPlayers.h"
+
+#include "level/LevelManger.h"
+#include "ui/UIManagerObject.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/vehicle/Vehicle.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace autopilot {
+namespace {
+
+// Within a task lot the way is open ground; only what lies further off is driven by the roads.
+constexpr float kOpenGroundReach = 60;
+// A zone not reached in this much game time is reported unreachable (every lot is small).
+constexpr double kReachSeconds = 150;
+
+
+// Whether the vehicle's centre stands over ZONE's box, with SLACK metres to spare inside it.
+bool Over(const engine::GameObject& zone, engine::Vec3 point, float slack) {
+    const auto* box = zone.GetComponent<engine::BoxCollider>();
+    if (!box) return Flat(zone.GetTransform().Position(), point) < 1.0f;
+    const engine::Vec3 local = zone.GetTransform().InverseTransformPoint(point) - box->center;
+    const engine::Vec3 half = box->size * 0.5f;
+    return std::abs(local.x) < half.x - slack && std::abs(local.z) < half.z - slack;
+}
+
+}  // namespace
+
+engine::GameObject* TaskVehicle(const BotContext& ctx) {
+    const game::LevelManger* level = ctx.Level();
+    if (!level || !level->vehicleTransform) return nullptr;
+    engine::GameObject& vehicle = level->vehicleTransform->GetGameObject();
+    return vehicle.ActiveInHierarchy() && !vehicle.Dying() ? &vehicle : nullptr;
+}
+
+game::UIManagerObject* TaskUi() { return game::UIManagerObject::instance; }
+
+engine::Vec3 ZoneMiddle(const engine::GameObject& zone) {
+    if (const auto* box = zone.GetComponent<engine::BoxCollider>()) return zone.GetTransform().TransformPoint(box->center);
+    return zone.GetTransform().Position();
+}
+
+engine::GameObject* NearestZone(engine::World& world, std::string_view tag, engine::Vec3 from) {
+    engine::GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (engine::GameObject* object : world.Objects()) {
+        if (!object->ActiveInHierarchy() || object->Dying() || !object->CompareTag(tag)) continue;
+        bool zone = false;
+        for (const engine::Collider* collider : object->GetComponents<engine::Collider>()) zone = zone || collider->isTrigger;
+        if (!zone) continue;
+        const float distance = Flat(from, ZoneMiddle(*object));
+        if (distance < best) {
+            best = distance;
+            nearest = object;
+        }
+    }
+    return nearest;
+}
+
+engine::GameObject* ZoneIn(engine::GameObject& root, std::string_view tag) {
+    if (!root.ActiveInHierarchy()) return nullptr;
+    if (root.CompareTag(tag)) {
+        for (const engine::Collider* collider : root.GetComponents<engine::Collider>()) {
+            if (collider->isTrigger) return &root;
+        }
+    }
+    for (engine::Transform* child : root.GetTransform().Children()) {
+        if (engine::GameObject* found = ZoneIn(child->GetGameObject(), tag)) return found;
+    }
+    return nullptr;
+}
+
+engine::GameObject* TaskObject(const BotContext& ctx) {
+    const game::Task* task = ctx.CurrentTask();
+    const game::LevelManger* level = ctx.Level();
+    if (!task || !level) return nullptr;
+    return level->selectedJob != 0 ? task->optionalTaskObj.Get() : task->taskObj.Get();
+}
+
+std::string WhereIs(engine::Vec3 point) {
+    char text[48];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f)", point.x, point.z);
+    return text;
+}
+
+void DriveOntoZone(BotContext& ctx, engine::GameObject& zone, const std::string& what) {
+    engine::GameObject* vehicle = TaskVehicle(ctx);
+    const auto* controller = vehicle ? vehicle->GetComponent<engine::VehicleController>() : nullptr;
+    if (!vehicle || !controller || !controller->canControl) {
+        ctx.pilot.Release();  // the level has the vehicle now (snapped, washing, at a station)
+        return;
+    }
+    const engine::Vec3 target = ZoneMiddle(zone);
+    ctx.place = WhereIs(target);
+    const engine::Vec3 at = vehicle->GetTransform().Position();
+    // On the zone the gauge fills while the vehicle stays; a knock empties it, so it waits still.
+    if (Over(zone, at, 0.4f)) {
+        ctx.pilot.Hold(*vehicle);
+        return;
+    }
+    if (ctx.StepSeconds() > kReachSeconds) {
+        ctx.Fail("unreachable: " + what + " at " + ctx.place + (ctx.pilot.Trouble().empty() ? "" : " (" + ctx.pilot.Trouble() + ")"),
+                 ctx.place);
+        return;
+    }
+    DriveOptions options;
+    options.stop = true;
+    options.arriveRadius = 0.8f;
+    options.cruiseKmh = 30;
+    options.finalKmh = 8;
+    options.offRoad = Flat(at, target) < kOpenGroundReach;
+    ctx.pilot.Drive(*vehicle, target, options);
+}
+
+}  // namespace autopilot

@@ -1,0 +1,47 @@
+#pragma once
+// What the autopilot's task-level players share: the task being played, the vehicle the level
+// hands the player, where a zone's trigger stands, and the drive to a zone and the stay on it until
+// its gauge fills (a parking bay, the car-wash truck's mark, the fuel station's entrance). Every
+// target is read from the level's state when it is needed; nothing of a level is written down here.
+#include "autopilot/Bot.h"
+
+#include "platform/core/Math.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+class UIManagerObject;
+}
+
+namespace autopilot {
+
+// The vehicle the task level drives now (LevelManger.vehicleTransform), or null.
+engine::GameObject* TaskVehicle(const BotContext& ctx);
+// The gameplay UI, or null.
+game::UIManagerObject* TaskUi();
+// The world centre of ZONE's trigger (its box's centre when it has one).
+engine::Vec3 ZoneMiddle(const engine::GameObject& zone);
+// The active zone tagged TAG nearest to FROM across the ground, or null.
+engine::GameObject* NearestZone(engine::World& world, std::string_view tag, engine::Vec3 from);
+// "(x, z)".
+std::string WhereIs(engine::Vec3 point);
+
+// Drives the task vehicle onto ZONE and stays there while a gauge fills; WHAT names the target in
+// a failure. Fails the level when the zone has not been reached within the step's time.
+void DriveOntoZone(BotContext& ctx, engine::GameObject& zone, const std::string& what);
+
+}  // namespace autopilot
+
+namespace autopilot {
+
+// The first active trigger tagged TAG in ROOT's hierarchy (ROOT itself first), or null.
+engine::GameObject* ZoneIn(engine::GameObject& root, std::string_view tag);
+// The current task's object (its optional one when another job was chosen), or null.
+engine::GameObject* TaskObject(const BotContext& ctx);
+
+}  // namespace autopilot
