@@ -24,11 +24,12 @@ public:
             if (ctx.StepSeconds() > 5) ctx.Fail("no fuel station entrance in the town");
             return;
         }
-        DriveOntoZone(ctx, *entrance_, "the fuel station");
+        drive_.Step(ctx, *entrance_, "the fuel station");
     }
 
 private:
     engine::GameObject* entrance_ = nullptr;
+    ZoneDrive drive_;
 };
 
 }  // namespace

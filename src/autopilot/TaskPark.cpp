@@ -16,8 +16,11 @@ public:
             ctx.pilot.Release();  // parked: the bay has gone and the next task is a second away
             return;
         }
-        DriveOntoZone(ctx, *zone, "the parking bay");
+        drive_.Step(ctx, *zone, "the parking bay");
     }
+
+private:
+    ZoneDrive drive_;
 };
 
 }  // namespace

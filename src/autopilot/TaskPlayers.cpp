@@ -20,6 +20,9 @@ namespace {
 constexpr float kOpenGroundReach = 60;
 // A zone not reached in this much game time is reported unreachable (every lot is small).
 constexpr double kReachSeconds = 150;
+// How far beyond a zone's end the vehicle lines up, and how near that point counts as lined up.
+constexpr float kLineUpMetres = 10;
+constexpr float kLinedMetres = 3;
 
 
 // Whether the vehicle's centre stands over ZONE's box, with SLACK metres to spare inside it.
@@ -90,15 +93,19 @@ std::string WhereIs(engine::Vec3 point) {
     return text;
 }
 
-void DriveOntoZone(BotContext& ctx, engine::GameObject& zone, const std::string& what) {
+void ZoneDrive::Step(BotContext& ctx, engine::GameObject& zone, const std::string& what) {
     engine::GameObject* vehicle = TaskVehicle(ctx);
     const auto* controller = vehicle ? vehicle->GetComponent<engine::VehicleController>() : nullptr;
     if (!vehicle || !controller || !controller->canControl) {
         ctx.pilot.Release();  // the level has the vehicle now (snapped, washing, at a station)
         return;
     }
-    const engine::Vec3 target = ZoneMiddle(zone);
-    ctx.place = WhereIs(target);
+    if (zone_ != &zone) {
+        zone_ = &zone;
+        lined_ = false;
+    }
+    const engine::Vec3 middle = ZoneMiddle(zone);
+    ctx.place = WhereIs(middle);
     const engine::Vec3 at = vehicle->GetTransform().Position();
     // On the zone the gauge fills while the vehicle stays; a knock empties it, so it waits still.
     if (Over(zone, at, 0.4f)) {
@@ -111,12 +118,30 @@ void DriveOntoZone(BotContext& ctx, engine::GameObject& zone, const std::string&
         return;
     }
     DriveOptions options;
+    options.cruiseKmh = 30;
+    options.offRoad = Flat(at, middle) < kOpenGroundReach;
+    // The point on the zone's axis beyond its nearer end.
+    const engine::Transform& pose = zone.GetTransform();
+    const auto* box = zone.GetComponent<engine::BoxCollider>();
+    const float halfLength = box ? box->size.z * 0.5f : 0.0f;
+    engine::Vec3 axis = pose.Forward();
+    axis.y = 0;
+    axis = glm::length(axis) > 1e-4f ? glm::normalize(axis) : engine::Vec3(0, 0, 1);
+    const float side = glm::dot(at - middle, axis) >= 0 ? 1.0f : -1.0f;
+    const engine::Vec3 lineUp = middle + axis * (side * (halfLength + kLineUpMetres));
+    if (lined_ && Flat(at, middle) > kLineUpMetres * 3) lined_ = false;  // pushed far off: line up again
+    if (!lined_ && (Flat(at, lineUp) < kLinedMetres || !box)) lined_ = true;
+    if (!lined_) {
+        options.arriveRadius = kLinedMetres;
+        options.finalKmh = 12;
+        ctx.pilot.Drive(*vehicle, lineUp, options);
+        return;
+    }
     options.stop = true;
     options.arriveRadius = 0.8f;
-    options.cruiseKmh = 30;
     options.finalKmh = 8;
-    options.offRoad = Flat(at, target) < kOpenGroundReach;
-    ctx.pilot.Drive(*vehicle, target, options);
+    options.offRoad = true;
+    ctx.pilot.Drive(*vehicle, middle, options);
 }
 
 }  // namespace autopilot

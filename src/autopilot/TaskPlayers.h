@@ -31,13 +31,20 @@ engine::GameObject* NearestZone(engine::World& world, std::string_view tag, engi
 // "(x, z)".
 std::string WhereIs(engine::Vec3 point);
 
-// Drives the task vehicle onto ZONE and stays there while a gauge fills; WHAT names the target in
-// a failure. Fails the level when the zone has not been reached within the step's time.
-void DriveOntoZone(BotContext& ctx, engine::GameObject& zone, const std::string& what);
+// Drives the task vehicle onto a zone and keeps it there while a gauge fills. A zone is entered
+// along its length (a bay, the car-wash truck's mark beside its trailer): the vehicle first makes
+// for a point on the zone's axis beyond its nearer end, then drives straight in, so that what
+// stands beside the zone is never in its way.
+class ZoneDrive {
+public:
+    // This frame's keys; WHAT names the target in a failure. Fails the level when the zone has
+    // not been reached within the step's time.
+    void Step(BotContext& ctx, engine::GameObject& zone, const std::string& what);
 
-}  // namespace autopilot
-
-namespace autopilot {
+private:
+    const engine::GameObject* zone_ = nullptr;
+    bool lined_ = false;  // past the point on the axis: straight in now
+};
 
 // The first active trigger tagged TAG in ROOT's hierarchy (ROOT itself first), or null.
 engine::GameObject* ZoneIn(engine::GameObject& root, std::string_view tag);

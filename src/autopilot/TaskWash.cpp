@@ -23,8 +23,11 @@ public:
             if (!rig && ctx.StepSeconds() > 5) ctx.Fail("no car-wash truck to wash at");
             return;
         }
-        DriveOntoZone(ctx, *mark, "the car-wash truck's mark");
+        drive_.Step(ctx, *mark, "the car-wash truck's mark");
     }
+
+private:
+    ZoneDrive drive_;
 };
 
 }  // namespace
