@@ -80,7 +80,8 @@ TEST_P(PaintSweepTest, CoversTheBodyToItsThreshold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PaintSweepTest,
-                         testing::Values(SweepCase{"SoapOnTheSaloon", 38, 0, 90}, SweepCase{"ScrapeTheHatchback", 41, 1, 90}),
+                         testing::Values(SweepCase{"SoapOnTheSaloon", 38, 0, 90}, SweepCase{"ScrapeTheHatchback", 41, 1, 90},
+                                         SweepCase{"MudOffTheEstate", 46, 2, 90}),
                          [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
