@@ -10,6 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Window.h"
+#include "platform/vehicle/Vehicle.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -125,13 +126,22 @@ void Trace(autopilot::Bot& bot, double played) {
     else if (level && level->levelObjective && level->vehicleTransform) body = &level->vehicleTransform->GetGameObject();
     else if (level && level->CurrentPlayer >= 0 && level->CurrentPlayer < static_cast<int>(level->selectPlayer.size())) body = level->selectPlayer[static_cast<std::size_t>(level->CurrentPlayer)].Get();
     const engine::Vec3 at = body ? body->GetTransform().Position() : engine::Vec3(0, 0, 0);
+    const engine::Vec3 facing = body ? body->GetTransform().Forward() : engine::Vec3(0, 0, 1);
+    const auto* vehicle = body ? body->GetComponent<engine::VehicleController>() : nullptr;
+    std::fprintf(stderr, "trace facing %.0f deg, %.1f km/h; ", static_cast<double>(glm::degrees(std::atan2(facing.x, facing.z))),
+                 vehicle ? static_cast<double>(vehicle->SpeedKmh()) : 0.0);
     const auto& route = bot.GetPilot().Route();
-    std::fprintf(stderr, "trace %6.1f s %-18s step %d at (%.1f, %.1f)%s keys %s%s%s%s%s route %zu pts, last (%.0f, %.0f)\n", played,
+    std::fprintf(stderr, "trace %6.1f s %-18s step %d at (%.1f, %.1f)%s keys %s%s%s%s%s route %zu pts, last (%.0f, %.0f)%s %s\n", played,
                  bot.Kind().c_str(), bot.StepIndex(), static_cast<double>(at.x), static_cast<double>(at.z),
                  body && body->ActiveInHierarchy() ? "" : " (inactive)", bot.Input().Held("W") ? "W" : "",
                  bot.Input().Held("A") ? "A" : "", bot.Input().Held("S") ? "S" : "", bot.Input().Held("D") ? "D" : "",
                  bot.Input().Held("F") ? "F" : "", route.size(), route.empty() ? 0.0 : static_cast<double>(route.back().x),
-                 route.empty() ? 0.0 : static_cast<double>(route.back().z));
+                 route.empty() ? 0.0 : static_cast<double>(route.back().z), bot.GetPilot().Passing() ? " passing" : "",
+                 bot.GetPilot().Trouble().c_str());
+    if (std::string(std::getenv("WASHTOWN_AUTOPLAY_TRACE")) == "2") {
+        for (const engine::Vec3& point : route) std::fprintf(stderr, " (%.1f, %.1f)", static_cast<double>(point.x), static_cast<double>(point.z));
+        std::fprintf(stderr, "\n");
+    }
 }
 
 LevelResult NotPlayed(int level, std::string why) {

@@ -24,7 +24,7 @@ const char* const kUsage =
     "       washtown play --screenshot FILE [--frames N] [--scene NAME] [--data-dir DIR] [--content DIR]\n"
     "       washtown run SCRIPT [--data-dir DIR] [--content DIR]\n"
     "       washtown monkey [--scene NAME | --level N] --seconds S --seed N [--data-dir DIR] [--content DIR]\n"
-    "       washtown autoplay LEVEL... | all [--headless] [--seed N] [--vehicle V] [--jobs N] [--report FILE] [--content DIR]\n"
+    "       washtown autoplay LEVEL... | all [--headless] [--seed N] [--vehicle V] [--limit S] [--jobs N] [--report FILE]\n"
     "       washtown validate [DIR]\n"
     "       washtown bake-nav [DIR]\n"
     "       washtown prefs list | get KEY | set KEY int|float|string VALUE | reset  [--data-dir DIR]\n"
@@ -45,7 +45,8 @@ const char* const kUsage =
     "  autoplay        play levels (1 to 46, ranges 3-7, or all) to their end with a player's inputs\n"
     "                  only; a window shows the play unless --headless, where levels run --jobs at\n"
     "                  once (default: every core). Prints each level's result and a summary, writes\n"
-    "                  them as JSON with --report; exit 0 only when every level finished\n"
+    "                  them as JSON with --report; exit 0 only when every level finished. --limit:\n"
+    "                  the game seconds a level may take (default 900)\n"
     "  --headless      run without a window: fixed frame time, as fast as the machine goes\n"
     "  --seconds S     stop after S seconds of game time\n"
     "  --frames N      stop after N frames\n"
@@ -122,6 +123,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto vehicle = text ? Number<int>(*text) : std::nullopt;
             if (!vehicle || *vehicle < 0) return {std::nullopt, "--vehicle needs a garage vehicle number, 0 or more"};
             line.vehicle = *vehicle;
+        } else if (arg == "--limit") {
+            const auto text = value();
+            const auto limit = text ? Number<double>(*text) : std::nullopt;
+            if (!limit || !(*limit > 0) || *limit > 86400) return {std::nullopt, "--limit needs game seconds, above 0 and at most a day"};
+            line.limit = *limit;
         } else if (arg == "--report") {
             const auto file = value();
             if (!file || file->empty()) return {std::nullopt, "--report needs a file to write"};
@@ -185,8 +191,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (line.command != Command::Monkey && line.command != Command::Autoplay && line.seed) {
         return {std::nullopt, "--seed belongs to monkey and autoplay"};
     }
-    if (line.command != Command::Autoplay && (line.jobs || line.report || line.vehicle)) {
-        return {std::nullopt, "--jobs, --report and --vehicle belong to autoplay"};
+    if (line.command != Command::Autoplay && (line.jobs || line.report || line.vehicle || line.limit)) {
+        return {std::nullopt, "--jobs, --report, --vehicle and --limit belong to autoplay"};
     }
     if (line.command == Command::Autoplay && (line.frames || line.seconds)) {
         return {std::nullopt, "autoplay plays each level to its end or its game-time limit: no --frames or --seconds"};

@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<int> jobs;                 // autoplay: levels played at once (default: the machine's cores)
     std::optional<std::string> report;       // autoplay: the JSON report's file
     std::optional<int> vehicle;              // autoplay: the garage vehicle stored as chosen
+    std::optional<double> limit;             // autoplay: game seconds a level may take
     std::vector<std::string> words;  // after the command word: "get KEY", "set KEY int 5", a script, ...
 };
 

@@ -372,14 +372,15 @@ int Autoplay(const app::CommandLine& line, const std::filesystem::path& dataFold
     }
     const unsigned long long seed = line.seed.value_or(1);
     const int vehicle = line.vehicle.value_or(0);
+    const double limit = line.limit.value_or(app::AutoplayLevel{}.limitSeconds);
     const int jobs = line.jobs.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
     std::vector<app::LevelResult> results;
     if (!window && levels.size() > 1 && jobs > 1) {
         const std::string content = ContentFolder(line).string();
         results = app::RunChildren("/proc/self/exe", levels, jobs, [&](int level, const std::string& report) {
             return std::vector<std::string>{"autoplay", std::to_string(level), "--headless", "--jobs", "1", "--seed",
-                                            std::to_string(seed), "--vehicle", std::to_string(vehicle), "--report", report,
-                                            "--content", content};
+                                            std::to_string(seed), "--vehicle", std::to_string(vehicle), "--limit",
+                                            std::to_string(limit), "--report", report, "--content", content};
         });
     } else {
         const auto content = LoadContent(ContentFolder(line));
@@ -405,6 +406,7 @@ int Autoplay(const app::CommandLine& line, const std::filesystem::path& dataFold
             spec.level = level;
             spec.seed = seed;
             spec.vehicle = vehicle;
+            spec.limitSeconds = limit;
             if (window) spec.screenshotFolder = std::filesystem::temp_directory_path().string();
             results.push_back(app::PlayLevel(spec, engine));
             app::PrintLine(results.back());

@@ -2,6 +2,8 @@
 
 #include "level/LevelManger.h"
 #include "level/ObjectiveHandler.h"
+#include "level/TimeController.h"
+#include "progress/PrefsManager.h"
 #include "ui/UIManagerObject.h"
 
 #include "platform/core/GameObject.h"
@@ -109,12 +111,38 @@ bool Bot::Screens() {
         input_.LetGo();
         return true;
     }
-    // An ad over everything is closed (or its video skipped) as soon as it lets a finger do so.
-    for (const char* name : {"CloseButton", "SkipButton"}) {
-        if (const UiTarget* close = ui_.ByName(name)) {
-            UiFinder::Tap(input_, *close);
+    // An ad over everything is closed as soon as it lets a finger do so; a rewarded video is watched
+    // to its end (skipped, it would give nothing).
+    if (const UiTarget* close = ui_.ByName("CloseButton")) {
+        UiFinder::Tap(input_, *close);
+        return true;
+    }
+    if (ui_.ByName("SkipButton")) return true;
+    // Free mode has no level time: its clock running out is no failure of its jobs, and a player
+    // takes the more time it offers for a video (in its last seconds, and when it has run out).
+    const bool freeMode = game::PrefsManager::IsFreeMode();
+    if (freeMode && game::LevelManger::instance) {
+        const auto* clock = game::LevelManger::instance->GetGameObject().GetComponent<game::TimeController>();
+        if (const UiTarget* offer = clock ? ui_.Of(clock->getTimeButton.Get()) : nullptr; offer && moreTime_ < kMoreTimeTaken) {
+            UiFinder::Tap(input_, *offer);
+            ++moreTime_;
             return true;
         }
+    }
+    if (freeMode && hud && Active(hud->timeupsDialog) && moreTime_ < kMoreTimeTaken) {
+        for (const UiTarget& target : ui_.Targets()) {
+            if (target.object->ActiveInHierarchy() && PlainText(target.label).find("video") != std::string::npos &&
+                target.object->GetTransform().IsChildOf(hud->timeupsDialog->GetTransform())) {
+                UiFinder::Tap(input_, target);
+                ++moreTime_;
+                offerSeen_ = -1;
+                return true;
+            }
+        }
+        // The offer may take a moment to come (its video loading).
+        const double now = world_.Time().UnscaledSeconds();
+        if (offerSeen_ < 0) offerSeen_ = now;
+        if (now - offerSeen_ < kOfferWaitSeconds) return true;
     }
     if (hud && (Active(hud->levelFailMenu) || Active(hud->timeupsDialog) || Active(hud->ContinuePannel))) {
         std::string statement = hud->LevelfailSetment ? hud->LevelfailSetment->text : std::string();

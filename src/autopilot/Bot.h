@@ -16,13 +16,15 @@
 //     before the frame runs, for as long as the kind and step stay.
 //   - Begin and Step read the world through ctx (ctx.world, ctx.Level(), ctx.Scenario(), ...) and
 //     act only through ctx.input and ctx.ui; ctx.pilot drives the vehicle or the walker to a place
-//     and parks on a zone (Pilot.h), which is what most players need.
+//     and parks on a zone (Pilot.h: Drive, ParkOn, Hold, Walk, ZoneCentre), which is what most
+//     players need; ScenarioPlayer.h has DrivenVehicle (a task level's too), Walker and PlaceOf.
 //   - A player that cannot go on calls ctx.Fail(reason, place); the level ends failed with the
 //     reason, the kind and step it was on, and the place (world x, z) of its target.
 //   - A kind nobody registered ends the level failed with "not handled: KIND".
-//   - The screens every level has are the bot's own, before any player: an ad's Close or Skip,
-//     the briefing's Start, the conversation's Next, the complete panel (the level is finished)
-//     and the failed panel or time up (the level failed, with the panel's statement).
+//   - The screens every level has are the bot's own, before any player: an ad's Close (a rewarded
+//     video is watched to its end), the briefing's Start, the conversation's Next, free mode's
+//     more time for a video (free mode has no level time; four times at most), the complete panel (the
+//     level is finished) and the failed panel or time up (the level failed, with the statement).
 #include "autopilot/BotInput.h"
 #include "autopilot/Pilot.h"
 #include "autopilot/UiFinder.h"
@@ -125,6 +127,10 @@ private:
     std::string kind_;
     int step_ = -1;
     BotState state_ = BotState::Playing;
+    static constexpr int kMoreTimeTaken = 4;
+    int moreTime_ = 0;  // free mode's more-time videos asked for
+    static constexpr double kOfferWaitSeconds = 5;
+    double offerSeen_ = -1;  // unscaled seconds the time-up dialog has waited for its offer
 };
 
 }  // namespace autopilot

@@ -5,16 +5,11 @@
 namespace autopilot {
 
 void BotInput::BeginFrame() {
-    // A held key is pressed again now and then (up and down in one frame, so it never reads as let
-    // go): what reads presses rather than held keys, such as the driving buttons' mapper, may have
-    // been reset under it (a vehicle handed back by a station starts with its buttons up).
-    if (++frames_ % kRepressFrames == 0) {
-        for (const auto& [key, held] : keys_) {
-            if (!held) continue;
-            queue_.Push(engine::KeyEvent{key, false});
-            queue_.Push(engine::KeyEvent{key, true});
-        }
+    ++frames_;
+    for (const std::string& key : unsticking_) {
+        if (!Held(key)) queue_.Push(engine::KeyEvent{key, false});
     }
+    unsticking_.clear();
     if (tapUp_) {
         TouchUp(kTapFinger);
         tapUp_ = false;
@@ -23,23 +18,44 @@ void BotInput::BeginFrame() {
 
 void BotInput::Hold(std::string_view key, bool held) {
     auto found = keys_.find(key);
-    const bool was = found != keys_.end() && found->second;
-    if (was == held) return;
-    if (found == keys_.end()) found = keys_.emplace(std::string(key), false).first;
-    found->second = held;
-    queue_.Push(engine::KeyEvent{std::string(key), held});
+    if (found == keys_.end()) found = keys_.emplace(std::string(key), Key{}).first;
+    Key& state = found->second;
+    if (state.held == held) {
+        // A key held on is pressed again now and then (up and down in one frame, so it never reads
+        // as let go): what reads presses rather than held keys, such as the driving buttons' mapper,
+        // may have been reset under it (a vehicle handed back by a station starts with its buttons
+        // up). Only a key held on in this very frame, never one let go in it.
+        if (held && frames_ - state.pushed >= kRepressFrames) {
+            queue_.Push(engine::KeyEvent{found->first, false});
+            queue_.Push(engine::KeyEvent{found->first, true});
+            state.pushed = frames_;
+        }
+        return;
+    }
+    state.held = held;
+    state.pushed = frames_;
+    queue_.Push(engine::KeyEvent{found->first, held});
     if (held) ++keyPresses_;
+}
+
+void BotInput::Unstick(std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys) {
+        if (Held(key)) continue;
+        queue_.Push(engine::KeyEvent{std::string(key), true});
+        unsticking_.emplace_back(key);
+    }
 }
 
 bool BotInput::Held(std::string_view key) const {
     const auto found = keys_.find(key);
-    return found != keys_.end() && found->second;
+    return found != keys_.end() && found->second.held;
 }
 
 void BotInput::ReleaseKeys() {
-    for (auto& [key, held] : keys_) {
-        if (!held) continue;
-        held = false;
+    for (auto& [key, state] : keys_) {
+        if (!state.held) continue;
+        state.held = false;
+        state.pushed = frames_;
         queue_.Push(engine::KeyEvent{key, false});
     }
 }

@@ -5,6 +5,7 @@
 // a minute is one event; a tap is a finger down in one frame and up in the next.
 #include "platform/core/Math.h"
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,12 +24,17 @@ public:
 
     explicit BotInput(engine::InputQueue& queue) : queue_(queue) {}
 
-    // Called once before each frame's decisions: lifts the fingers of last frame's taps.
+    // Called once before each frame's decisions: lifts the fingers of last frame's taps. A key held
+    // on through Hold is pressed again every kRepressFrames frames (see Hold).
     void BeginFrame();
 
     void Hold(std::string_view key, bool held);
     bool Held(std::string_view key) const;
     void ReleaseKeys();
+    // Each of KEYS that is not held goes down now and up in the next frame: a key let go while
+    // nothing listened (the driving controls hidden during a station's scene) is let go again
+    // where it is heard.
+    void Unstick(std::initializer_list<std::string_view> keys);
 
     // Positions are pixels of the 1280x720 reference screen, origin bottom left.
     void TouchDown(int finger, engine::Vec2 at);
@@ -50,8 +56,13 @@ private:
 
     engine::InputQueue& queue_;
     long long frames_ = 0;
-    std::map<std::string, bool, std::less<>> keys_;
+    struct Key {
+        bool held = false;
+        long long pushed = -kRepressFrames;  // the frame of its last event
+    };
+    std::map<std::string, Key, std::less<>> keys_;
     std::map<int, engine::Vec2> fingers_;
+    std::vector<std::string> unsticking_;
     bool tapUp_ = false;  // the tap finger goes up at the next BeginFrame
     int taps_ = 0;
     int keyPresses_ = 0;

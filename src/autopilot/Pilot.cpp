@@ -24,6 +24,19 @@ constexpr float kBrakeMs2 = 5;          // what the bot plans to brake with (the
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.4f;
 constexpr float kStopGap = 7;           // metres kept to what stands ahead
+constexpr float kBackRoundSeconds = 1.5f;
+constexpr float kForwardSeconds = 2;    // forward at least this long before backing round again
+constexpr float kTightRadius = 9;       // metres: nearer than this a target off to the side is backed round to
+constexpr float kBlockedSeconds = 2;    // held up this long, it goes round
+constexpr float kPassSeconds = 5;
+constexpr float kBackOffSeconds = 1.2f;
+constexpr float kPassOffset = 4;        // metres to the side of the route
+constexpr float kPassGap = 2.5f;        // what it keeps to things while going round them
+constexpr float kPassKmh = 15;
+constexpr float kVehicleHalfWidth = 1.1f;
+// What a vehicle cannot drive through: everything but zones, road nodes, trees' crowns and what
+// moves (vehicles, traffic, pedestrians).
+constexpr std::uint32_t kWallMask = ~((1u << 8) | (1u << 9) | (1u << 10) | (1u << 12) | (1u << 17) | (1u << 19));
 constexpr float kOnRoad = 8;            // a target this near a road's centre line is on it
 constexpr float kExitSlack = 40;        // roads this much further than the nearest may still lead in
 // What the bot slows for: vehicles, traffic and pedestrians (layers 8, 9, 10).
@@ -50,10 +63,29 @@ float Turn(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c) {
     return glm::degrees(std::acos(std::clamp(glm::dot(in, out), -1.0f, 1.0f)));
 }
 
+// Whether OBJECT is VEHICLE or a part of it.
+bool PartOf(const engine::GameObject* object, const engine::GameObject& vehicle) {
+    for (const engine::Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent()) {
+        if (t == &vehicle.GetTransform()) return true;
+    }
+    return false;
+}
+
 // The speed (m/s) from which braking at kBrakeMs2 comes down to END m/s within DISTANCE.
 float ReachableSpeed(float end, float distance) { return std::sqrt(end * end + 2 * kBrakeMs2 * std::max(0.0f, distance)); }
 
 }  // namespace
+
+engine::Vec3 ZoneCentre(const engine::GameObject& zone) {
+    if (const auto* box = zone.GetComponent<engine::BoxCollider>()) return zone.GetTransform().TransformPoint(box->center);
+    return zone.GetTransform().Position();
+}
+
+PilotStatus Pilot::ParkOn(engine::GameObject& vehicle, const engine::GameObject& zone, DriveOptions options) {
+    options.stop = true;
+    options.arriveRadius = std::min(options.arriveRadius, 1.2f);
+    return Drive(vehicle, ZoneCentre(zone), options);
+}
 
 void Pilot::Reset() {
     route_.clear();
@@ -61,6 +93,8 @@ void Pilot::Reset() {
     routeVehicle_ = nullptr;
     stuckSince_ = -1;
     reverseUntil_ = -1;
+    blockedSince_ = -1;
+    passUntil_ = -1;
     walkPath_.clear();
     walkLeg_ = 0;
 }
@@ -73,6 +107,8 @@ const RoadGraph& Pilot::Roads() {
     return roads_;
 }
 
+bool Pilot::Passing() const { return world_.Time().Seconds() < passUntil_; }
+
 void Pilot::Release() {
     for (const char* key : {"W", "A", "S", "D", "F"}) input_.Hold(key, false);
 }
@@ -82,14 +118,24 @@ void Pilot::Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad) {
     if (offRoad) {
         route_ = {target};
     } else if (const RoadGraph& roads = Roads(); roads.NearestRoad(target).distance > kOnRoad) {
-        // A place off the roads (a station's bay inside its walls) is driven into along the walkable
-        // mesh's way from whichever nearby road gives the shortest way in.
+        // A place off the roads (a station's bay inside its walls) is driven into from the nearest
+        // road whose straight way in is open to a vehicle's width; failing that, along the walkable
+        // mesh's way from whichever nearby road gives the shortest one.
         const engine::NavWorld* nav = engine::NavWorld::Of(world_);
         const engine::NavMesh* mesh = nav ? nav->Mesh() : nullptr;
+        auto* physics = dynamic_cast<engine::PhysicsWorld*>(world_.Plugged(engine::World::Slot::Physics));
         float best = std::numeric_limits<float>::infinity();
         std::vector<engine::Vec3> way;
+        const float nearest = roads.NearestRoad(target).distance;
         for (const RoadGraph::RoadPoint& exit : roads.NearestRoads(target, 4)) {
-            if (exit.distance > roads.NearestRoad(target).distance + kExitSlack) break;
+            if (exit.distance > nearest + kExitSlack) break;
+            const engine::Vec3 start(exit.point.x, 1.2f, exit.point.z);
+            const engine::Vec3 towards = Flatten(target - exit.point);
+            engine::RaycastHit hit;
+            if (physics && !physics->SphereCast(start, kVehicleHalfWidth, towards, std::max(0.0f, exit.distance - 1), hit, kWallMask)) {
+                way = {exit.point, target};
+                break;
+            }
             std::vector<engine::Vec3> corners;
             bool complete = false;
             if (!mesh || !mesh->FindPath(exit.point, target, corners, &complete) || !complete) continue;
@@ -159,10 +205,25 @@ float Pilot::ClearAhead(engine::GameObject& vehicle, float bearing, float reach)
         const engine::Vec3 origin = pose.Position() + heading * halfLength + right * across + engine::Vec3(0, 0.6f, 0);
         engine::RaycastHit hit;
         if (!physics->Raycast(origin, forward, reach, hit, kAheadMask, true)) continue;
-        if (hit.object && &hit.object->GetTransform().Root() == &const_cast<engine::Transform&>(pose).Root()) continue;
+        if (PartOf(hit.object, vehicle)) continue;
         clear = std::min(clear, hit.distance);
     }
     return clear;
+}
+
+float Pilot::SideClear(engine::GameObject& vehicle, float side) {
+    auto* physics = dynamic_cast<engine::PhysicsWorld*>(world_.Plugged(engine::World::Slot::Physics));
+    if (!physics) return 0;
+    const engine::Transform& pose = vehicle.GetTransform();
+    const engine::Vec3 forward = Flatten(pose.Forward());
+    const engine::Vec3 right = Flatten(pose.Right());
+    const engine::Vec3 origin = pose.Position() + engine::Vec3(0, 0.6f, 0);
+    const engine::Vec3 direction = Flatten(forward + right * side);
+    engine::RaycastHit hit;
+    // Anything solid counts here, walls and kerbs too: the way round must be open.
+    if (!physics->Raycast(origin, direction, 15, hit, ~0u & ~(1u << 12) & ~(1u << 17), false)) return 15;
+    if (PartOf(hit.object, vehicle)) return 15;
+    return hit.distance;
 }
 
 void Pilot::Steer(float wanted, float dt) {
@@ -192,6 +253,11 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     const float speed = controller ? controller->SpeedKmh() : 0;
     const float dt = static_cast<float>(world_.Time().Delta());
     const double now = world_.Time().Seconds();
+    // Back at the wheel after a while away (a station's scene, a cut, on foot): whatever the
+    // controls missed meanwhile is set straight first.
+    const long long frame = static_cast<long long>(world_.Time().Frame());
+    if (frame - lastDriveFrame_ > 2) input_.Unstick({"W", "A", "S", "D", "F"});
+    lastDriveFrame_ = frame;
     if (routeVehicle_ != &vehicle || route_.empty() || Flat(target, routeTarget_) > 4) {
         Plan(here, target, options.offRoad);
         routeVehicle_ = &vehicle;
@@ -213,17 +279,37 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     }
 
     const float ms = std::max(0.0f, speed) / kKmh;
-    const engine::Vec3 aim = AimPoint(here, std::clamp(ms * 1.1f, 4.5f, 14.0f));
+    engine::Vec3 aim = AimPoint(here, std::clamp(ms * 1.1f, 4.5f, 14.0f));
+    const bool passing = now < passUntil_;
+    if (passing) {
+        // Round what stood in the way: the aim moved to one side of the route for a while.
+        const engine::Vec3 along = Flatten(aim - here);
+        aim += engine::Vec3(along.z, 0, -along.x) * passSide_;
+    }
     const float bearing = Bearing(pose, aim);
+    // A target close beside or behind is inside the turning circle: back up with the wheel the
+    // other way, which swings the nose round to it, then go on.
+    const float targetBearing = Bearing(pose, target);
+    if (distance < kTightRadius && std::abs(targetBearing) > 75 && now > reverseUntil_ + kForwardSeconds) {
+        reverseUntil_ = now + kBackRoundSeconds;
+        reverseSteer_ = targetBearing > 0 ? -1.0f : 1.0f;
+        input_.Hold("W", false);
+        input_.Hold("F", false);
+        input_.Hold("S", true);
+        Steer(reverseSteer_, dt);
+        return PilotStatus::Moving;
+    }
     Steer(std::clamp(bearing / kFullLockDegrees, -1.0f, 1.0f), dt);
 
     // How fast it may go: the cruise, the turns ahead, the stop at the end, what is in the way.
-    float allowed = options.cruiseKmh / kKmh;
+    // Cruising near the vehicle's own top speed, up to the cruise asked for.
+    const float cruiseKmh = std::min(options.cruiseKmh, controller && controller->topSpeedKmh > 0 ? controller->topSpeedKmh * 0.92f : options.cruiseKmh);
+    float allowed = cruiseKmh / kKmh;
     float along = Flat(here, route_[std::min(leg_, route_.size() - 1)]);
     for (std::size_t i = leg_; i + 1 < route_.size() && along < 60; ++i) {
         const engine::Vec3 before = i == leg_ ? here : route_[i - 1];
         const float turn = Turn(before, route_[i], route_[i + 1]);
-        const float cornerKmh = turn > 60 ? 20.0f : turn > 25 ? 32.0f : options.cruiseKmh;
+        const float cornerKmh = turn > 60 ? 24.0f : turn > 25 ? 38.0f : cruiseKmh;
         allowed = std::min(allowed, ReachableSpeed(cornerKmh / kKmh, along - 3));
         along += Flat(route_[i], route_[i + 1]);
     }
@@ -231,15 +317,35 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     else allowed = std::min(allowed, ReachableSpeed(options.finalKmh * 2 / kKmh, distance));
     if (std::abs(bearing) > 50) allowed = std::min(allowed, 12.0f / kKmh);
     const float clear = ClearAhead(vehicle, bearing, std::max(12.0f, ms * ms / (2 * kBrakeMs2) + kStopGap + 4));
-    allowed = std::min(allowed, ReachableSpeed(0, clear - kStopGap));
-    const bool blocked = allowed < 0.5f && clear < kStopGap + 1;
+    allowed = std::min(allowed, ReachableSpeed(0, clear - (passing ? kPassGap : kStopGap)));
+    if (passing) allowed = std::min(allowed, kPassKmh / kKmh);
+    const bool blocked = allowed < 0.5f;
+    // Held up by something that does not move off (a parked vehicle, a walker standing in the road):
+    // go round it on the side that is clear.
+    if (blocked && std::abs(speed) < 1 && !passing) {
+        if (blockedSince_ < 0) blockedSince_ = now;
+        if (now - blockedSince_ > kBlockedSeconds) {
+            passSide_ = SideClear(vehicle, 1) >= SideClear(vehicle, -1) ? kPassOffset : -kPassOffset;
+            passUntil_ = now + kPassSeconds;
+            if (clear < kPassGap + 1) {
+                // Too near to turn away: back off first, the nose swinging to the open side.
+                reverseUntil_ = now + kBackOffSeconds;
+                reverseSteer_ = passSide_ > 0 ? -1.0f : 1.0f;
+                passUntil_ = reverseUntil_ + kPassSeconds;
+            }
+            blockedSince_ = -1;
+            trouble_ = "held up";
+        }
+    } else if (!blocked) {
+        blockedSince_ = -1;
+    }
 
     const float allowedKmh = allowed * kKmh;
     const bool throttle = speed < allowedKmh - 1;
     input_.Hold("W", throttle);
     input_.Hold("S", !throttle && speed > allowedKmh + 4 && speed > 2);
-    const bool straight = std::abs(bearing) < 4 && allowedKmh > options.cruiseKmh - 1;
-    input_.Hold("F", options.nitro && throttle && straight);
+    const bool straight = std::abs(bearing) < 4 && allowedKmh > speed + 15 && speed > 30;
+    input_.Hold("F", options.nitro && throttle && straight && !passing);
 
     // Asked to go and not going, with nothing in the way: back out, turning the other way.
     if (throttle && !blocked && std::abs(speed) < 2) {
@@ -247,6 +353,9 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
         if (now - stuckSince_ > kStuckSeconds) {
             reverseUntil_ = now + kReverseSeconds;
             reverseSteer_ = bearing > 0 ? -1.0f : 1.0f;
+            // Then round whatever it ran into, on the side that is open.
+            passSide_ = SideClear(vehicle, 1) >= SideClear(vehicle, -1) ? kPassOffset : -kPassOffset;
+            passUntil_ = reverseUntil_ + kPassSeconds;
             stuckSince_ = -1;
             ++recoveries_;
             trouble_ = "stuck";

@@ -23,14 +23,17 @@ namespace autopilot {
 
 class BotInput;
 
+// The centre of ZONE's trigger box (its position when it has none), in the world.
+engine::Vec3 ZoneCentre(const engine::GameObject& zone);
+
 enum class PilotStatus { Moving, Arrived, Unreachable };
 
 struct DriveOptions {
     float arriveRadius = 3;  // metres from the target (across the ground) that count as there
     bool stop = false;       // come to a stand there (a zone to stay in), else drive through
-    float cruiseKmh = 70;
+    float cruiseKmh = 100;   // at most; the vehicle's own top speed holds it lower
     float finalKmh = 12;     // the speed for the last metres before a stop
-    bool nitro = false;      // F on long straights
+    bool nitro = true;       // F on long straights
     bool offRoad = false;    // straight at the target, no roads
 };
 
@@ -43,6 +46,9 @@ public:
 
     // This frame's keys for driving VEHICLE to TARGET.
     PilotStatus Drive(engine::GameObject& vehicle, engine::Vec3 target, const DriveOptions& options = {});
+    // Drives VEHICLE onto ZONE (a trigger) and stands there: Arrived while it stands inside, for
+    // as long as whatever fills there takes.
+    PilotStatus ParkOn(engine::GameObject& vehicle, const engine::GameObject& zone, DriveOptions options = {});
     // Stays where it is: off the throttle, braking while it rolls.
     void Hold(engine::GameObject& vehicle);
     // This frame's keys for walking WALKER (a CharacterController) to TARGET.
@@ -53,6 +59,7 @@ public:
     const std::vector<engine::Vec3>& Route() const { return route_; }
     const RoadGraph& Roads();
     int Recoveries() const { return recoveries_; }
+    bool Passing() const;
     // The last reason the way ahead could not be followed, for a report.
     const std::string& Trouble() const { return trouble_; }
 
@@ -63,6 +70,8 @@ private:
     // How far the way ahead is clear (at most REACH), looking BEARING degrees half turned.
     float ClearAhead(engine::GameObject& vehicle, float bearing, float reach);
     void Steer(float wanted, float dt);
+    // How far the way is open towards the front and SIDE (1 right, -1 left), up to 15 m.
+    float SideClear(engine::GameObject& vehicle, float side);
 
     engine::World& world_;
     BotInput& input_;
@@ -76,7 +85,11 @@ private:
     double stuckSince_ = -1;       // game seconds the vehicle has not moved while asked to
     double reverseUntil_ = -1;
     float reverseSteer_ = 0;
+    double blockedSince_ = -1;     // game seconds it has stood behind something
+    double passUntil_ = -1;        // going round it until then
+    float passSide_ = 0;           // metres to the right of the route (negative: left)
     int recoveries_ = 0;
+    long long lastDriveFrame_ = -100;
     std::string trouble_;
     std::vector<engine::Vec3> walkPath_;
     engine::Vec3 walkTarget_{0, 0, 0};

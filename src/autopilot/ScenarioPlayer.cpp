@@ -37,12 +37,6 @@ bool IsZone(const engine::GameObject& object) {
     return false;
 }
 
-// The centre of a zone's trigger, in the world.
-engine::Vec3 ZoneCentre(const engine::GameObject& zone) {
-    if (const auto* box = zone.GetComponent<engine::BoxCollider>()) return zone.GetTransform().TransformPoint(box->center);
-    return zone.GetTransform().Position();
-}
-
 class SecurePlayer final : public LevelPlayer {
 public:
     void Begin(BotContext& ctx) override { Find(ctx); }
@@ -213,6 +207,10 @@ engine::GameObject* DrivenVehicle(const BotContext& ctx) {
     const game::LevelManger* level = ctx.Level();
     if (!level) return nullptr;
     if (level->thirdPersonPlayer && level->thirdPersonPlayer->ActiveInHierarchy()) return nullptr;
+    if (level->levelObjective) {  // a task level drives what its tasks hand over
+        engine::GameObject* vehicle = level->vehicleTransform ? &level->vehicleTransform->GetGameObject() : nullptr;
+        return vehicle && vehicle->ActiveInHierarchy() ? vehicle : nullptr;
+    }
     const int current = level->CurrentPlayer;
     if (current < 0 || current >= static_cast<int>(level->selectPlayer.size())) return nullptr;
     engine::GameObject* vehicle = level->selectPlayer[static_cast<std::size_t>(current)].Get();

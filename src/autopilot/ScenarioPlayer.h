@@ -29,7 +29,8 @@ struct ScenarioTarget {
 // The target the step's dialog line (the game's instruction for STEP of level LEVELINDEX) names.
 ScenarioTarget TargetOfLine(const char* line);
 
-// The vehicle the player drives now, or null while on foot or while a station holds it.
+// The vehicle the player drives now (in a task level, the one its tasks hand over), or null while
+// on foot or while a station holds it.
 engine::GameObject* DrivenVehicle(const BotContext& ctx);
 // The walker, while the player is on foot.
 engine::GameObject* Walker(const BotContext& ctx);

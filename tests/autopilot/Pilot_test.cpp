@@ -6,6 +6,7 @@
 #include "support/GameContentFixture.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/ZoneProbe.h"
 #include "platform/vehicle/Vehicle.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,8 @@ protected:
             }
             Frame();
         }
+        const engine::Vec3 at = car->GetTransform().Position();
+        ADD_FAILURE() << "stopped short at (" << at.x << ", " << at.z << "), frame " << world.Time().Frame();
         return false;
     }
 
@@ -49,8 +52,9 @@ struct PoseCase {
 };
 
 TEST_F(PilotYard, ReachesAPoseAndStandsThere) {
-    // Straight ahead, off to the right behind a turn, and behind the car (a turn round).
-    const PoseCase cases[] = {{{0, 0, 60}, 1.5f}, {{40, 0, 90}, 1.5f}, {{-30, 0, 20}, 1.5f}};
+    // Ahead and to the right (clear of the finish line, which would stop the car), off to the right
+    // beyond a turn, and back behind the car (a turn round).
+    const PoseCase cases[] = {{{25, 0, 45}, 1.5f}, {{60, 0, 20}, 1.5f}, {{30, 0, -20}, 1.5f}};
     for (const PoseCase& c : cases) {
         DriveOptions options;
         options.stop = true;
@@ -70,13 +74,19 @@ TEST_F(PilotYard, ReachesAPoseAndStandsThere) {
     EXPECT_FALSE(input.Held("W"));
 }
 
-TEST_F(PilotYard, DrivesThroughTheFinishWithKeysOnly) {
+TEST_F(PilotYard, DrivesIntoTheFinishWithKeysOnly) {
     engine::GameObject* finish = world.FindWithTag("Finish");
     ASSERT_NE(finish, nullptr);
+    const auto* probe = finish->GetComponent<engine::ZoneProbe>();
+    ASSERT_NE(probe, nullptr);
     DriveOptions options;
     options.offRoad = true;
     options.arriveRadius = 0.5f;
-    EXPECT_TRUE(DriveTo(finish->GetTransform().Position() + engine::Vec3(0, 0, 5), 20, options));
+    for (int frame = 0; frame < 20 * 60 && probe->entered == 0; ++frame) {
+        pilot.Drive(*car, finish->GetTransform().Position(), options);
+        Frame();
+    }
+    EXPECT_GE(probe->entered, 1);
     EXPECT_GT(input.KeyPresses(), 0);
 }
 
