@@ -23,6 +23,8 @@ constexpr double kReachSeconds = 150;
 // How far beyond a zone's end the vehicle lines up, and how near that point counts as lined up.
 constexpr float kLineUpMetres = 10;
 constexpr float kLinedMetres = 3;
+// Nearer a road's centre line than this is on it.
+constexpr float kOnRoadMetres = 4;
 
 
 // Whether the vehicle's centre stands over ZONE's box, with SLACK metres to spare inside it.
@@ -45,11 +47,6 @@ engine::GameObject* TaskVehicle(const BotContext& ctx) {
 
 game::UIManagerObject* TaskUi() { return game::UIManagerObject::instance; }
 
-engine::Vec3 ZoneMiddle(const engine::GameObject& zone) {
-    if (const auto* box = zone.GetComponent<engine::BoxCollider>()) return zone.GetTransform().TransformPoint(box->center);
-    return zone.GetTransform().Position();
-}
-
 engine::GameObject* NearestZone(engine::World& world, std::string_view tag, engine::Vec3 from) {
     engine::GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
@@ -58,7 +55,7 @@ engine::GameObject* NearestZone(engine::World& world, std::string_view tag, engi
         bool zone = false;
         for (const engine::Collider* collider : object->GetComponents<engine::Collider>()) zone = zone || collider->isTrigger;
         if (!zone) continue;
-        const float distance = Flat(from, ZoneMiddle(*object));
+        const float distance = Flat(from, ZoneCentre(*object));
         if (distance < best) {
             best = distance;
             nearest = object;
@@ -103,8 +100,9 @@ void ZoneDrive::Step(BotContext& ctx, engine::GameObject& zone, const std::strin
     if (zone_ != &zone) {
         zone_ = &zone;
         lined_ = false;
+        onRoad_ = false;
     }
-    const engine::Vec3 middle = ZoneMiddle(zone);
+    const engine::Vec3 middle = ZoneCentre(zone);
     ctx.place = WhereIs(middle);
     const engine::Vec3 at = vehicle->GetTransform().Position();
     // On the zone the gauge fills while the vehicle stays; a knock empties it, so it waits still.
@@ -119,7 +117,20 @@ void ZoneDrive::Step(BotContext& ctx, engine::GameObject& zone, const std::strin
     }
     DriveOptions options;
     options.cruiseKmh = 30;
+    options.nitro = false;
     options.offRoad = Flat(at, middle) < kOpenGroundReach;
+    // Far away: out of the lot first, straight onto the nearest road, then by the roads.
+    if (!options.offRoad && !onRoad_) {
+        const RoadGraph::RoadPoint road = ctx.pilot.Roads().NearestRoad(at);
+        if (road.a < 0 || road.distance < kOnRoadMetres) {
+            onRoad_ = true;
+        } else {
+            options.offRoad = true;
+            options.arriveRadius = kOnRoadMetres;
+            ctx.pilot.Drive(*vehicle, road.point, options);
+            return;
+        }
+    }
     // The point on the zone's axis beyond its nearer end.
     const engine::Transform& pose = zone.GetTransform();
     const auto* box = zone.GetComponent<engine::BoxCollider>();

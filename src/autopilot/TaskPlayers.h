@@ -24,8 +24,6 @@ namespace autopilot {
 engine::GameObject* TaskVehicle(const BotContext& ctx);
 // The gameplay UI, or null.
 game::UIManagerObject* TaskUi();
-// The world centre of ZONE's trigger (its box's centre when it has one).
-engine::Vec3 ZoneMiddle(const engine::GameObject& zone);
 // The active zone tagged TAG nearest to FROM across the ground, or null.
 engine::GameObject* NearestZone(engine::World& world, std::string_view tag, engine::Vec3 from);
 // "(x, z)".
@@ -34,7 +32,8 @@ std::string WhereIs(engine::Vec3 point);
 // Drives the task vehicle onto a zone and keeps it there while a gauge fills. A zone is entered
 // along its length (a bay, the car-wash truck's mark beside its trailer): the vehicle first makes
 // for a point on the zone's axis beyond its nearer end, then drives straight in, so that what
-// stands beside the zone is never in its way.
+// stands beside the zone is never in its way. A zone far off (the fuel station) is driven to by the
+// roads, after leaving the lot straight for the nearest one.
 class ZoneDrive {
 public:
     // This frame's keys; WHAT names the target in a failure. Fails the level when the zone has
@@ -43,7 +42,8 @@ public:
 
 private:
     const engine::GameObject* zone_ = nullptr;
-    bool lined_ = false;  // past the point on the axis: straight in now
+    bool lined_ = false;   // past the point on the axis: straight in now
+    bool onRoad_ = false;  // out of the lot onto the roads, for a zone far away
 };
 
 // The first active trigger tagged TAG in ROOT's hierarchy (ROOT itself first), or null.
