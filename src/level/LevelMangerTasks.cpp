@@ -48,13 +48,19 @@ const char* TaskText(TaskType type) {
     return nullptr;
 }
 
-// The water button's hint (its first child) and label (its second), for the work it does now.
-void LabelWorkButton(UIManagerObject* ui, const char* hint, const char* label) {
-    if (!ui || !ui->waterSupplyButton) return;
-    const engine::Transform& button = ui->waterSupplyButton->GetTransform();
-    const char* texts[] = {hint, label};
-    for (int child = 0; child < 2 && child < button.ChildCount(); ++child) {
-        if (auto* text = button.GetChild(child).GetGameObject().GetComponent<engine::Text>()) text->text = texts[child];
+// The water button's hint (its first child) and label (its second), and the caption under its
+// bar, for the work they do now.
+void LabelWorkButton(UIManagerObject* ui, const char* hint, const char* label, const char* caption) {
+    if (!ui) return;
+    if (ui->waterSupplyButton) {
+        const engine::Transform& button = ui->waterSupplyButton->GetTransform();
+        const char* texts[] = {hint, label};
+        for (int child = 0; child < 2 && child < button.ChildCount(); ++child) {
+            if (auto* text = button.GetChild(child).GetGameObject().GetComponent<engine::Text>()) text->text = texts[child];
+        }
+    }
+    if (engine::GameObject* bar = engine::ParentOf(ui->waterFillBar.Get())) {
+        if (auto* text = bar->GetComponentInChildren<engine::Text>(true)) text->text = caption;
     }
 }
 
@@ -243,7 +249,7 @@ void LevelManger::BeginRepair(Task& task, UIManagerObject* ui) {
     if (engine::DrivingCamera* follow = CameraFollow()) follow->followEnabled = false;
     CameraToTask(task);
     ShowWorkButton(ui);
-    LabelWorkButton(ui, "Hold to repair the vehicle", "REPAIR");
+    LabelWorkButton(ui, "Hold to repair the vehicle", "REPAIR", "Repair");
 }
 
 // Driven to a fuel station's entrance (FuelStationReached): the vehicle, held since the last
@@ -296,7 +302,7 @@ void LevelManger::BeginPolish(Task& task, UIManagerObject* ui) {
 
 void LevelManger::BeginBrush(Task&, UIManagerObject* ui) {
     ShowWorkButton(ui);
-    LabelWorkButton(ui, "Hold to brush the vehicle", "BRUSH");
+    LabelWorkButton(ui, "Hold to brush the vehicle", "BRUSH", "Brush");
 }
 
 void LevelManger::BeginInstantiateQuad(Task& task) { BringVehicle(task, quadPrefabs, currentQuad, "quadPrefabs"); }
