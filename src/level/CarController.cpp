@@ -124,24 +124,21 @@ void CarController::OnTriggerStay(engine::Collider& other) {
     LevelManger* level = LevelManger::instance;
     // At a fuel station's entrance during a Fuel task the parking gauge fills as in a bay; the
     // entrance stays, it is the town's.
-    if (zone.CompareTag(kFuelStationTag) && level && level->WaitsForFuel() && FillparkImage) {
-        engine::Image& gauge = *FillparkImage;
-        if (gauge.FillAmount() < 1 - kFullSlack) gauge.SetFillAmount(gauge.FillAmount() + kParkStep);
-        if (gauge.FillAmount() < 1 - kFullSlack) return;
-        engine::Log::Info("CarFuelled");
-        gauge.SetFillAmount(0);
-        level->FuelStationReached();
-        return;
-    }
-    if (!zone.CompareTag(StaticObjects::ParkingPoint) || !FillparkImage) return;
+    const bool fuelling = zone.CompareTag(kFuelStationTag) && level && level->WaitsForFuel();
+    if (!(fuelling || zone.CompareTag(StaticObjects::ParkingPoint)) || !FillparkImage) return;
     engine::Image& gauge = *FillparkImage;
     if (gauge.FillAmount() < 1 - kFullSlack) gauge.SetFillAmount(gauge.FillAmount() + kParkStep);
     if (gauge.FillAmount() < 1 - kFullSlack) return;
+    gauge.SetFillAmount(0);
+    if (fuelling) {
+        engine::Log::Info("CarFuelled");
+        level->FuelStationReached();
+        return;
+    }
     engine::Log::Info("CarParked");
     zone.SetActive(false);
-    gauge.SetFillAmount(0);
     if (PrefsManager::IsFreeMode() && coinEffect) coinEffect->SetActive(false);
-    if (LevelManger* driver = LevelManger::instance) driver->VehicleParked();
+    if (level) level->VehicleParked();
 }
 
 void CarController::OnTriggerExit(engine::Collider& other) {
