@@ -104,7 +104,9 @@ std::string Bot::KindNow(int& step) const {
 }
 
 bool Bot::Screens() {
-    ui_.Refresh();
+    // The UI is looked at ten times a second, as quick as a player's eye, and at once after a
+    // frame in which the bot tapped (what it tapped may have opened the next screen).
+    if (++frames_ % kLookEveryFrames == 0 || input_.TapJustTaken()) ui_.Refresh();
     const game::UIManagerObject* hud = game::UIManagerObject::instance;
     if (hud && Active(hud->levelCompleteMenu)) {
         state_ = BotState::Complete;

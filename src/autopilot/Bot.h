@@ -128,6 +128,8 @@ private:
     int step_ = -1;
     BotState state_ = BotState::Playing;
     static constexpr int kMoreTimeTaken = 4;
+    static constexpr int kLookEveryFrames = 6;
+    long long frames_ = -1;
     int moreTime_ = 0;  // free mode's more-time videos asked for
     static constexpr double kOfferWaitSeconds = 5;
     double offerSeen_ = -1;  // unscaled seconds the time-up dialog has waited for its offer

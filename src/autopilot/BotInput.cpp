@@ -81,9 +81,10 @@ void BotInput::TouchUp(int finger) {
 }
 
 bool BotInput::Tap(engine::Vec2 at) {
-    if (tapUp_) return false;
+    if (tapUp_ || frames_ - lastTap_ <= kTapSettleFrames) return false;
     TouchDown(kTapFinger, at);
     tapUp_ = true;
+    lastTap_ = frames_;
     ++taps_;
     return true;
 }

@@ -41,9 +41,13 @@ public:
     void TouchMove(int finger, engine::Vec2 to);
     void TouchUp(int finger);
     bool Touching(int finger) const { return fingers_.count(finger) != 0; }
-    // A finger down at AT now and up on the next frame; false while the last tap is still down.
+    // A finger down at AT now and up on the next frame; false while the last tap has not settled
+    // (its click is taken in the frame the finger comes up, so the screen it leads to shows the
+    // frame after).
     bool Tap(engine::Vec2 at);
     bool TapPending() const { return tapUp_; }
+    // Whether the last tap's click has just been taken: the screen now shows what it led to.
+    bool TapJustTaken() const { return frames_ - lastTap_ == kTapSettleFrames; }
 
     // Every key up and every finger lifted, so a new scene starts from no input.
     void LetGo();
@@ -53,6 +57,7 @@ public:
 
 private:
     static constexpr int kRepressFrames = 15;
+    static constexpr int kTapSettleFrames = 2;
 
     engine::InputQueue& queue_;
     long long frames_ = 0;
@@ -64,6 +69,7 @@ private:
     std::map<int, engine::Vec2> fingers_;
     std::vector<std::string> unsticking_;
     bool tapUp_ = false;  // the tap finger goes up at the next BeginFrame
+    long long lastTap_ = -100;
     int taps_ = 0;
     int keyPresses_ = 0;
 };

@@ -211,6 +211,16 @@ float Pilot::ClearAhead(engine::GameObject& vehicle, float bearing, float reach)
     return clear;
 }
 
+float Pilot::RemainingRoute(engine::Vec3 from) const {
+    float left = 0;
+    engine::Vec3 at = from;
+    for (std::size_t i = leg_; i < route_.size(); ++i) {
+        left += Flat(at, route_[i]);
+        at = route_[i];
+    }
+    return left;
+}
+
 float Pilot::SideClear(engine::GameObject& vehicle, float side) {
     auto* physics = dynamic_cast<engine::PhysicsWorld*>(world_.Plugged(engine::World::Slot::Physics));
     if (!physics) return 0;
@@ -279,7 +289,10 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     }
 
     const float ms = std::max(0.0f, speed) / kKmh;
-    engine::Vec3 aim = AimPoint(here, std::clamp(ms * 1.1f, 4.5f, 14.0f));
+    // Near a place to stop, the aim keeps close to the route, so the last turns are not cut.
+    float lookahead = std::clamp(ms * 1.1f, 4.5f, 14.0f);
+    if (options.stop) lookahead = std::min(lookahead, std::max(2.5f, RemainingRoute(here) * 0.4f));
+    engine::Vec3 aim = AimPoint(here, lookahead);
     const bool passing = now < passUntil_;
     if (passing) {
         // Round what stood in the way: the aim moved to one side of the route for a while.

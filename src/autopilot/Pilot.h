@@ -70,6 +70,8 @@ private:
     // How far the way ahead is clear (at most REACH), looking BEARING degrees half turned.
     float ClearAhead(engine::GameObject& vehicle, float bearing, float reach);
     void Steer(float wanted, float dt);
+    // Metres along the route from FROM to its end.
+    float RemainingRoute(engine::Vec3 from) const;
     // How far the way is open towards the front and SIDE (1 right, -1 left), up to 15 m.
     float SideClear(engine::GameObject& vehicle, float side);
 
