@@ -158,6 +158,7 @@ void PaintSweep::Look(engine::World& world, const engine::GameObject& body) {
         return;
     }
     lost_ = false;
+    found_ = true;
     phase_ = Phase::Sweeping;
 }
 

@@ -51,8 +51,9 @@ public:
     float Coverage() const { return coverage_; }
     int Views() const { return views_; }
     int Sweeps() const { return sweeps_; }
-    // Nothing of the body was found in the last view looked at.
+    // Nothing of the body was found in the last view looked at; or in any view so far.
     bool LostBody() const { return lost_; }
+    bool NeverFound() const { return !found_; }
 
 private:
     struct Row {
@@ -75,6 +76,7 @@ private:
     int views_ = 0;
     int sweeps_ = 0;
     bool lost_ = false;
+    bool found_ = false;
 
     // Looking: the probe grid, row by row.
     std::vector<Row> rows_;

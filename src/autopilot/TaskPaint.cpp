@@ -8,6 +8,8 @@
 namespace autopilot {
 namespace {
 
+constexpr int kBlindViews = 8;
+
 class PaintPlayer final : public LevelPlayer {
 public:
     void Step(BotContext& ctx) override {
@@ -18,6 +20,8 @@ public:
             return;
         }
         sweep_.Step(ctx.world, ctx.input);
+        // Turned all the way round twice and never a ray on the body: nothing here can be painted.
+        if (sweep_.NeverFound() && sweep_.Views() >= kBlindViews) ctx.Fail("the paint view shows no body to paint");
     }
 
 private:
