@@ -102,7 +102,10 @@ bool PaintSweep::Step(engine::World& world, BotInput& input) {
             Look(world, *body);
             break;
         case Phase::Sweeping: SweepFrame(input); break;
-        case Phase::Turning: TurnFrame(world, input, *orbit); break;
+        case Phase::Turning:
+            if (turnFrames_ == 0) BeginTurn(*orbit);
+            TurnFrame(world, input, *orbit);
+            break;
         case Phase::Settling:
             ++settle_;
             if (settle_ >= settings_.settleFrames ||
@@ -116,7 +119,6 @@ bool PaintSweep::Step(engine::World& world, BotInput& input) {
             break;
         case Phase::Done: break;
     }
-    if (phase_ == Phase::Turning && !dragging_ && turnFrames_ == 0) BeginTurn(*orbit);
     return false;
 }
 
@@ -266,7 +268,6 @@ engine::Vec2 PaintSweep::DragStart(engine::World& world) const {
 }
 
 void PaintSweep::TurnFrame(engine::World& world, BotInput& input, const game::OrbitCamera& orbit) {
-    if (turnFrames_ == 0) return;  // begun after this frame's switch
     ++turnFrames_;
     const float gone = AngleGone(turnFrom_, tilting_ ? orbit.pitch : orbit.yaw);
     if (gone >= turnAim_ || turnFrames_ > kTurnFrames) {
