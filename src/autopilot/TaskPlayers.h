@@ -1,6 +1,6 @@
 #pragma once
 // What the autopilot's task-level players share: the task being played, the vehicle the level
-// hands the player, where a zone's trigger stands, and the drive to a zone and the stay on it until
+// hands the player, the zones of a task, and the drive to a zone and the stay on it until
 // its gauge fills (a parking bay, the car-wash truck's mark, the fuel station's entrance). Every
 // target is read from the level's state when it is needed; nothing of a level is written down here.
 #include "autopilot/Bot.h"
