@@ -1,5 +1,6 @@
 // The autopilot's own work in a frame (reading the run, the UI's pressable widgets, the route and
-// the keys), on scenario level 9 and task level 28 of the real town, apart from the frame itself.
+// the keys), apart from the frame itself: driving in scenario level 9 of the real town, walking to
+// a vehicle in scenario level 7; and a route planned across the town.
 #include "GameplayScene.h"
 
 #include "autopilot/Bot.h"
@@ -48,9 +49,9 @@ void BotStep(benchmark::State& state, int level, const char* mode, int selectMod
 }
 
 void BM_BotStepScenario9(benchmark::State& state) { BotStep(state, 9, "challange", 0); }
-void BM_BotStepTask28(benchmark::State& state) { BotStep(state, 28, "challange", 1); }
+void BM_BotStepScenario7OnFoot(benchmark::State& state) { BotStep(state, 7, "challange", 0); }
 BENCHMARK(BM_BotStepScenario9)->Unit(benchmark::kMicrosecond)->Iterations(600);
-BENCHMARK(BM_BotStepTask28)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BotStepScenario7OnFoot)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // A whole plan across the town's roads, from the south-west corner to the tyre shop's bay.
 void BM_RoutePlanTown(benchmark::State& state) {

@@ -254,6 +254,7 @@ LevelResult PlayLevel(const AutoplayLevel& spec, engine::Engine& engine) {
     result.coins = game::PrefsManager::GetCoinsValue() - coinsBefore;
     result.hits = damage.hits;
     result.pedestrians = damage.pedestrians;
+    result.moreTime = bot.MoreTimeTaken();
     result.botMs = botSeconds * 1000.0;
     if (!result.finished) {
         result.failure = bot.Failure().empty() ? "stopped" : bot.Failure();
@@ -273,7 +274,7 @@ std::string ToJson(const LevelResult& r) {
     std::ostringstream out;
     out << "{\"level\": " << r.level << ", \"finished\": " << (r.finished ? "true" : "false")
         << ", \"gameSeconds\": " << r.gameSeconds << ", \"realSeconds\": " << r.realSeconds << ", \"factor\": " << r.Factor()
-        << ", \"coins\": " << r.coins << ", \"hits\": " << r.hits << ", \"pedestrians\": " << r.pedestrians
+        << ", \"coins\": " << r.coins << ", \"hits\": " << r.hits << ", \"pedestrians\": " << r.pedestrians << ", \"moreTime\": " << r.moreTime
         << ", \"frames\": " << r.frames << ", \"botMsPerFrame\": " << (r.frames > 0 ? r.botMs / r.frames : 0.0)
         << ", \"failure\": \"" << Escaped(r.failure) << "\", \"on\": \"" << Escaped(r.on) << "\", \"place\": \""
         << Escaped(r.place) << "\", \"screenshot\": \"" << Escaped(r.screenshot) << "\"}";
@@ -301,6 +302,7 @@ std::optional<LevelResult> FromJson(const std::string& text) {
     r.coins = static_cast<int>(number("coins").value_or(0));
     r.hits = static_cast<int>(number("hits").value_or(0));
     r.pedestrians = static_cast<int>(number("pedestrians").value_or(0));
+    r.moreTime = static_cast<int>(number("moreTime").value_or(0));
     r.frames = static_cast<int>(number("frames").value_or(0));
     r.botMs = number("botMsPerFrame").value_or(0) * r.frames;
     r.failure = Field(text, "failure").value_or("");
@@ -329,8 +331,9 @@ std::string ReportJson(const std::vector<LevelResult>& results) {
 
 void PrintLine(const LevelResult& r) {
     if (r.finished) {
-        std::printf("autoplay: level %d finished in %.1f s of game time (%.2f s real, %.0fx), %d coins, %d hits, %d pedestrians\n",
-                    r.level, r.gameSeconds, r.realSeconds, r.Factor(), r.coins, r.hits, r.pedestrians);
+        std::printf("autoplay: level %d finished in %.1f s of game time (%.2f s real, %.0fx), %d coins, %d hits, %d pedestrians%s\n",
+                    r.level, r.gameSeconds, r.realSeconds, r.Factor(), r.coins, r.hits, r.pedestrians,
+                    r.moreTime > 0 ? (", more time taken " + std::to_string(r.moreTime) + "x").c_str() : "");
     } else {
         std::printf("autoplay: level %d NOT finished after %.1f s of game time: %s (on %s%s%s)%s%s\n", r.level, r.gameSeconds,
                     r.failure.c_str(), r.on.c_str(), r.place.empty() ? "" : ", target at ", r.place.c_str(),
@@ -340,13 +343,13 @@ void PrintLine(const LevelResult& r) {
 }
 
 void PrintSummary(const std::vector<LevelResult>& results) {
-    std::printf("\n%-6s %-9s %9s %8s %7s %6s %5s %5s  %s\n", "level", "result", "game s", "real s", "factor", "coins", "hits", "peds", "why not");
+    std::printf("\n%-6s %-9s %9s %8s %7s %6s %5s %5s %5s  %s\n", "level", "result", "game s", "real s", "factor", "coins", "hits", "peds", "more", "why not");
     int finished = 0;
     double game = 0;
     double real = 0;
     for (const LevelResult& r : results) {
-        std::printf("%-6d %-9s %9.1f %8.2f %7.0f %6d %5d %5d  %s%s%s\n", r.level, r.finished ? "finished" : "FAILED", r.gameSeconds,
-                    r.realSeconds, r.Factor(), r.coins, r.hits, r.pedestrians, r.failure.c_str(), r.on.empty() ? "" : " | on ",
+        std::printf("%-6d %-9s %9.1f %8.2f %7.0f %6d %5d %5d %5d  %s%s%s\n", r.level, r.finished ? "finished" : "FAILED", r.gameSeconds,
+                    r.realSeconds, r.Factor(), r.coins, r.hits, r.pedestrians, r.moreTime, r.failure.c_str(), r.on.empty() ? "" : " | on ",
                     r.on.c_str());
         finished += r.finished ? 1 : 0;
         game += r.gameSeconds;

@@ -36,6 +36,7 @@ struct LevelResult {
     int coins = 0;        // stored coins at the end less those at the start
     int hits = 0;         // vehicle hits taken
     int pedestrians = 0;  // pedestrians struck
+    int moreTime = 0;     // the clock's more-time offers taken (a video each)
     std::string failure;  // why it did not finish
     std::string on;       // the task or objective it was on ("Task:Wash step 1")
     std::string place;    // where its target was, "(x, z)"

@@ -120,14 +120,19 @@ bool Bot::Screens() {
         return true;
     }
     if (ui_.ByName("SkipButton")) return true;
-    // Free mode has no level time: its clock running out is no failure of its jobs, and a player
-    // takes the more time it offers for a video (in its last seconds, and when it has run out).
+    // The clock's last seconds offer more time for a video, and a player takes it (the report
+    // counts each). Free mode has no level time: its clock running out is no failure of its jobs,
+    // and its time-up dialog offers more time too.
     const bool freeMode = game::PrefsManager::IsFreeMode();
-    if (freeMode && game::LevelManger::instance) {
+    if (game::LevelManger::instance) {
         const auto* clock = game::LevelManger::instance->GetGameObject().GetComponent<game::TimeController>();
-        if (const UiTarget* offer = clock ? ui_.Of(clock->getTimeButton.Get()) : nullptr; offer && moreTime_ < kMoreTimeTaken) {
+        // Once asked for, the video takes a moment to come over the offer: it is not asked twice.
+        const double now = world_.Time().UnscaledSeconds();
+        const UiTarget* offer = clock ? ui_.Of(clock->getTimeButton.Get()) : nullptr;
+        if (offer && moreTime_ < kMoreTimeTaken && now - offerTaken_ > kOfferWaitSeconds) {
             UiFinder::Tap(input_, *offer);
             ++moreTime_;
+            offerTaken_ = now;
             return true;
         }
     }

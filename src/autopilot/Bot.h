@@ -22,8 +22,9 @@
 //     reason, the kind and step it was on, and the place (world x, z) of its target.
 //   - A kind nobody registered ends the level failed with "not handled: KIND".
 //   - The screens every level has are the bot's own, before any player: an ad's Close (a rewarded
-//     video is watched to its end), the briefing's Start, the conversation's Next, free mode's
-//     more time for a video (free mode has no level time; four times at most), the complete panel (the
+//     video is watched to its end), the briefing's Start, the conversation's Next, the more time
+//     the clock offers for a video in its last seconds (and free mode's time-up dialog offers;
+//     four times at most, counted by MoreTimeTaken for the report), the complete panel (the
 //     level is finished) and the failed panel or time up (the level failed, with the statement).
 #include "autopilot/BotInput.h"
 #include "autopilot/Pilot.h"
@@ -110,6 +111,7 @@ public:
     const std::string& Place() const { return context_.place; }
     void Fail(std::string reason, std::string place = {});
 
+    int MoreTimeTaken() const { return moreTime_; }
     BotInput& Input() { return input_; }
     Pilot& GetPilot() { return pilot_; }
 
@@ -132,7 +134,8 @@ private:
     long long frames_ = -1;
     int moreTime_ = 0;  // free mode's more-time videos asked for
     static constexpr double kOfferWaitSeconds = 5;
-    double offerSeen_ = -1;  // unscaled seconds the time-up dialog has waited for its offer
+    double offerSeen_ = -1;
+    double offerTaken_ = -100;  // unscaled seconds the clock's offer was last tapped  // unscaled seconds the time-up dialog has waited for its offer
 };
 
 }  // namespace autopilot

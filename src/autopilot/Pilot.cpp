@@ -24,6 +24,11 @@ constexpr float kBrakeMs2 = 5;          // what the bot plans to brake with (the
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.4f;
 constexpr float kStopGap = 7;           // metres kept to what stands ahead
+constexpr float kSharpTurnKmh = 32;     // through a turn of more than 60 degrees (a crossing's corner)
+constexpr float kTurnKmh = 45;          // through one of 25 to 60
+constexpr float kTurnRoundMetres = 40;  // what a turn round on the road costs, as a length of road
+constexpr float kCruiseShare = 1.15f;   // of the vehicle's top speed: its own top, and the nitro beyond it
+constexpr float kInsideMargin = 0.5f;   // metres inside a zone's edges that count as standing in it
 constexpr float kBackRoundSeconds = 1.5f;
 constexpr float kForwardSeconds = 2;    // forward at least this long before backing round again
 constexpr float kTightRadius = 9;       // metres: nearer than this a target off to the side is backed round to
@@ -81,7 +86,19 @@ engine::Vec3 ZoneCentre(const engine::GameObject& zone) {
     return zone.GetTransform().Position();
 }
 
+bool InsideZone(const engine::GameObject& body, const engine::GameObject& zone, float margin) {
+    const auto* box = zone.GetComponent<engine::BoxCollider>();
+    if (!box) return Flat(body.GetTransform().Position(), zone.GetTransform().Position()) < margin;
+    const engine::Vec3 local = zone.GetTransform().InverseTransformPoint(body.GetTransform().Position()) - box->center;
+    return std::abs(local.x) <= box->size.x * 0.5f - margin && std::abs(local.z) <= box->size.z * 0.5f - margin;
+}
+
 PilotStatus Pilot::ParkOn(engine::GameObject& vehicle, const engine::GameObject& zone, DriveOptions options) {
+    // Standing inside it is what counts: stay there, on the brake, whatever is filling.
+    if (InsideZone(vehicle, zone, kInsideMargin)) {
+        Hold(vehicle);
+        return PilotStatus::Arrived;
+    }
     options.stop = true;
     options.arriveRadius = std::min(options.arriveRadius, 1.2f);
     return Drive(vehicle, ZoneCentre(zone), options);
@@ -113,7 +130,7 @@ void Pilot::Release() {
     for (const char* key : {"W", "A", "S", "D", "F"}) input_.Hold(key, false);
 }
 
-void Pilot::Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad) {
+void Pilot::Plan(engine::Vec3 from, engine::Vec3 heading, engine::Vec3 target, bool offRoad) {
     route_.clear();
     if (offRoad) {
         route_ = {target};
@@ -147,16 +164,16 @@ void Pilot::Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad) {
             }
         }
         if (!way.empty()) {
-            route_ = roads.Plan(from, way.front());
+            route_ = roads.Plan(from, way.front(), heading, kTurnRoundMetres);
             if (!route_.empty()) route_.pop_back();  // the road point itself comes first in WAY
             route_.insert(route_.end(), way.begin(), way.end());
             route_.back() = target;
         } else {
-            route_ = roads.Plan(from, target);
+            route_ = roads.Plan(from, target, heading, kTurnRoundMetres);
             trouble_ = mesh ? "no walkable way in from a road" : "no walkable mesh";
         }
     } else {
-        route_ = roads.Plan(from, target);
+        route_ = roads.Plan(from, target, heading, kTurnRoundMetres);
     }
     if (route_.empty()) {
         route_ = {target};
@@ -164,16 +181,20 @@ void Pilot::Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad) {
     }
     leg_ = 0;
     routeTarget_ = target;
+    planFrom_ = from;
 }
 
 engine::Vec3 Pilot::AimPoint(engine::Vec3 from, float lookahead) {
-    // Legs already passed are left: a point is passed once the vehicle is near it or beyond it.
+    // Legs already passed are left: a point is passed once the vehicle is near it, or beyond the
+    // line through it that halves its turn (from the point before it to the point after it).
     while (leg_ + 1 < route_.size()) {
         const engine::Vec3 a = route_[leg_];
-        const engine::Vec3 b = route_[leg_ + 1];
-        const engine::Vec3 along = Flatten(b - a);
-        const bool near = Flat(from, a) < 5;
-        const bool beyond = glm::dot(along, engine::Vec3(from.x - a.x, 0, from.z - a.z)) > 0 && Flat(from, a) < 30;
+        const engine::Vec3 before = leg_ == 0 ? planFrom_ : route_[leg_ - 1];
+        const engine::Vec3 in = Flat(before, a) > 0.5f ? Flatten(a - before) : Flatten(route_[leg_ + 1] - a);
+        const engine::Vec3 out = Flatten(route_[leg_ + 1] - a);
+        const engine::Vec3 across = Flatten(in + out);
+        const bool near = Flat(from, a) < std::max(4.0f, lookahead * 0.5f);
+        const bool beyond = glm::dot(across, engine::Vec3(from.x - a.x, 0, from.z - a.z)) > 0 && Flat(from, a) < 30;
         if (!near && !beyond) break;
         ++leg_;
     }
@@ -269,7 +290,7 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     if (frame - lastDriveFrame_ > 2) input_.Unstick({"W", "A", "S", "D", "F"});
     lastDriveFrame_ = frame;
     if (routeVehicle_ != &vehicle || route_.empty() || Flat(target, routeTarget_) > 4) {
-        Plan(here, target, options.offRoad);
+        Plan(here, Flatten(pose.Forward()), target, options.offRoad);
         routeVehicle_ = &vehicle;
         stuckSince_ = -1;
     }
@@ -302,10 +323,13 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     const float bearing = Bearing(pose, aim);
     // A target close beside or behind is inside the turning circle: back up with the wheel the
     // other way, which swings the nose round to it, then go on.
+    // So is a way on that lies behind a slow vehicle (a turn round on the street it was handed back on).
     const float targetBearing = Bearing(pose, target);
-    if (distance < kTightRadius && std::abs(targetBearing) > 75 && now > reverseUntil_ + kForwardSeconds) {
+    const bool tight = distance < kTightRadius && std::abs(targetBearing) > 75;
+    const bool behind = std::abs(bearing) > 110 && speed < 15;
+    if ((tight || behind) && now > reverseUntil_ + kForwardSeconds) {
         reverseUntil_ = now + kBackRoundSeconds;
-        reverseSteer_ = targetBearing > 0 ? -1.0f : 1.0f;
+        reverseSteer_ = (tight ? targetBearing : bearing) > 0 ? -1.0f : 1.0f;
         input_.Hold("W", false);
         input_.Hold("F", false);
         input_.Hold("S", true);
@@ -315,14 +339,14 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
     Steer(std::clamp(bearing / kFullLockDegrees, -1.0f, 1.0f), dt);
 
     // How fast it may go: the cruise, the turns ahead, the stop at the end, what is in the way.
-    // Cruising near the vehicle's own top speed, up to the cruise asked for.
-    const float cruiseKmh = std::min(options.cruiseKmh, controller && controller->topSpeedKmh > 0 ? controller->topSpeedKmh * 0.92f : options.cruiseKmh);
+    // Flat out on the straights (the nitro taking it past the vehicle's top), up to the cruise asked for.
+    const float cruiseKmh = std::min(options.cruiseKmh, controller && controller->topSpeedKmh > 0 ? controller->topSpeedKmh * kCruiseShare : options.cruiseKmh);
     float allowed = cruiseKmh / kKmh;
     float along = Flat(here, route_[std::min(leg_, route_.size() - 1)]);
     for (std::size_t i = leg_; i + 1 < route_.size() && along < 60; ++i) {
         const engine::Vec3 before = i == leg_ ? here : route_[i - 1];
         const float turn = Turn(before, route_[i], route_[i + 1]);
-        const float cornerKmh = turn > 60 ? 24.0f : turn > 25 ? 38.0f : cruiseKmh;
+        const float cornerKmh = turn > 60 ? kSharpTurnKmh : turn > 25 ? kTurnKmh : cruiseKmh;
         allowed = std::min(allowed, ReachableSpeed(cornerKmh / kKmh, along - 3));
         along += Flat(route_[i], route_[i + 1]);
     }

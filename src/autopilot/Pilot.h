@@ -25,13 +25,16 @@ class BotInput;
 
 // The centre of ZONE's trigger box (its position when it has none), in the world.
 engine::Vec3 ZoneCentre(const engine::GameObject& zone);
+// Whether BODY's position is inside ZONE's trigger box, MARGIN metres in from its sides (across the
+// ground; a zone without a box: within MARGIN of its position).
+bool InsideZone(const engine::GameObject& body, const engine::GameObject& zone, float margin);
 
 enum class PilotStatus { Moving, Arrived, Unreachable };
 
 struct DriveOptions {
     float arriveRadius = 3;  // metres from the target (across the ground) that count as there
     bool stop = false;       // come to a stand there (a zone to stay in), else drive through
-    float cruiseKmh = 100;   // at most; the vehicle's own top speed holds it lower
+    float cruiseKmh = 120;   // at most; the vehicle's own top speed holds it lower
     float finalKmh = 12;     // the speed for the last metres before a stop
     bool nitro = true;       // F on long straights
     bool offRoad = false;    // straight at the target, no roads
@@ -64,7 +67,7 @@ public:
     const std::string& Trouble() const { return trouble_; }
 
 private:
-    void Plan(engine::Vec3 from, engine::Vec3 target, bool offRoad);
+    void Plan(engine::Vec3 from, engine::Vec3 heading, engine::Vec3 target, bool offRoad);
     // The point LOOKAHEAD metres further along the route from the vehicle's place on it.
     engine::Vec3 AimPoint(engine::Vec3 from, float lookahead);
     // How far the way ahead is clear (at most REACH), looking BEARING degrees half turned.
@@ -82,6 +85,7 @@ private:
     std::vector<engine::Vec3> route_;
     std::size_t leg_ = 0;          // the route point being driven towards
     engine::Vec3 routeTarget_{0, 0, 0};
+    engine::Vec3 planFrom_{0, 0, 0};  // where the vehicle was when the route was planned
     const engine::GameObject* routeVehicle_ = nullptr;
     float wheel_ = 0;              // where the front wheels are believed to be, -1..1
     double stuckSince_ = -1;       // game seconds the vehicle has not moved while asked to

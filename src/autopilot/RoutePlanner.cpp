@@ -128,7 +128,7 @@ std::vector<RoadGraph::RoadPoint> RoadGraph::NearestRoads(engine::Vec3 point, in
     return nearest;
 }
 
-std::vector<engine::Vec3> RoadGraph::Plan(engine::Vec3 from, engine::Vec3 to) const {
+std::vector<engine::Vec3> RoadGraph::Plan(engine::Vec3 from, engine::Vec3 to, engine::Vec3 heading, float turnPenalty) const {
     if (Empty()) return {to};
     const RoadPoint start = NearestRoad(from);
     const RoadPoint end = NearestRoad(to);
@@ -143,6 +143,8 @@ std::vector<engine::Vec3> RoadGraph::Plan(engine::Vec3 from, engine::Vec3 to) co
             const std::vector<int> route = Route(first, last);
             if (route.empty()) continue;
             float length = Flat(start.point, Position(first)) + Flat(Position(last), end.point);
+            const engine::Vec3 away = Position(first) - from;
+            if (heading.x * away.x + heading.z * away.z < 0) length += turnPenalty;
             for (std::size_t i = 1; i < route.size(); ++i) length += Flat(Position(route[i - 1]), Position(route[i]));
             if (length < bestLength) {
                 bestLength = length;

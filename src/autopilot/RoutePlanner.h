@@ -46,7 +46,10 @@ public:
     // The points to drive through from FROM to TO (TO last): the way onto the nearest road,
     // along the roads, off at the road point nearest TO. Empty when no road joins them; a straight
     // line when both are nearer each other than to any road or the graph is empty.
-    std::vector<engine::Vec3> Plan(engine::Vec3 from, engine::Vec3 to) const;
+    // HEADING (across the ground; zero for none) is the way the vehicle faces: setting off the
+    // other way costs TURNPENALTY metres more, so a way ahead wins unless it is much longer.
+    std::vector<engine::Vec3> Plan(engine::Vec3 from, engine::Vec3 to, engine::Vec3 heading = {0, 0, 0},
+                                   float turnPenalty = 0) const;
 
 private:
     struct Node {

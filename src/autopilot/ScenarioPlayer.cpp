@@ -66,6 +66,7 @@ public:
             case ScenarioTarget::Kind::Parking:
                 options.stop = true;
                 options.arriveRadius = 1.2f;
+                options.finalKmh = 16;  // a bay is deep enough to stop in from this
                 break;
             case ScenarioTarget::Kind::Finish:
                 options.arriveRadius = 0.5f;
@@ -75,7 +76,9 @@ public:
                 options.arriveRadius = 0.5f;
                 break;
         }
-        if (ctx.pilot.Drive(*vehicle, at, options) == PilotStatus::Arrived && !options.stop) {
+        if (options.stop) {
+            ctx.pilot.ParkOn(*vehicle, *zone_, options);
+        } else if (ctx.pilot.Drive(*vehicle, at, options) == PilotStatus::Arrived) {
             // Through a checkpoint: keep going the way it faces until the step moves on.
             ctx.pilot.Drive(*vehicle, at + vehicle->GetTransform().Forward() * 10.0f, options);
         }
