@@ -127,7 +127,10 @@ void PaintSweep::Look(engine::World& world, const engine::GameObject& body) {
     const int cols = static_cast<int>(kScreenW / settings_.probeStepPx);
     const int lines = static_cast<int>(kScreenH / settings_.probeStepPx);
     if (rows_.empty()) rows_.assign(static_cast<std::size_t>(lines), Row{});
-    engine::Camera* camera = engine::Camera::Active(world);
+    // The inspection camera's own (the view the tool aims through); looking it up among every
+    // object of the world would cost more than the rays.
+    const game::LevelManger* driver = game::LevelManger::instance;
+    engine::Camera* camera = driver && driver->paintCamera ? driver->paintCamera->GetComponentInChildren<engine::Camera>() : nullptr;
     auto* physics = dynamic_cast<engine::PhysicsWorld*>(world.Plugged(engine::World::Slot::Physics));
     const game::ToolPositioner* router = game::ToolPositioner::Instance(world);
     const game::SprayTool* tool = router && router->ToolOperation
