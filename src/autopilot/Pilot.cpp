@@ -42,6 +42,7 @@ constexpr float kVehicleHalfWidth = 1.1f;
 // What a vehicle cannot drive through: everything but zones, road nodes, trees' crowns and what
 // moves (vehicles, traffic, pedestrians).
 constexpr std::uint32_t kWallMask = ~((1u << 8) | (1u << 9) | (1u << 10) | (1u << 12) | (1u << 17) | (1u << 19));
+constexpr float kWayInSlack = 1.5f;     // a walk into a place must end this near it
 constexpr float kOnRoad = 8;            // a target this near a road's centre line is on it
 constexpr float kExitSlack = 40;        // roads this much further than the nearest may still lead in
 // What the bot slows for: vehicles, traffic and pedestrians (layers 8, 9, 10).
@@ -112,6 +113,7 @@ void Pilot::Reset() {
     reverseUntil_ = -1;
     blockedSince_ = -1;
     passUntil_ = -1;
+    unreachable_ = false;
     walkPath_.clear();
     walkLeg_ = 0;
 }
@@ -132,6 +134,7 @@ void Pilot::Release() {
 
 void Pilot::Plan(engine::Vec3 from, engine::Vec3 heading, engine::Vec3 target, bool offRoad) {
     route_.clear();
+    unreachable_ = false;
     if (offRoad) {
         route_ = {target};
     } else if (const RoadGraph& roads = Roads(); roads.NearestRoad(target).distance > kOnRoad) {
@@ -156,6 +159,8 @@ void Pilot::Plan(engine::Vec3 from, engine::Vec3 heading, engine::Vec3 target, b
             std::vector<engine::Vec3> corners;
             bool complete = false;
             if (!mesh || !mesh->FindPath(exit.point, target, corners, &complete) || !complete) continue;
+            // A walk that ends short of the target (held off by the walls round it) is no way in.
+            if (corners.empty() || Flat(corners.back(), target) > kWayInSlack) continue;
             float length = 0;
             for (std::size_t i = 1; i < corners.size(); ++i) length += Flat(corners[i - 1], corners[i]);
             if (length < best) {
@@ -168,14 +173,18 @@ void Pilot::Plan(engine::Vec3 from, engine::Vec3 heading, engine::Vec3 target, b
             if (!route_.empty()) route_.pop_back();  // the road point itself comes first in WAY
             route_.insert(route_.end(), way.begin(), way.end());
             route_.back() = target;
+        } else if (mesh) {
+            unreachable_ = true;
+            trouble_ = "no way in from any road near it";
         } else {
             route_ = roads.Plan(from, target, heading, kTurnRoundMetres);
-            trouble_ = mesh ? "no walkable way in from a road" : "no walkable mesh";
+            trouble_ = "no walkable mesh to find the way in";
         }
     } else {
         route_ = roads.Plan(from, target, heading, kTurnRoundMetres);
     }
-    if (route_.empty()) {
+    if (route_.empty() && !unreachable_) {
+        unreachable_ = !roads_.Empty();
         route_ = {target};
         trouble_ = "no road leads there";
     }
@@ -293,6 +302,10 @@ PilotStatus Pilot::Drive(engine::GameObject& vehicle, engine::Vec3 target, const
         Plan(here, Flatten(pose.Forward()), target, options.offRoad);
         routeVehicle_ = &vehicle;
         stuckSince_ = -1;
+    }
+    if (unreachable_) {
+        Hold(vehicle);
+        return PilotStatus::Unreachable;
     }
     const float distance = Flat(here, target);
     if (distance <= options.arriveRadius && (!options.stop || std::abs(speed) < 4)) {

@@ -47,7 +47,8 @@ public:
     // Forgets the route (a new target, a new vehicle, a scene loaded).
     void Reset();
 
-    // This frame's keys for driving VEHICLE to TARGET.
+    // This frame's keys for driving VEHICLE to TARGET. Unreachable (on the brake) when no road
+    // leads there or a place off the roads has no way in from any road near it (Trouble says which).
     PilotStatus Drive(engine::GameObject& vehicle, engine::Vec3 target, const DriveOptions& options = {});
     // Drives VEHICLE onto ZONE (a trigger) and stands there: Arrived while it stands inside, for
     // as long as whatever fills there takes.
@@ -97,6 +98,7 @@ private:
     int recoveries_ = 0;
     long long lastDriveFrame_ = -100;
     std::string trouble_;
+    bool unreachable_ = false;  // no way to the route's target was found
     std::vector<engine::Vec3> walkPath_;
     engine::Vec3 walkTarget_{0, 0, 0};
     std::size_t walkLeg_ = 0;

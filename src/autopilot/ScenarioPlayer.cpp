@@ -76,9 +76,12 @@ public:
                 options.arriveRadius = 0.5f;
                 break;
         }
-        if (options.stop) {
-            ctx.pilot.ParkOn(*vehicle, *zone_, options);
-        } else if (ctx.pilot.Drive(*vehicle, at, options) == PilotStatus::Arrived) {
+        const PilotStatus status = options.stop ? ctx.pilot.ParkOn(*vehicle, *zone_, options) : ctx.pilot.Drive(*vehicle, at, options);
+        if (status == PilotStatus::Unreachable) {
+            ctx.Fail("unreachable: " + target_.what + " at " + ctx.place + " (" + ctx.pilot.Trouble() + ")", ctx.place);
+            return;
+        }
+        if (!options.stop && status == PilotStatus::Arrived) {
             // Through a checkpoint: keep going the way it faces until the step moves on.
             ctx.pilot.Drive(*vehicle, at + vehicle->GetTransform().Forward() * 10.0f, options);
         }
@@ -187,7 +190,9 @@ public:
         options.arriveRadius = 0.3f;
         options.cruiseKmh = 30;
         options.finalKmh = 15;
-        ctx.pilot.Drive(*vehicle, ZoneCentre(*nearest), options);
+        if (ctx.pilot.Drive(*vehicle, ZoneCentre(*nearest), options) == PilotStatus::Unreachable) {
+            ctx.Fail("unreachable: a target at " + ctx.place + " (" + ctx.pilot.Trouble() + ")", ctx.place);
+        }
     }
 };
 
