@@ -3,7 +3,7 @@
 // the face of its mesh that looks along `normal` (in the object's own space) a mirror. The
 // renderer then, each frame, for the nearest mirror in view within kShowMetres of the eye:
 //   1. draws the world reflected in the mirror's plane into a picture of its own, at the quality's
-//      reflectionScale of the scene's size each way (Screen.h; 0: no mirrors at all), over a
+//      reflectionScale of the scene's size each way (Screen.h: high quality only; 0: no mirrors), over a
 //      clear in the sky's colour as the mirror sees it. Only the opaque renderers whose bounds
 //      come within the mirror's `reach` are drawn (merged scenery as its own renderers: a few
 //      boxes near the mirror cost less than a whole cell of the town), at most kMostReflected of

@@ -29,7 +29,7 @@ QualitySettings SettingsForQuality(int level) {
                     .farFormDistance = 30.0f, .reflectionScale = 0.0f};
         case 3:
             return {.renderScale = 0.75f, .drawDistance = 450.0f, .fog = true, .particleStep = 1, .detailPixels = 2.0f,
-                    .farFormDistance = 50.0f, .reflectionScale = 0.34f};
+                    .farFormDistance = 50.0f, .reflectionScale = 0.0f};
         default: return {};
     }
 }

@@ -52,10 +52,9 @@ TEST(ReflectionTest, TheReflectionSwapsSidesKeepsThePlaneAndUndoesItself) {
     EXPECT_NEAR(glm::determinant(Mat4(reflect)), -1.0f, 1e-5) << "it turns windings over";
 }
 
-TEST(ReflectionTest, HighAndMediumQualityMirrorAtAQuarterOrLessAndLowNever) {
+TEST(ReflectionTest, OnlyHighQualityMirrorsAtAQuarterOfThePixels) {
     EXPECT_FLOAT_EQ(SettingsForQuality(6).reflectionScale, 0.5f);
-    EXPECT_GT(SettingsForQuality(3).reflectionScale, 0.0f);
-    EXPECT_LE(SettingsForQuality(3).reflectionScale, 0.5f);
+    EXPECT_FLOAT_EQ(SettingsForQuality(3).reflectionScale, 0.0f);
     EXPECT_FLOAT_EQ(SettingsForQuality(1).reflectionScale, 0.0f);
 }
 
