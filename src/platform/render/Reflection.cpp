@@ -207,7 +207,30 @@ struct Reflection::Impl {
             shown.push_back({c.renderer, c.model, tint});
             chosenBounds.Add(c.bounds);
         }
-        return !shown.empty();
+        // A mirror that covers a sliver of the screen is not worth its pass: the picture costs
+        // software GL the same whatever share of the screen shows it.
+        if (shown.empty() || ScreenShare(chosenBounds, frame.viewProjection) < kLeastScreenShare) {
+            shown.clear();
+            return false;
+        }
+        return true;
+    }
+
+    // The share of the screen the box BOUNDS covers, as its corners project (1 when one lies
+    // behind the eye).
+    static float ScreenShare(const Bounds& bounds, const Mat4& viewProjection) {
+        Vec2 low(1e30f), high(-1e30f);
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 p((corner & 1) ? bounds.high.x : bounds.low.x, (corner & 2) ? bounds.high.y : bounds.low.y,
+                         (corner & 4) ? bounds.high.z : bounds.low.z);
+            const Vec4 clip = viewProjection * Vec4(p, 1.0f);
+            if (clip.w <= 1e-4f) return 1.0f;
+            const Vec2 ndc = Vec2(clip) / clip.w;
+            low = glm::min(low, ndc);
+            high = glm::max(high, ndc);
+        }
+        const Vec2 size = glm::clamp(high, -1.0f, 1.0f) - glm::clamp(low, -1.0f, 1.0f);
+        return std::max(size.x, 0.0f) * std::max(size.y, 0.0f) / 4.0f;
     }
 
     // The renderers drawn one by one that come within REACH of the mirrors, in front of the plane

@@ -14,6 +14,8 @@
 //      the picture up where each pixel lies on the screen, tinted by the rgb of their material's
 //      "_Mirror" colour and blended by its alpha (0.5 without it), a little more at grazing
 //      angles, as wet stone and glass are.
+// A mirror plane that covers under kLeastScreenShare of the screen (a shop window down the
+// street) gets no picture: the pass costs software GL several milliseconds whatever it covers.
 // Other mirrors in view show their own colour only. GL headers stay in the .cpp.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
@@ -46,6 +48,8 @@ class Reflection {
 public:
     static constexpr float kShowMetres = 60.0f;
     static constexpr int kMostReflected = 32;
+    // A mirror plane whose mirrors' bounds cover less of the screen than this gets no picture.
+    static constexpr float kLeastScreenShare = 0.02f;
 
     // What the renderer lends the pass: a mesh on the GPU, and a material's texture.
     struct GpuMeshView {

@@ -869,10 +869,10 @@ struct Renderer::Impl {
         return paint;
     }
 
-    Reflection::Frame MirrorFrame(const View& view, const SceneLight& light) const {
+    static Reflection::Frame MirrorFrame(const View& view, const SceneLight& light, int width, int height) {
         return {.viewProjection = view.viewProjection, .eye = view.eye, .skyTop = view.skyTop,
                 .skyHorizon = view.skyHorizon, .lightDirection = light.direction, .lightColor = light.color,
-                .ambient = light.ambient, .sceneWidth = drawnWidth, .sceneHeight = drawnHeight,
+                .ambient = light.ambient, .sceneWidth = width, .sceneHeight = height,
                 .scale = Screen::Current().Settings().reflectionScale};
     }
 
@@ -888,8 +888,7 @@ struct Renderer::Impl {
             Enqueue(*renderer, frustum);
         }
         SortBackToFront(transparent, view.eye);
-        const Reflection::Frame mirrors = MirrorFrame(view, light);
-        if (reflection) drawCalls += reflection->Render(world, mirrors, Lists(world).renderers);
+        const Reflection::Frame mirrors = MirrorFrame(view, light, drawnWidth, drawnHeight);
 
         for (const Shader* shader : {plainShader.get(), meshShader.get()}) {
             shader->Use();
@@ -980,19 +979,26 @@ struct Renderer::Impl {
     // afterwards; the UI is drawn over it at the window's own size.
     void Scene(World& world) {
         const int width = window.DrawableWidth(), height = window.DrawableHeight();
-        Clear(width, height);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         View view;
-        if (width <= 0 || height <= 0 || !FindView(world, view, float(width) / float(height))) return;
+        const bool seen = width > 0 && height > 0 && FindView(world, view, float(width) / float(height));
         const float scale = std::clamp(Screen::Current().Settings().renderScale, 0.1f, 1.0f);
         const int sceneWidth = std::max(1, int(std::lround(float(width) * scale)));
         const int sceneHeight = std::max(1, int(std::lround(float(height) * scale)));
+        const SceneLight light = seen ? FindLight(world) : SceneLight{};
+        // The mirrors' picture before anything of the frame: software GL then starts the frame
+        // from a clear instead of reading back the one it had begun.
+        if (seen && reflection) {
+            drawCalls += reflection->Render(world, MirrorFrame(view, light, sceneWidth, sceneHeight), Lists(world).renderers);
+        }
+        Clear(width, height);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (!seen) return;
         const bool scaled = (sceneWidth != width || sceneHeight != height) && !target.Refused() &&
                             UseTarget(sceneWidth, sceneHeight);
         if (scaled) Clear(sceneWidth, sceneHeight);
         drawnWidth = scaled ? sceneWidth : width;
         drawnHeight = scaled ? sceneHeight : height;
-        DrawMeshes(world, view, FindLight(world));
+        DrawMeshes(world, view, light);
         DrawParticles(world, view);
         if (!scaled) return;
         // Stretched by drawing it as a texture over the window: software GL's linear blit between
