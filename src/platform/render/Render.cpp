@@ -26,6 +26,7 @@ void Camera::Describe(Schema<Camera>& s) {
     s.Field("depth", &Camera::depth);
     s.Field("skyTop", &Camera::skyTop);
     s.Field("skyHorizon", &Camera::skyHorizon);
+    s.Field("fogStart", &Camera::fogStart);
 }
 
 Camera* Camera::Active(World& world) {

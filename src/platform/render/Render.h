@@ -53,6 +53,8 @@ public:
     // The sky behind everything: a vertical gradient from the horizon up.
     Color skyTop{0.45f, 0.68f, 0.92f, 1.0f};
     Color skyHorizon{0.82f, 0.9f, 0.97f, 1.0f};
+    // Where the haze begins, as a share of the view's reach (it is thickest at the far clip).
+    float fogStart = 0.35f;
 
     // The running camera with the highest depth in WORLD, or null.
     static Camera* Active(World& world);

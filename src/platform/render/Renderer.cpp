@@ -8,9 +8,11 @@
 #include "platform/render/Batching.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Mipmaps.h"
+#include "platform/render/Reflection.h"
 #include "platform/render/Render.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Target.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/UiGeometry.h"
 #include "platform/render/Window.h"
@@ -268,12 +270,6 @@ struct OpaqueDraw {
     float key = 0;  // squared distance of the bounds' centre from the eye
 };
 
-// The off-screen picture a scene drawn at less than the window's size goes to, then stretched.
-struct SceneTarget {
-    GLuint framebuffer = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
-};
-
 // The components the renderer draws from, found by walking the world only when its structure
 // changed (World::StructureVersion): a walk of the town costs more than the frame's own work.
 // Whatever is a plain field (enabled flags, meshes, materials, a camera's depth) is read each frame.
@@ -354,7 +350,9 @@ struct Renderer::Impl {
     };
     std::unordered_map<const PaintSurface*, PaintTexture> paintTextures;  // of the running surfaces
     std::vector<OpaqueDraw> opaqueDraws;
-    SceneTarget target;
+    OffscreenTarget target;  // a scene drawn at less than the window's size goes here, then is stretched
+    std::unique_ptr<Reflection> reflection;  // the mirrors' pass (Reflection.h)
+    int drawnWidth = 0, drawnHeight = 0;     // the pixels the scene is drawn at this frame
 
     explicit Impl(Window& w) : window(w) {}
 
@@ -407,45 +405,14 @@ struct Renderer::Impl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &streamVao);
         glDeleteBuffers(1, &streamVbo);
-        FreeTarget();
     }
 
-    void FreeTarget() {
-        if (!target.framebuffer) return;
-        glDeleteFramebuffers(1, &target.framebuffer);
-        glDeleteTextures(1, &target.color);
-        glDeleteRenderbuffers(1, &target.depth);
-        target = {};
-    }
-
-    // The off-screen target at WIDTH x HEIGHT, made or remade when the size changes; false (and
-    // the scene is drawn straight into the window) when the driver refuses it.
+    // The off-screen target at WIDTH x HEIGHT; false (and the scene is drawn straight into the
+    // window) when the driver refuses it.
     bool UseTarget(int width, int height) {
-        if (target.framebuffer && (target.width != width || target.height != height)) FreeTarget();
-        if (!target.framebuffer) {
-            glGenFramebuffers(1, &target.framebuffer);
-            glGenTextures(1, &target.color);
-            glGenRenderbuffers(1, &target.depth);
-            glBindTexture(GL_TEXTURE_2D, target.color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
-            target.width = width;
-            target.height = height;
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                Log::Warning("[render] no off-screen target of ", width, "x", height, ": the scene is drawn at full size");
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                FreeTarget();
-                target.width = -1;  // not asked again
-                return false;
-            }
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        return true;
+        if (target.Use(width, height)) return true;
+        Log::Warning("[render] no off-screen target of ", width, "x", height, ": the scene is drawn at full size");
+        return false;
     }
 
     void Setup() {
@@ -622,7 +589,7 @@ struct Renderer::Impl {
         view.skyTop = camera->skyTop;
         view.skyHorizon = camera->skyHorizon;
         // A little haze over the far part of the view, reaching its thickest at the far clip.
-        if (quality.fog) view.fog = {nearClip + (farClip - nearClip) * 0.35f, farClip};
+        if (quality.fog) view.fog = {nearClip + (farClip - nearClip) * std::clamp(camera->fogStart, 0.0f, 0.99f), farClip};
         // A radius of r metres at d metres covers r / d * pixels / (2 tan(fov / 2)) of the scene's pixels.
         const float scenePixels = float(window.DrawableHeight()) * std::clamp(quality.renderScale, 0.1f, 1.0f);
         view.farFormMetres = quality.farFormDistance > 0 ? quality.farFormDistance : 1e30f;
@@ -902,6 +869,13 @@ struct Renderer::Impl {
         return paint;
     }
 
+    static Reflection::Frame MirrorFrame(const View& view, const SceneLight& light, int width, int height) {
+        return {.viewProjection = view.viewProjection, .eye = view.eye, .skyTop = view.skyTop,
+                .skyHorizon = view.skyHorizon, .lightDirection = light.direction, .lightColor = light.color,
+                .ambient = light.ambient, .sceneWidth = width, .sceneHeight = height,
+                .scale = Screen::Current().Settings().reflectionScale};
+    }
+
     void DrawMeshes(World& world, const View& view, const SceneLight& light) {
         UploadPaint(world);
         opaque.clear();
@@ -914,6 +888,7 @@ struct Renderer::Impl {
             Enqueue(*renderer, frustum);
         }
         SortBackToFront(transparent, view.eye);
+        const Reflection::Frame mirrors = MirrorFrame(view, light, drawnWidth, drawnHeight);
 
         for (const Shader* shader : {plainShader.get(), meshShader.get()}) {
             shader->Use();
@@ -938,6 +913,7 @@ struct Renderer::Impl {
         // Meshes wind counter-clockwise seen from outside; the flip to OpenGL's -Z view mirrors that.
         glFrontFace(GL_CW);
         DrawOpaque(view, frustum);
+        if (reflection) drawCalls += reflection->DrawMirrors(mirrors);
         Cull(false, false);
         DrawSky(view);
         // The sky's shader took over: the transparent meshes set theirs again.
@@ -1003,17 +979,26 @@ struct Renderer::Impl {
     // afterwards; the UI is drawn over it at the window's own size.
     void Scene(World& world) {
         const int width = window.DrawableWidth(), height = window.DrawableHeight();
-        Clear(width, height);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         View view;
-        if (width <= 0 || height <= 0 || !FindView(world, view, float(width) / float(height))) return;
+        const bool seen = width > 0 && height > 0 && FindView(world, view, float(width) / float(height));
         const float scale = std::clamp(Screen::Current().Settings().renderScale, 0.1f, 1.0f);
         const int sceneWidth = std::max(1, int(std::lround(float(width) * scale)));
         const int sceneHeight = std::max(1, int(std::lround(float(height) * scale)));
-        const bool scaled = (sceneWidth != width || sceneHeight != height) && target.width >= 0 &&
+        const SceneLight light = seen ? FindLight(world) : SceneLight{};
+        // The mirrors' picture before anything of the frame: software GL then starts the frame
+        // from a clear instead of reading back the one it had begun.
+        if (seen && reflection) {
+            drawCalls += reflection->Render(world, MirrorFrame(view, light, sceneWidth, sceneHeight), Lists(world).renderers);
+        }
+        Clear(width, height);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (!seen) return;
+        const bool scaled = (sceneWidth != width || sceneHeight != height) && !target.Refused() &&
                             UseTarget(sceneWidth, sceneHeight);
         if (scaled) Clear(sceneWidth, sceneHeight);
-        DrawMeshes(world, view, FindLight(world));
+        drawnWidth = scaled ? sceneWidth : width;
+        drawnHeight = scaled ? sceneHeight : height;
+        DrawMeshes(world, view, light);
         DrawParticles(world, view);
         if (!scaled) return;
         // Stretched by drawing it as a texture over the window: software GL's linear blit between
@@ -1025,7 +1010,7 @@ struct Renderer::Impl {
         stretchShader->Use();
         stretchShader->Set("uScene", 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, target.color);
+        glBindTexture(GL_TEXTURE_2D, target.Texture());
         glBindSampler(0, uiSampler);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -1161,6 +1146,20 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::filesystem::path
     if (impl->particleShader) impl->stretchShader = Shader::Build("stretch", kStretchVertex, kStretchFragment, error);
     if (impl->stretchShader) impl->uiShader = Shader::Build("ui", kUiVertex, kUiFragment, error);
     if (!impl->uiShader) return nullptr;
+    Impl* const self = impl.get();
+    impl->reflection = Reflection::Create(
+        [self](const Mesh& mesh) {
+            const GpuMesh& gpu = self->Upload(mesh);
+            return Reflection::GpuMeshView{gpu.vao, int(gpu.indexCount)};
+        },
+        [self](const Material* material, Vec4& transform) {
+            TextureSlot slot;
+            if (material && material->HasTexture("_MainTex")) slot = material->GetTexture("_MainTex");
+            transform = Vec4(slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y);
+            return self->Texture(slot.texture);
+        },
+        error);
+    if (!impl->reflection) return nullptr;
     impl->Setup();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }

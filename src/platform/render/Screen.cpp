@@ -26,10 +26,10 @@ QualitySettings SettingsForQuality(int level) {
     switch (QualityLevel(level)) {
         case 1:
             return {.renderScale = 0.5f, .drawDistance = 300.0f, .fog = false, .particleStep = 2, .detailPixels = 3.0f,
-                    .farFormDistance = 30.0f};
+                    .farFormDistance = 30.0f, .reflectionScale = 0.0f};
         case 3:
             return {.renderScale = 0.75f, .drawDistance = 450.0f, .fog = true, .particleStep = 1, .detailPixels = 2.0f,
-                    .farFormDistance = 50.0f};
+                    .farFormDistance = 50.0f, .reflectionScale = 0.0f};
         default: return {};
     }
 }

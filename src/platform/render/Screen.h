@@ -40,12 +40,16 @@ struct QualitySettings {
     float detailPixels = 0;
     // Metres beyond which still scenery is drawn with the far forms of its round shapes; 0: never.
     float farFormDistance = 100;
+    // The mirrors' reflected picture (Reflection.h), as a share of the scene's size each way;
+    // 0: mirrors show their own colour only.
+    float reflectionScale = 0.5f;
 };
 
-// 6 (high) draws everything at full size, round scenery in its far forms beyond 100 m; 3 (medium)
-// three quarters of the pixels each way, 450 m of view, far forms beyond 50 m and no scenery under
-// 2 pixels of radius; 1 (low) half the pixels each way, 300 m, no fog, every other particle, far
-// forms beyond 30 m and no scenery under 3 pixels.
+// 6 (high) draws everything at full size, round scenery in its far forms beyond 100 m, mirrors at
+// half the scene's size each way; 3 (medium) three quarters of the pixels each way, 450 m of view,
+// far forms beyond 50 m, no scenery under 2 pixels of radius and no mirrors (their pass costs
+// software GL more than medium's frame can spare); 1 (low) half the pixels each way, 300 m, no
+// fog, every other particle, far forms beyond 30 m, no scenery under 3 pixels and no mirrors.
 QualitySettings SettingsForQuality(int level);
 
 struct Screen {
