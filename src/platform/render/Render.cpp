@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -30,8 +32,20 @@ void Camera::Describe(Schema<Camera>& s) {
 }
 
 Camera* Camera::Active(World& world) {
+    // Tools ask every frame a finger is down; walking the whole town each time was a fifth of a
+    // headless paint level. The set of cameras only changes with the world's structure, whose
+    // versions are unique across worlds, so one remembered list serves until it moves.
+    struct Known {
+        std::uint64_t version = 0;
+        std::vector<Camera*> cameras;
+    };
+    thread_local Known known;
+    if (known.version != world.StructureVersion()) {
+        known.cameras = world.FindObjectsOfType<Camera>();
+        known.version = world.StructureVersion();
+    }
     Camera* best = nullptr;
-    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
+    for (Camera* camera : known.cameras) {
         if (camera->Runs() && (!best || camera->depth > best->depth)) best = camera;
     }
     return best;
