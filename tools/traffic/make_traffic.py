@@ -105,11 +105,12 @@ def mesh_part(name, mesh, material, pos=(0, 0, 0), rot=None, scale=None):
 
 
 def wheel(name, pos, radius, width):
-    """A wheel: a pivot that WheelVisuals turns, with the generated tyre and rim under it."""
+    """A wheel: a pivot that WheelVisuals turns, with the generated tyre and rim under it (the rim
+    on the outer face of a car's wheel, named ...L or ...R, on both of a motorbike's)."""
     size = [width, round(radius * 2, 3), round(radius * 2, 3)]
     return {"id": name, "name": name, "position": [round(v, 3) for v in pos], "children": [
         mesh_part("Tyre", "VehicleWheelTyre", "Tyre", scale=size),
-        mesh_part("Rim", "VehicleWheelRim", "Rim", scale=size)]}
+        mesh_part("Rim", "VehicleWheelRim" + {"L": "L", "R": "R"}.get(name[-1], ""), "Rim", scale=size)]}
 
 
 WHEELS = ["WheelFL", "WheelFR", "WheelRL", "WheelRR"]
@@ -197,9 +198,9 @@ def rider():
             mesh_part("RiderBody", "PersonTorso", "AwningGreen"),
             mesh_part("RiderArmL", "PersonArm", "AwningGreen", [-0.235, 0.54, 0], [-48 - lean, 0, 0]),
             mesh_part("RiderArmR", "PersonArm", "AwningGreen", [0.235, 0.54, 0], [-48 - lean, 0, 0]),
-            {"name": "RiderHead", "position": [0, 0.64, 0], "rotation": [-lean, 0, 0], "children": [
+            {"name": "RiderHead", "position": [0, 0.6, 0], "rotation": [-lean, 0, 0], "children": [
                 mesh_part("RiderFace", "PersonHead", "WallPeach"),
-                shape("RiderHelmet", "sphere", [0, 0.16, -0.01], [0.3, 0.3, 0.32], "MetalDark"),
+                mesh_part("RiderHelmet", "PersonHair", "MetalDark", [0, -0.02, 0], scale=[1.2, 1.25, 1.2]),
                 box("RiderVisor", [0, 0.14, 0.13], [0.22, 0.09, 0.06], "CarGlass")]},
         ]},
     ]
@@ -211,8 +212,8 @@ def rider():
 
 def person(shirt, trousers, skin, hair, extra=()):
     """A person of the generated parts, feet on the root: legs from the hips, and the hips carrying
-    the torso, arms and head, which WalkCycle swings and leans. Returns the children and the
-    WalkCycle that drives them."""
+    the torso, arms and head (with HAIR's colour, or none under a hat in EXTRA), which WalkCycle
+    swings and leans. Returns the children and the WalkCycle that drives them."""
     parts = [
         mesh_part("LegL", "PersonLeg", trousers, [-0.1, 0.9, 0]),
         mesh_part("LegR", "PersonLeg", trousers, [0.1, 0.9, 0]),
@@ -220,9 +221,8 @@ def person(shirt, trousers, skin, hair, extra=()):
             mesh_part("Torso", "PersonTorso", shirt),
             mesh_part("ArmL", "PersonArm", shirt, [-0.235, 0.54, 0], [0, 0, -4]),
             mesh_part("ArmR", "PersonArm", shirt, [0.235, 0.54, 0], [0, 0, 4]),
-            mesh_part("Head", "PersonHead", skin, [0, 0.64, 0]),
-            mesh_part("Hair", "PersonHair", hair, [0, 0.64, 0]),
-        ] + list(extra)},
+            mesh_part("Head", "PersonHead", skin, [0, 0.6, 0]),
+        ] + ([mesh_part("Hair", "PersonHair", hair, [0, 0.6, 0])] if hair else []) + list(extra)},
     ]
     for p in parts[:2] + parts[2]["children"][1:3]:
         p["id"] = p["name"]
@@ -273,6 +273,10 @@ def main():
              box("LightBarRed", [0.3, 0.96 + 0.08, -0.2], [0.35, 0.13, 0.26], "SirenRed"),
              box("StripeL", [-0.895, 0.1, 0], [0.02, 0.16, 3.6], "SirenBlue"),
              box("StripeR", [0.895, 0.1, 0], [0.02, 0.16, 3.6], "SirenBlue")]
+    for i, paint in enumerate(["White", "MetalDark"]):
+        tid = f"ChaseCar{i}"
+        write(tid, car(tid, paint, extra=siren, chase=True, speed=13),
+              "A chase car: a traffic car that drives at what it chases (status 4).")
     people = [
         ("Pedestrian0", "FuelRed", "MetalDark", "WallPeach", "RoofBrown", 1.4),
         ("Pedestrian1", "WallBlue", "Concrete", "Sand", "MetalDark", 1.2),

@@ -166,11 +166,12 @@ def tyre():
     return m
 
 
-def rim():
-    """Both faces of the wheel's rim, standing proud of the tyre's walls: a lip ring, five spokes
-    and a hub, so a turning wheel shows that it turns."""
+def rim(sides=(-1, 1)):
+    """The wheel's rim on the faces of SIDES (-1 the -X face, 1 the +X one), standing proud of the
+    tyre's walls: a lip ring, five spokes and a hub, so a turning wheel shows that it turns. A car's
+    wheel shows only its outer face; a motorbike's shows both."""
     m = Mesh()
-    for side in (-1, 1):
+    for side in sides:
         x0, x1 = side * 0.5, side * 0.52
         outer, inner = ring(0.36, 8, math.pi / 8), ring(0.29, 8, math.pi / 8)
         for i in range(8):
@@ -437,7 +438,6 @@ def torso():
                    (s0[i][0] + s0[j][0], 0, s0[i][1] + s0[j][1]))
     m.poly([(x, sections[0][0], z) for x, z in sections[0][1]], (0, -1, 0))
     m.poly([(x, sections[-1][0], z) for x, z in sections[-1][1]], (0, 1, 0))
-    m.box((0, 0.66, 0), (0.09, 0.08, 0.09))  # the neck
     return m
 
 
@@ -498,6 +498,8 @@ def files():
                 out[f"Vehicle{name}{part}.obj"] = (mesh, f"The {name}'s {part.lower()}.")
     out["VehicleWheelTyre.obj"] = (tyre(), "A unit wheel's tyre: diameter 1 across Y and Z, width 1 along X.")
     out["VehicleWheelRim.obj"] = (rim(), "A unit wheel's rim, on both faces.")
+    out["VehicleWheelRimL.obj"] = (rim((-1,)), "A unit wheel's rim on its -X face, for the wheels on a vehicle's left.")
+    out["VehicleWheelRimR.obj"] = (rim((1,)), "A unit wheel's rim on its +X face, for the wheels on a vehicle's right.")
     out["PersonHead.obj"] = (head(), "A person's head, its foot on the neck's top.")
     out["PersonHair.obj"] = (hair(), "A person's hair, over the head.")
     out["PersonTorso.obj"] = (torso(), "A person's torso, its foot on the hip joint.")
