@@ -84,7 +84,7 @@ void WalkCycle::LateUpdate() {
     swing_ = (walkSwingDegrees + (runSwingDegrees - walkSwingDegrees) * run) * reach;
     if (swing_ == 0 && atRest_) return;
 
-    // Settling at a stand: the phase eases back to a stride's middle so the limbs meet at rest.
+    // Come to a stand (the swing gone with the speed), the next walk starts from mid-stride.
     if (speed_ == 0) phase_ = 0;
     const float leg = swing_ * std::sin(phase_);
     Turn(leftLeg, rest_[2], leg);
