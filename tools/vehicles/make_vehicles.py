@@ -90,28 +90,32 @@ class Mesh:
         return sum(len(pts) - 2 for pts, _ in self.faces)
 
     def obj(self, title, closed):
-        """The OBJ text: one vertex per face corner (flat faces), texture coordinates projected on
-        the plane the face turns most towards, metres at half scale."""
+        """The OBJ text: flat faces, texture coordinates projected on the plane the face turns most
+        towards (metres at half scale); positions, coordinates and normals each written once and
+        shared by index, so the file stays small to read."""
         lines = [f"# {title} Written by tools/vehicles/make_vehicles.py."]
         if closed:
             lines.append("# closed")
-        vs, vts, vns, fs = [], [], [], []
+        # Millimetres are plenty for a vehicle; normals keep four places, so they stay unit length.
+        places = {"v": 3, "vt": 3, "vn": 4}
+        tables = {"v": {}, "vt": {}, "vn": {}}
+
+        def index(kind, values):
+            key = " ".join(f"{c:.{places[kind]}f}".replace("-0." + "0" * places[kind], "0." + "0" * places[kind]) for c in values)
+            table = tables[kind]
+            if key not in table:
+                table[key] = len(table) + 1
+            return table[key]
+
+        fs = []
         for pts, n in self.faces:
             axis = max(range(3), key=lambda k: abs(n[k]))
             u_axis, v_axis = {0: (2, 1), 1: (0, 2), 2: (0, 1)}[axis]
-            vns.append(n)
-            corner = []
-            for p in pts:
-                vs.append(p)
-                vts.append((p[u_axis] * 0.5, p[v_axis] * 0.5))
-                corner.append(len(vs))
-            fs.append(corner)
-        fmt = lambda x: f"{x:.4f}".replace("-0.0000", "0.0000")
-        lines += ["v " + " ".join(fmt(c) for c in v) for v in vs]
-        lines += ["vt " + " ".join(fmt(c) for c in t) for t in vts]
-        lines += ["vn " + " ".join(fmt(c) for c in n) for n in vns]
-        for i, corner in enumerate(fs):
-            lines.append("f " + " ".join(f"{c}/{c}/{i + 1}" for c in corner))
+            normal = index("vn", n)
+            fs.append(" ".join(f"{index('v', p)}/{index('vt', (p[u_axis] * 0.5, p[v_axis] * 0.5))}/{normal}" for p in pts))
+        for kind in ("v", "vt", "vn"):
+            lines += [f"{kind} {key}" for key in tables[kind]]
+        lines += ["f " + f for f in fs]
         return "\n".join(lines) + "\n"
 
 
