@@ -192,8 +192,8 @@ def rider():
     hip = [0, 0.91 - 1.3, -0.15]  # on the seat, in the rider's frame (1.3 m over the road)
     lean = 25
     parts = [
-        mesh_part("RiderLegL", "PersonLeg", "WallBlue", [-0.1] + hip[1:], [-50, 0, 0]),
-        mesh_part("RiderLegR", "PersonLeg", "WallBlue", [0.1] + hip[1:], [-50, 0, 0]),
+        mesh_part("RiderLegL", "PersonLeg", "WallBlue", [-0.2] + hip[1:], [-50, 0, -6]),
+        mesh_part("RiderLegR", "PersonLeg", "WallBlue", [0.2] + hip[1:], [-50, 0, 6]),
         {"name": "RiderHips", "position": hip, "rotation": [lean, 0, 0], "children": [
             mesh_part("RiderBody", "PersonTorso", "AwningGreen"),
             mesh_part("RiderArmL", "PersonArm", "AwningGreen", [-0.235, 0.54, 0], [-48 - lean, 0, 0]),
