@@ -454,14 +454,25 @@ def furniture():
                        "components": [{"type": "BoxCollider", "center": [0, 0.3, 0], "size": [1.2, 0.6, 1.2]}],
                        "children": [part("Box", (0, 0.3, 0), (1.2, 0.6, 1.2), "mesh:box", "Concrete"),
                                     part("Shrub", (0, 0.85, 0), (1.1, 0.8, 1.1), "mesh:Crown", "Hedge")]})
-    out["StreetTree"] = (["A young street tree in a grated pit: thin trunk, a faceted crown well above a car's",
+    out["StreetTree"] = (["A young street tree: thin trunk, a faceted crown well above a car's",
                           "roof. The trunk collides; the crown does not. Root on the ground."],
                          {"name": "StreetTree",
-                          "children": [part("Pit", (0, 0.06, 0), (1.4, 0.02, 1.4), "mesh:box", "MetalDark"),
-                                       part("Trunk", (0, 1.4, 0), (0.22, 2.8, 0.22), "mesh:box", "TreeTrunk",
+                          "children": [part("Trunk", (0, 1.4, 0), (0.22, 2.8, 0.22), "mesh:box", "TreeTrunk",
                                             collider={"size": [1, 1, 1]}),
                                        part("Crown", (0, 3.9, 0), (2.6, 2.8, 2.6), "mesh:Crown", "LeafGreen"),
                                        part("CrownTop", (0.2, 4.9, -0.1), (1.6, 1.6, 1.6), "mesh:Crown", "LeafLight")]})
+    out["ParkTree"] = (["A park tree: a stout trunk and two faceted crowns, a fifth of the corners of a round",
+                        "crown. The trunk collides; the crowns do not. Root on the ground."],
+                       {"name": "ParkTree",
+                        "children": [part("Trunk", (0, 1.5, 0), (0.45, 3, 0.45), "mesh:box", "TreeTrunk",
+                                          collider={"size": [1, 1, 1]}),
+                                     part("Crown", (0, 4.4, 0), (4, 3.6, 4), "mesh:Crown", "LeafGreen"),
+                                     part("CrownTop", (-0.4, 5.9, 0.3), (2.6, 2.4, 2.6), "mesh:Crown", "LeafDark")]})
+    out["LitterBin"] = (["A litter bin for the pavements: a green box with a dark lid. Root on the ground."],
+                        {"name": "LitterBin",
+                         "components": [{"type": "BoxCollider", "center": [0, 0.5, 0], "size": [0.6, 1, 0.6]}],
+                         "children": [part("Body", (0, 0.45, 0), (0.5, 0.9, 0.5), "mesh:box", "BinGreen"),
+                                      part("Lid", (0, 0.95, 0), (0.56, 0.1, 0.56), "mesh:box", "MetalDark")]})
     for colour in ("Red", "Blue", "Green", "Yellow"):
         out[f"MarketStall{colour}"] = (
             [f"A market stall with a {colour.lower()} striped awning, a counter of goods and crates. Root on",
@@ -617,7 +628,7 @@ def street_dressing(taken):
         if kind == "bench":
             children.append({"template": "town/Bench", "name": "Bench", "position": [x, 0.05, z], "rotation": [0, (yaw + 180) % 360, 0]})
             dx, dz = (0, 1.6) if yaw in (90, 270) else (1.6, 0)
-            children.append({"template": "town/Bin", "name": "Bin", "position": [x + dx, 0.05, z + dz]})
+            children.append({"template": "town/furniture/LitterBin", "name": "Bin", "position": [x + dx, 0.05, z + dz]})
         elif kind == "busstop":
             children.append({"template": "town/furniture/BusStop", "name": "BusStop", "position": [x, 0.05, z], "rotation": [0, yaw, 0]})
         elif kind == "lamp":
@@ -725,7 +736,7 @@ def city_park(taken):
         x, z = cx + dx + (2 if dx > 0 else -2 if dx < 0 else 0), cz + dz + (2 if dz > 0 else -2 if dz < 0 else 0)
         if clear_of(x, z, 1.2, taken):
             children.append({"template": "town/Bench", "name": "Bench", "position": [x, 0.02, z], "rotation": [0, yaw, 0]})
-    trees = ["town/trees/TreeRound", "town/trees/TreeBushy", "town/trees/TreeTall", "town/trees/TreePine"]
+    trees = ["town/furniture/ParkTree", "town/trees/TreePine"]
     i = 0
     for gx in range(-30, 31, 10):
         for gz in range(-30, 31, 10):
@@ -736,7 +747,7 @@ def city_park(taken):
             i += 1
             if i % 2 or not clear_of(x, z, 3, taken) or x < -292:
                 continue
-            children.append({"template": trees[i % 4], "name": "Tree", "position": [round(x, 1), 0, round(z, 1)],
+            children.append({"template": trees[(i // 2) % 3 == 0], "name": "Tree", "position": [round(x, 1), 0, round(z, 1)],
                              "rotation": [0, (i * 45) % 360, 0], "scale": round(1.1 + 0.3 * (noise(gx, gz, 16) + 1) / 2, 2)})
     for dx, dz in ((4, 36), (-4, -36)):
         children.append({"template": "town/Bin", "name": "Bin", "position": [cx + dx, 0.02, cz + dz]})
