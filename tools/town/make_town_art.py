@@ -13,7 +13,9 @@ Standard library only, no randomness but a fixed hash, so two runs write the sam
 - content/assets/meshes/Roof.obj (the unit gable prism, now with texture coordinates: U along the
   ridge, V up the slope) and Crown.obj (a low faceted tree crown, a fraction of a sphere's vertices).
 - content/templates/town/buildings/*.json: the building templates' walls, windows, doors and pitched
-  roofs are pointed at the textured materials (the rest of each template is left as written).
+  roofs are pointed at the textured materials (the rest of each template is left as written), and
+  each has a second look, <Name>Alt, in other colours; Town.json places each building in one of the
+  two, chosen from its position (only those template names in it are rewritten).
 - content/templates/town/furniture/*.json: bollard, bus stop, market stall, parked car, planter,
   street tree.
 - content/templates/town/StreetDressing.json: trees, lamps, benches, bins, bollards and bus stops on
@@ -784,6 +786,42 @@ def building(name, text):
     return "".join(out)
 
 
+# Each building template has a second look (walls, and pitched roofs, in another of the town's
+# colours), so that two neighbours built from one template rarely look alike. Only materials the
+# town already has, so the merged scenery keeps its number of buffers.
+ALT = {"Cottage": ("FacadeMint", {"RoofTilesRed": "RoofTilesGrey"}),
+       "CottageBlue": ("FacadeYellow", {"RoofTilesGrey": "RoofTilesRed"}),
+       "Gable": ("FacadeBlue", {"RoofTilesBrown": "RoofTilesRed"}),
+       "GableMint": ("FacadeCream", {"RoofTilesRed": "RoofTilesBrown"}),
+       "TownHouse": ("FacadePeach", {}), "TownHouseBrick": ("FacadeWhite", {}), "Shop": ("FacadeBrick", {}),
+       "Cafe": ("FacadeMint", {"RoofTilesRed": "RoofTilesGrey"}), "Apartment": ("FacadePink", {}),
+       "ApartmentPeach": ("FacadeBrick", {})}
+
+
+def alt_building(name, text):
+    """The second look of a building template: its walls and pitched roof in other colours."""
+    facade, roofs = ALT[name]
+    text = text.replace(f'"material:{WALLS[name]}"', f'"material:{facade}"', 1)
+    for old, new in roofs.items():
+        text = text.replace(f'"material:{old}"', f'"material:{new}"')
+    lines = text.splitlines(keepends=True)
+    head = [f"// The second look of town/buildings/{name} (tools/town/make_town_art.py): the same building,\n",
+            "// its walls and pitched roof in other colours.\n"]
+    return "".join(head + lines)
+
+
+def town_with_alt_looks(text):
+    """The town template with each building placed in one of its template's two looks, chosen from
+    its position (the same building keeps its look whenever this runs)."""
+    def choose(m):
+        base = m.group(1)[:-3] if m.group(1).endswith("Alt") else m.group(1)
+        x, z = float(m.group(3)), float(m.group(5))
+        look = base + "Alt" if noise(round(x * 10), round(z * 10), 21) > 0.1 else base
+        return f'"template": "town/buildings/{look}"{m.group(2)}'
+    pattern = r'"template": "town/buildings/(\w+)"((?:, "\w+": "\w+")*, "position": \[(-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\])'
+    return re.sub(pattern, choose, text)
+
+
 # ---------------------------------------------------------------- all files
 
 def files():
@@ -802,8 +840,13 @@ def files():
                        "# Texture coordinates by tools/town/make_town_art.py: two kerbstones a repeat."], 2.0)):
         path = MESHES / f"{name}.obj"
         out[path] = with_ground_uvs(path.read_text(encoding="utf-8"), header, metres).encode()
-    for path in sorted((TEMPLATES / "buildings").glob("*.json")):
-        out[path] = building(path.stem, path.read_text(encoding="utf-8")).encode()
+    for name in sorted(WALLS):
+        path = TEMPLATES / "buildings" / f"{name}.json"
+        text = building(name, path.read_text(encoding="utf-8"))
+        out[path] = text.encode()
+        out[TEMPLATES / "buildings" / f"{name}Alt.json"] = alt_building(name, text).encode()
+    town = TEMPLATES / "Town.json"
+    out[town] = town_with_alt_looks(town.read_text(encoding="utf-8")).encode()
     for name, (comment, root) in furniture().items():
         out[TEMPLATES / "furniture" / f"{name}.json"] = template_text(comment, root).encode()
     taken = existing_footprints()
