@@ -8,16 +8,19 @@ and the plazas of the outer ring.
 Standard library only, no randomness but a fixed hash, so two runs write the same bytes.
 
 - content/assets/textures/town/*.png: siding, plaster and brick walls, window panes, shop glass,
-  panelled doors and roof tiles. Walls and roofs are drawn in greys and take their colour from the
-  material; window, glass and brick are drawn in colour under a white material.
+  panelled doors, roof tiles, paving slabs and kerbstones. Walls, roofs, paving and kerbs are drawn
+  in greys and take their colour from the material; window, glass and brick are drawn in colour
+  under a white material.
 - content/assets/meshes/Roof.obj (the unit gable prism, now with texture coordinates: U along the
-  ridge, V up the slope) and Crown.obj (a low faceted tree crown, a fraction of a sphere's vertices).
+  ridge, V up the slope), Crown.obj (a low faceted tree crown, a fraction of a sphere's vertices),
+  StopLines.obj (a stop line on every lane into every crossing), CarParkLines.obj, and texture
+  coordinates laid on Pavements.obj and Kerbs.obj (their shapes as they were).
 - content/templates/town/buildings/*.json: the building templates' walls, windows, doors and pitched
   roofs are pointed at the textured materials (the rest of each template is left as written), and
   each has a second look, <Name>Alt, in other colours; Town.json places each building in one of the
   two, chosen from its position (only those template names in it are rewritten).
-- content/templates/town/furniture/*.json: bollard, bus stop, market stall, parked car, planter,
-  street tree.
+- content/templates/town/furniture/*.json: bollard, bus stop, litter bin, market stalls, parked cars,
+  planter, street tree, park tree.
 - content/templates/town/StreetDressing.json: trees, lamps, benches, bins, bollards and bus stops on
   the pavements beside the houses and the outer ring, halfway between the road nodes, on the outer
   half of the pavement, never beside a station, a task lot or the parking slots.
@@ -31,7 +34,9 @@ import json
 import math
 import pathlib
 import re
+import struct
 import sys
+import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parents[1]
@@ -49,8 +54,6 @@ OWN = ("town/StreetDressing", "town/plazas/")
 
 def png(pixels):
     """8-bit RGB PNG bytes of rows of (r, g, b) in 0..1, top row first."""
-    import struct
-    import zlib
     height, width = len(pixels), len(pixels[0])
     raw = b"".join(b"\x00" + bytes(max(0, min(255, round(c * 255))) for p in row for c in p) for row in pixels)
 
@@ -558,23 +561,13 @@ def existing_footprints():
 
 AVENUES = [-200, -100, 0, 100, 200]   # x of the roads along Z
 STREETS = [-200, -100, 0, 100, 200]   # z of the roads along X
-KERB_OUT = 10.0                       # pavement from 7.3 to 10 m off the centre line
-FURNITURE_OFF = 9.45                  # on the outer half: walkers keep 7.3 .. 9
+FURNITURE_OFF = 9.45                  # pavements run 7.3 .. 10 m off the centre line; walkers keep 7.3 .. 9
 STATIONS = [(-150, 150), (-50, 150), (50, 150), (150, 150), (-150, -150), (-50, -150)]
 LOTS = [(-150, 50), (-50, 50), (50, 50), (150, 50), (50, -150), (150, -150)]
 KEEP_CLEAR = [  # rectangles (x0, z0, x1, z1) a piece of furniture must not stand in
     (-93, -20, -7, -7),               # the parking slots' strip and its pavement
     (26, -14, 34, -6), (-34, -14, -26, -6), (6, -34, 14, -26), (-14, -34, -6, -26),  # on-foot spawns
 ]
-
-
-def block_of(x, z):
-    """The block centre (bx, bz) whose side a pavement point lies on, or None beyond the grid."""
-    bx = math.floor(x / 100) * 100 + 50
-    bz = math.floor(z / 100) * 100 + 50
-    if -150 <= bx <= 150 and -150 <= bz <= 150:
-        return bx, bz
-    return None
 
 
 def pavement_slots():
