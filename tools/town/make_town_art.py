@@ -649,7 +649,7 @@ def clear_of(x, z, r, taken):
 
 
 def market(taken):
-    """A paved square with four rows of stalls, lamps and benches round it."""
+    """A paved square with four rows of stalls, lamps, benches and planters round it."""
     cx, cz, w, d = -150, -250, 40, 30
     children = [{"name": "Square", "layer": "Harmless", "position": [cx, 0.03, cz], "scale": [w, 0.06, d],
                  "components": [renderer("mesh:box", "Paving")]},
@@ -671,6 +671,8 @@ def market(taken):
     for dx in (-8, 8):
         children.append({"template": "town/Bench", "name": "Bench", "position": [cx + dx, 0.06, cz - 14], "rotation": [0, 180, 0]})
     children.append({"template": "town/Bin", "name": "Bin", "position": [cx, 0.06, cz - 14]})
+    for dx in (-14, 14):
+        children.append({"template": "town/furniture/Planter", "name": "Planter", "position": [cx + dx, 0.06, cz - 14]})
     comment = ["The outer ring's market: a paved square of stalls south of the street z = -200, between the",
                "avenues x = -200 and -100. Written by tools/town/make_town_art.py; town coordinates."]
     return template_text(comment, {"name": "Market", "children": children})
