@@ -570,26 +570,32 @@ KEEP_CLEAR = [  # rectangles (x0, z0, x1, z1) a piece of furniture must not stan
 ]
 
 
+def along(d):
+    """Which of the four slots between two crossings (every 100 m) a point 12.5 + 25 k m past the
+    last crossing is: 0 and 3 are by a crossing, 1 and 2 in the middle of the stretch."""
+    return int(((d % 100) - 12.5) / 25 + 0.5)
+
+
 def pavement_slots():
     """Points on the pavements halfway between the road nodes (nodes every 25 m from a crossing),
-    with the direction to face the road: (x, z, yaw, along-road index)."""
+    with the direction to face the road: (x, z, yaw, slot 0..3 along the stretch)."""
     slots = []
     for road_x in AVENUES:
         for side in (-1, 1):
             for cz in range(-250, 250, 100):  # each stretch between crossings (and the ends)
-                for k, off in enumerate((12.5, 37.5, 62.5, 87.5)):
+                for off in (12.5, 37.5, 62.5, 87.5):
                     z = cz + off
                     if abs(z) > 245:
                         continue
-                    slots.append((road_x + side * FURNITURE_OFF, z, 270 if side < 0 else 90, k))
+                    slots.append((road_x + side * FURNITURE_OFF, z, 270 if side < 0 else 90, along(z)))
     for road_z in STREETS:
         for side in (-1, 1):
             for cx in range(-250, 230, 100):
-                for k, off in enumerate((12.5, 37.5, 62.5, 87.5)):
+                for off in (12.5, 37.5, 62.5, 87.5):
                     x = cx + off
                     if x > 225 or x < -245:
                         continue
-                    slots.append((x, road_z + side * FURNITURE_OFF, 180 if side < 0 else 0, k))
+                    slots.append((x, road_z + side * FURNITURE_OFF, 180 if side < 0 else 0, along(x)))
     return slots
 
 
@@ -609,9 +615,12 @@ def allowed(x, z, taken):
 
 
 def street_dressing(taken):
+    # By a crossing a tree or a bench, where they hide no zebra; bus stops and their boxes, lamps and
+    # bollards in the middle of the stretch.
     kinds = ["town/furniture/StreetTree", "stop", "town/furniture/StreetTree", "bench"]
     children = []
     stops = 0
+    stop_boxes = []
     for x, z, yaw, k in pavement_slots():
         if not allowed(x, z, taken):
             continue
@@ -626,6 +635,7 @@ def street_dressing(taken):
             children.append({"template": "town/furniture/LitterBin", "name": "Bin", "position": [x + dx, 0.05, z + dz]})
         elif kind == "busstop":
             children.append({"template": "town/furniture/BusStop", "name": "BusStop", "position": [x, 0.05, z], "rotation": [0, yaw, 0]})
+            stop_boxes.append((x, z, yaw))
         elif kind == "lamp":
             # The lamp's arm (+X) reaches over the road.
             children.append({"template": "town/StreetLamp", "name": "StreetLamp", "position": [x, 0.05, z], "rotation": [0, (yaw + 90) % 360, 0]})
@@ -635,11 +645,34 @@ def street_dressing(taken):
                 children.append({"template": "town/furniture/Bollard", "name": "Bollard", "position": [x + dx, 0.05, z + dz]})
         else:
             children.append({"template": kind, "name": "StreetTree", "position": [x, 0.05, z], "rotation": [0, (k * 97 + int(x + z)) % 360, 0]})
+    children.insert(0, {"name": "BusStopMarks", "layer": "Harmless", "components": [renderer("mesh:BusStopMarks", "LineYellow")]})
     comment = ["The town's pavements dressed: street trees, benches with bins, bus stops, lamps and bollards on",
                f"the outer half of the pavement ({FURNITURE_OFF} m off the centre line), halfway between the",
                "road nodes, beside the houses and the outer ring only (never beside a station, a task lot or",
                "the parking slots). Written by tools/town/make_town_art.py; town coordinates."]
-    return template_text(comment, {"name": "StreetDressing", "children": children})
+    return template_text(comment, {"name": "StreetDressing", "children": children}), bus_stop_marks(stop_boxes)
+
+
+def bus_stop_marks(stops):
+    """A yellow box on the kerb side of the lane beside each bus stop, 12 m along the road and from
+    4.7 to 6.8 m off the centre line, its lines 0.15 m wide, 1 cm above the asphalt."""
+    quads = []
+    for x, z, yaw in stops:
+        along_z = yaw in (90, 270)
+        toward = 1 if yaw in (270, 180) else -1  # from the stop towards the road's centre line
+        centre = (x + toward * FURNITURE_OFF) if along_z else (z + toward * FURNITURE_OFF)
+        inner, outer = centre - toward * 4.7, centre - toward * 6.8
+        lo, hi = min(inner, outer), max(inner, outer)
+        at = z if along_z else x
+        w = 0.15
+        rects = [(lo, at - 6, hi, at - 6 + w), (lo, at + 6 - w, hi, at + 6),      # the ends, across the lane
+                 (lo, at - 6, lo + w, at + 6), (hi - w, at - 6, hi, at + 6)]      # the sides, along it
+        for a0, b0, a1, b1 in rects:
+            quads.append((a0, b0, a1, b1) if along_z else (b0, a0, b1, a1))
+    faces = [([(x0, 0.03, z0, 0, 0), (x0, 0.03, z1, 0, 1), (x1, 0.03, z1, 1, 1), (x1, 0.03, z0, 1, 0)], (0, 1, 0))
+             for x0, z0, x1, z1 in quads]
+    return obj_text(["# The bus stops' yellow boxes on the road in town coordinates, 1 cm above the asphalt.",
+                     "# Written by tools/town/make_town_art.py."], faces)
 
 
 # ---------------------------------------------------------------- the plazas
@@ -845,7 +878,9 @@ def files():
     for name, (comment, root) in furniture().items():
         out[TEMPLATES / "furniture" / f"{name}.json"] = template_text(comment, root).encode()
     taken = existing_footprints()
-    out[TEMPLATES / "StreetDressing.json"] = street_dressing(taken).encode()
+    dressing, marks = street_dressing(taken)
+    out[TEMPLATES / "StreetDressing.json"] = dressing.encode()
+    out[MESHES / "BusStopMarks.obj"] = marks.encode()
     out[TEMPLATES / "plazas/Market.json"] = market(taken).encode()
     park_text, lines = car_park(taken)
     out[TEMPLATES / "plazas/CarPark.json"] = park_text.encode()
