@@ -160,6 +160,7 @@ void GroundTrail::Describe(Schema<GroundTrail>& s) {
     s.Field("width", &GroundTrail::width);
     s.Field("fadeSeconds", &GroundTrail::fadeSeconds);
     s.Field("minStep", &GroundTrail::minStep);
+    s.Field("maxStep", &GroundTrail::maxStep);
     s.Field("maxQuads", &GroundTrail::maxQuads);
 }
 
@@ -172,11 +173,12 @@ void GroundTrail::Mark(int strip, Vec3 point, Vec3 normal, Vec3 side, float stre
     const float sideLength = glm::length(side);
     const Vec3 across = sideLength > 1e-5f ? side * (width * 0.5f / sideLength) : Vec3{width * 0.5f, 0, 0};
     const Vec3 left = lifted - across, right = lifted + across;
-    if (!s.down) {
+    const float step = glm::length(point - s.point);
+    if (!s.down || step > maxStep) {
         s = {true, left, right, point};
         return;
     }
-    if (glm::length(point - s.point) < minStep) return;
+    if (step < minStep) return;
     Quad& q = quads_[next_];
     next_ = (next_ + 1) % quads_.size();
     q.corners[0] = s.left;

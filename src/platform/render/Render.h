@@ -147,6 +147,7 @@ public:
     float width = 0.25f;
     float fadeSeconds = 8.0f;
     float minStep = 0.3f;  // metres a strip moves before it lays the next quad
+    float maxStep = 3.0f;  // a longer jump (a vehicle put back on the road) starts the strip anew
     int maxQuads = 512;
 
     struct Quad {

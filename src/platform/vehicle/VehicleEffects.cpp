@@ -63,7 +63,7 @@ void VehicleEffects::OnDisable() {
     last_ = nullptr;
 }
 
-void VehicleEffects::LateUpdate() {
+void VehicleEffects::FixedUpdate() {
     const float dt = Time().Delta();
     VehicleController* v = Driven();
     if (!v || dt <= 0) {
@@ -73,9 +73,12 @@ void VehicleEffects::LateUpdate() {
     }
     const Transform& t = v->GetTransform();
     const Vec3 position = t.Position(), forward = t.Forward(), right = t.Right(), up = t.Up();
-    // Motion from the pose, so a vehicle just swapped in (or teleported) starts from rest.
+    // Read once a fixed step, from the body's velocity after the step: a frame's own pose can
+    // stand still for a frame without a step and jump two the next, which reads as braking.
+    // A vehicle just swapped in starts from rest.
     const bool continuing = last_ == v;
-    const Vec3 velocity = continuing ? (position - lastPosition_) / dt : Vec3{0, 0, 0};
+    const Rigidbody* body = v->GetGameObject().GetComponent<Rigidbody>();
+    const Vec3 velocity = !continuing ? Vec3{0, 0, 0} : body ? body->Velocity() : (position - lastPosition_) / dt;
     const float forwardSpeed = glm::dot(velocity, forward);
     const float sideSpeed = std::fabs(glm::dot(velocity, right));
     const float slowing = continuing ? (std::fabs(lastForwardSpeed_) - std::fabs(forwardSpeed)) / dt : 0.0f;
@@ -131,7 +134,7 @@ void VehicleEffects::LateUpdate() {
         owedExhaust_ += exhaustPerSecond * dt;
         for (; owedExhaust_ >= 1.0f; owedExhaust_ -= 1.0f) {
             const Vec3 drift = up * (0.3f + Random01() * 0.3f) + right * (Random01() - 0.5f) * 0.4f;
-            exhaust->Emit(pipe, velocity * 0.5f - forward * 1.2f + drift);
+            exhaust->Emit(pipe, velocity * 0.2f - forward * 1.2f + drift);
         }
     }
     if (flame && v->Boosting()) {

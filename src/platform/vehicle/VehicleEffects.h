@@ -47,10 +47,10 @@ public:
     // z forward).
     Vec3 exhaustAt{0.3f, -0.3f, -0.5f};
 
-    void LateUpdate() override;
+    void FixedUpdate() override;
     void OnDisable() override;
 
-    // What a wheel found under it in the last frame (tests read it).
+    // What a wheel found under it at the last fixed step (tests read it).
     struct WheelGround {
         bool touching = false;
         bool dusty = false;

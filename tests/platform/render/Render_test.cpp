@@ -96,7 +96,7 @@ protected:
     }
 };
 
-TEST_F(GroundTrailTest, AStripLaysAQuadEachStepAndALiftBreaksIt) {
+TEST_F(GroundTrailTest, AStripLaysAQuadEachStepAndALiftOrAJumpBreaksIt) {
     trail.minStep = 0.5f;
     trail.Mark(0, {0, 0, 0}, up, side);
     EXPECT_EQ(Laid(), 0);  // the first mark only starts the strip
@@ -109,9 +109,13 @@ TEST_F(GroundTrailTest, AStripLaysAQuadEachStepAndALiftBreaksIt) {
     EXPECT_FLOAT_EQ(q.corners[2].z, 1.0f);
     EXPECT_NEAR(q.corners[0].y, 0.02f, 1e-6f);  // lifted off the road
     EXPECT_NEAR(glm::length(q.corners[2] - q.corners[3]), trail.width, 1e-5f);
+    trail.Mark(0, {0, 0, 40}, up, side);
+    EXPECT_EQ(Laid(), 1);  // a jump (the vehicle put back elsewhere) starts anew
+    trail.Mark(0, {0, 0, 41}, up, side);
+    EXPECT_EQ(Laid(), 2);
     trail.Lift(0);
-    trail.Mark(0, {0, 0, 5}, up, side);
-    EXPECT_EQ(Laid(), 1);  // no quad across the gap
+    trail.Mark(0, {0, 0, 42}, up, side);
+    EXPECT_EQ(Laid(), 2);  // no quad across the gap
 }
 
 TEST_F(GroundTrailTest, TheRingReusesTheOldestAndMarksFadeAway) {
