@@ -60,9 +60,9 @@ void main() {
 )";
 
 constexpr int kSprite = 64;  // texels a side
-// Quads drawn in a frame at most: past it the farthest systems' are left out. Sized so the index
-// buffer is made once (768 KB).
-constexpr std::size_t kMaxQuads = 32768;
+// Quads drawn in a frame at most: past it the nearest systems' are left out (a busy wash bay draws
+// under two thousand). Sized so the index buffer is made once (384 KB).
+constexpr std::size_t kMaxQuads = 16384;
 constexpr int kFloatsPerVertex = 9;  // position, corner, colour
 
 float Smooth(float edge0, float edge1, float x) {

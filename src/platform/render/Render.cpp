@@ -78,10 +78,11 @@ void ParticleSystem::Describe(Schema<ParticleSystem>& s) {
 }
 
 void ParticleSystem::Awake() {
-    Reserve();
     if (playOnAwake) Play();
 }
 
+// The pool is made on the first emission, not on waking: most systems of a scene (a vehicle's coin
+// burst, a station's sprays) never play in a run.
 void ParticleSystem::Reserve() {
     const std::size_t pool = std::size_t(std::clamp(maxParticles, 1, 8192));
     if (particles_.capacity() < pool) particles_.reserve(pool);

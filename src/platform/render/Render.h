@@ -77,8 +77,8 @@ public:
 // object's axes, centred on it; zero: the point itself), pulled down by GRAVITY and slowed by DRAG.
 // Colour goes from startColor to startColor times endColor over a particle's life (the default
 // keeps the colour and fades it out), size from startSize to startSize times endScale. JITTER
-// varies each particle's size, speed and life by up to that share. A full pool emits nothing more
-// until particles die, so emitting never allocates once the pool is made.
+// varies each particle's size, speed and life by up to that share. The pool is made on the first
+// emission; a full pool emits nothing more until particles die, so emitting never allocates again.
 class ParticleSystem final : public Behaviour {
 public:
     static void Describe(Schema<ParticleSystem>& s);

@@ -941,7 +941,8 @@ struct Renderer::Impl {
                             UseTarget(sceneWidth, sceneHeight);
         if (scaled) Clear(sceneWidth, sceneHeight);
         DrawMeshes(world, view, FindLight(world));
-        drawCalls += particles->Draw(world, {view.viewProjection, view.eye, view.right, view.up, Rgb(view.skyHorizon), view.fog, 0.3f, std::max(1, Screen::Current().Settings().particleStep)});
+        drawCalls += particles->Draw(world, {view.viewProjection, view.eye, view.right, view.up, Rgb(view.skyHorizon),
+                                             view.fog, 0.3f, Screen::Current().Settings().particleStep});
         if (!scaled) return;
         // Stretched by drawing it as a texture over the window: software GL's linear blit between
         // the two formats cost more than drawing the smaller scene saved.
