@@ -21,7 +21,7 @@ STEAM = [0.95, 0.95, 0.95, 0.45]
 SOAP = [1, 1, 1, 0.85]
 # How each spray moves and grows over its life: water falls and spreads into a curtain, foam
 # swells and sinks slowly, steam rises and thins.
-WATER_LOOK = {"spread": 0.15, "gravity": 6, "endScale": 1.7, "jitter": 0.3, "maxParticles": 220}
+WATER_LOOK = {"spread": 0.15, "gravity": 6, "endScale": 1.4, "jitter": 0.3, "stretch": 0.06, "maxParticles": 220}
 FOAM_LOOK = {"spread": 0.45, "gravity": 2.5, "drag": 0.8, "endScale": 2.4, "jitter": 0.4}
 STEAM_LOOK = {"gravity": -0.3, "drag": 0.5, "endScale": 3, "jitter": 0.3}
 

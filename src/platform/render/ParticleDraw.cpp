@@ -225,9 +225,21 @@ struct ParticleDraw::Impl {
             if (c.w <= 0.004f) continue;
             float half = 0.5f * system.startSize * p.size * (1.0f + (system.endScale - 1.0f) * t);
             // Never more than a small part of the view, however close it passes.
-            half = std::min(half, glm::length(p.position - view.eye) * 0.08f);
+            const float distance = glm::length(p.position - view.eye);
+            half = std::min(half, distance * 0.08f);
             if (half <= 0) continue;
-            const Vec3 r = view.right * half, u = view.up * half;
+            Vec3 r = view.right * half, u = view.up * half;
+            if (system.stretch > 0) {
+                // Long along the way it moves across the view, as wide as it would be round.
+                const Vec2 across{glm::dot(p.velocity, view.right), glm::dot(p.velocity, view.up)};
+                const float moving = glm::length(across);
+                if (moving > 1e-3f) {
+                    const Vec2 along = across / moving;
+                    const float length = std::min(half + 0.5f * moving * system.stretch, distance * 0.3f);
+                    r = (view.right * along.x + view.up * along.y) * length;
+                    u = (view.up * along.x - view.right * along.y) * half;
+                }
+            }
             Vertex(p.position - r - u, -1, -1, c);
             Vertex(p.position + r - u, 1, -1, c);
             Vertex(p.position + r + u, 1, 1, c);

@@ -72,6 +72,7 @@ void ParticleSystem::Describe(Schema<ParticleSystem>& s) {
     s.Field("playOnAwake", &ParticleSystem::playOnAwake);
     s.Field("additive", &ParticleSystem::additive);
     s.Field("star", &ParticleSystem::star);
+    s.Field("stretch", &ParticleSystem::stretch);
     s.Field("maxParticles", &ParticleSystem::maxParticles);
     s.Method("Play", &ParticleSystem::Play);
     s.Method("Stop", &ParticleSystem::Stop);

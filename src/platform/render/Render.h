@@ -100,6 +100,7 @@ public:
     bool playOnAwake = false;
     bool additive = false;   // drawn adding light (sparks, flames) instead of blending over
     bool star = false;       // a four-pointed glint instead of the soft disc
+    float stretch = 0.0f;    // seconds: each is drawn as long as the way it moves in that time (water)
     int maxParticles = 256;
 
     struct Particle {
