@@ -9,6 +9,7 @@
 #include "platform/render/FrameStats.h"
 #include "platform/render/Mipmaps.h"
 #include "platform/render/Reflection.h"
+#include "platform/render/ParticleDraw.h"
 #include "platform/render/Render.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
@@ -164,36 +165,6 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aCorner;
-uniform mat4 uViewProjection;
-out vec2 vCorner;
-out vec3 vWorld;
-void main() {
-    vCorner = aCorner;
-    vWorld = aPosition;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const char* const kParticleFragment = R"(#version 330 core
-in vec2 vCorner;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-out vec4 fragColor;
-void main() {
-    float edge = 1.0 - smoothstep(0.6, 1.0, length(vCorner));
-    if (edge <= 0.0) discard;
-    vec3 color = uColor.rgb;
-    if (uFog.y > uFog.x) color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, distance(uEye, vWorld)) * 0.85);
-    fragColor = vec4(color, uColor.a * edge);
-}
-)";
-
 const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -279,7 +250,6 @@ struct SceneLists {
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<MeshRenderer*> renderers;
-    std::vector<ParticleSystem*> particles;
     struct Root {
         StaticBatch* batch;
         std::vector<const MeshRenderer*> candidates;
@@ -316,7 +286,8 @@ void SortBackToFront(std::vector<DrawEntry>& entries, const Vec3& eye) {
 struct Renderer::Impl {
     Window& window;
     std::filesystem::path textureFolder;
-    std::unique_ptr<Shader> meshShader, skyShader, particleShader, uiShader;
+    std::unique_ptr<Shader> meshShader, skyShader, uiShader;
+    std::unique_ptr<ParticleDraw> particles;
     std::unique_ptr<Shader> plainShader;  // the mesh shader without texture or paint
     std::unique_ptr<Shader> stretchShader;
     const Shader* meshInUse = nullptr;    // of the two; null: neither is bound
@@ -327,7 +298,7 @@ struct Renderer::Impl {
     GLuint white = 0;
     GLuint meshSampler = 0, uiSampler = 0;
     GLuint emptyVao = 0;
-    GLuint streamVao = 0, streamVbo = 0;  // particles and UI: rewritten for every draw
+    GLuint streamVao = 0, streamVbo = 0;  // the UI: rewritten for every draw
     TextCache text;
     Renderer::UiSource uiSource;
     bool overlay = false;
@@ -364,7 +335,6 @@ struct Renderer::Impl {
         lists.cameras = world.FindObjectsOfType<Camera>();
         lists.lights = world.FindObjectsOfType<Light>();
         lists.renderers = world.FindObjectsOfType<MeshRenderer>();
-        lists.particles = world.FindObjectsOfType<ParticleSystem>();
         for (StaticBatch* batch : world.FindObjectsOfType<StaticBatch>()) {
             const GameObject& root = batch->GetGameObject();
             if (root.GetComponent<StaticBatch>() != batch) continue;
@@ -924,49 +894,6 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
-    void DrawParticles(World& world, const View& view) {
-        const int step = std::max(1, Screen::Current().Settings().particleStep);
-        std::vector<float> vertices;
-        bool begun = false;
-        for (ParticleSystem* system : Lists(world).particles) {
-            const auto& particles = system->Particles();
-            if (particles.empty()) continue;
-            vertices.clear();
-            const float half = system->startSize * 0.5f;
-            const Vec3 right = view.right * half, up = view.up * half;
-            for (std::size_t i = 0; i < particles.size(); i += step) {
-                const Vec3 p = particles[i].position;
-                const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-                for (const Vec2& c : corners) {
-                    const Vec3 v = p + right * c.x + up * c.y;
-                    vertices.insert(vertices.end(), {v.x, v.y, v.z, c.x, c.y});
-                }
-            }
-            if (!begun) {
-                begun = true;
-                particleShader->Use();
-                particleShader->Set("uViewProjection", view.viewProjection);
-                particleShader->Set("uEye", view.eye);
-                particleShader->Set("uFogColor", Rgb(view.skyHorizon));
-                particleShader->Set("uFog", view.fog);
-                glEnable(GL_DEPTH_TEST);
-                glDepthMask(GL_FALSE);
-                glEnable(GL_BLEND);
-                glBindVertexArray(streamVao);
-                glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-                glEnableVertexAttribArray(0);
-                glEnableVertexAttribArray(1);
-            }
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-            particleShader->Set("uColor", Rgba(system->startColor));
-            glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 5));
-            ++drawCalls;
-        }
-        glDepthMask(GL_TRUE);
-    }
-
     void Clear(int width, int height) {
         glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);
@@ -999,7 +926,8 @@ struct Renderer::Impl {
         drawnWidth = scaled ? sceneWidth : width;
         drawnHeight = scaled ? sceneHeight : height;
         DrawMeshes(world, view, light);
-        DrawParticles(world, view);
+        drawCalls += particles->Draw(world, {view.viewProjection, view.eye, view.right, view.up, Rgb(view.skyHorizon),
+                                             view.fog, 0.3f, Screen::Current().Settings().particleStep});
         if (!scaled) return;
         // Stretched by drawing it as a texture over the window: software GL's linear blit between
         // the two formats cost more than drawing the smaller scene saved.
@@ -1142,8 +1070,8 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::filesystem::path
     impl->meshShader = Shader::Build("mesh", kMeshVertex, textured.c_str(), error);
     if (impl->meshShader) impl->plainShader = Shader::Build("plain mesh", kMeshVertex, kMeshFragment, error);
     if (impl->plainShader) impl->skyShader = Shader::Build("sky", kSkyVertex, kSkyFragment, error);
-    if (impl->skyShader) impl->particleShader = Shader::Build("particle", kParticleVertex, kParticleFragment, error);
-    if (impl->particleShader) impl->stretchShader = Shader::Build("stretch", kStretchVertex, kStretchFragment, error);
+    if (impl->skyShader) impl->particles = ParticleDraw::Create(error);
+    if (impl->particles) impl->stretchShader = Shader::Build("stretch", kStretchVertex, kStretchFragment, error);
     if (impl->stretchShader) impl->uiShader = Shader::Build("ui", kUiVertex, kUiFragment, error);
     if (!impl->uiShader) return nullptr;
     Impl* const self = impl.get();
