@@ -346,10 +346,15 @@ TEST_F(TrafficTest, ACarFollowsALoopForFiveMinutes) {
     EXPECT_GT(traffic->travelled, 300 * traffic->turnSpeed);
 }
 
-TEST_F(TrafficTest, ACarStopsBehindAParkedVehicleAndGoesOnWhenItMoves) {
+// Near the player a car steps every fixed step; past its farDistance, every other step, twice as far.
+class TrafficDistanceTest : public TrafficTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TrafficDistanceTest, ACarStopsBehindAParkedVehicleAndGoesOnWhenItMoves) {
     std::vector<RoadNode*> road = Straight(12);
     CreateAI& spawner = Spawner({0, 3, -300}, 1);
     spawner.Seed(2);
+    // Beside the road, 100 to 110 m from the car all the way: far, yet short of its despawner's 150.
+    if (GetParam()) Player({100, 0.5f, 60});
     // Right lane, heading north, from node 0.
     road[0]->previousNode = road[1]->GetGameObject().GetTransform();
     GameObject& parked = world.CreateObject("Parked");
@@ -381,7 +386,11 @@ TEST_F(TrafficTest, ACarStopsBehindAParkedVehicleAndGoesOnWhenItMoves) {
     EXPECT_FALSE(traffic->blocked);
     EXPECT_GT(traffic->speed, 5);
     EXPECT_GT(car->GetTransform().Position().z, 125);
+    EXPECT_TRUE(car->ActiveSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Player, TrafficDistanceTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Far" : "None"; });
 
 // Held up by another traffic car that does not move, a car waits, then drives on through it;
 // behind anything else (the test above) it waits for ever.
