@@ -346,15 +346,22 @@ TEST_F(TrafficTest, ACarFollowsALoopForFiveMinutes) {
     EXPECT_GT(traffic->travelled, 300 * traffic->turnSpeed);
 }
 
-// Near the player a car steps every fixed step; past its farDistance, every other step, twice as far.
-class TrafficDistanceTest : public TrafficTest, public ::testing::WithParamInterface<bool> {};
+// Near the player a car steps every fixed step; past its farDistance, every other step, twice as
+// far. Without a player the distance is the controller's viewer's.
+enum class Watcher { None, FarPlayer, FarViewer };
+class TrafficDistanceTest : public TrafficTest, public ::testing::WithParamInterface<Watcher> {};
 
 TEST_P(TrafficDistanceTest, ACarStopsBehindAParkedVehicleAndGoesOnWhenItMoves) {
     std::vector<RoadNode*> road = Straight(12);
     CreateAI& spawner = Spawner({0, 3, -300}, 1);
     spawner.Seed(2);
     // Beside the road, 100 to 110 m from the car all the way: far, yet short of its despawner's 150.
-    if (GetParam()) Player({100, 0.5f, 60});
+    if (GetParam() == Watcher::FarPlayer) Player({100, 0.5f, 60});
+    if (GetParam() == Watcher::FarViewer) {
+        GameObject& camera = world.CreateObject("Viewer");
+        camera.GetTransform().SetPosition({100, 3, 60});
+        controller->viewer = camera.GetTransform();
+    }
     // Right lane, heading north, from node 0.
     road[0]->previousNode = road[1]->GetGameObject().GetTransform();
     GameObject& parked = world.CreateObject("Parked");
@@ -389,8 +396,10 @@ TEST_P(TrafficDistanceTest, ACarStopsBehindAParkedVehicleAndGoesOnWhenItMoves) {
     EXPECT_TRUE(car->ActiveSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, TrafficDistanceTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Far" : "None"; });
+INSTANTIATE_TEST_SUITE_P(Watchers, TrafficDistanceTest, ::testing::Values(Watcher::None, Watcher::FarPlayer, Watcher::FarViewer),
+                         [](const ::testing::TestParamInfo<Watcher>& info) {
+                             return info.param == Watcher::None ? "None" : info.param == Watcher::FarPlayer ? "FarPlayer" : "FarViewer";
+                         });
 
 // Held up by another traffic car that does not move, a car waits, then drives on through it;
 // behind anything else (the test above) it waits for ever.

@@ -244,10 +244,16 @@ float TrafficVehicle::ClearAhead(const Vec3& forward) {
 }
 
 bool TrafficVehicle::Far() const {
-    if (!(farDistance > 0) || status == kChasing || !TrafficController::instance) return false;
-    const GameObject* player = TrafficController::instance->player.Get();
-    if (!player || !player->ActiveInHierarchy()) return false;
-    const Vec3 d = Flat(player->GetTransform().Position() - GetGameObject().GetTransform().Position());
+    const TrafficController* controller = TrafficController::instance;
+    if (!(farDistance > 0) || status == kChasing || !controller) return false;
+    const Transform* from = nullptr;
+    if (const GameObject* player = controller->player.Get(); player && player->ActiveInHierarchy()) {
+        from = &player->GetTransform();
+    } else {
+        from = controller->viewer.Get();
+    }
+    if (!from) return false;
+    const Vec3 d = Flat(from->Position() - GetGameObject().GetTransform().Position());
     return glm::dot(d, d) > farDistance * farDistance;
 }
 

@@ -19,10 +19,10 @@
 //     triggers included (pedestrians are trigger capsules).
 //   - Held up by traffic cars alone for `giveUpSeconds`, it drives through them for 3 s: cars
 //     waiting for each other at a crossing would wait for ever, and traffic cars never touch.
-//   - Farther than `farDistance` from the controller's player it drives on every other fixed
-//     step only, twice as far each time: most of the traffic is far off, and its steps (a look
-//     ahead, a move its body follows) are most of what traffic costs a frame. 0: every step;
-//     a car chasing (status 4) steps every time.
+//   - Farther than `farDistance` from the controller's player (with none, from its `viewer`) it
+//     drives on every other fixed step only, twice as far each time: most of the traffic is far
+//     off, and its steps (a look ahead, a move its body follows) are most of what traffic costs a
+//     frame. 0: every step; a car chasing (status 4) steps every time.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
