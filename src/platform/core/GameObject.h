@@ -97,7 +97,6 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-private:
     // C as a T, or null. A component made by AddComponent, the type registry or a copy carries its
     // exact type's ops, and a final T has no other kind of T: one pointer compare says it, where a
     // dynamic_cast walks the type's bases and compares their names (the finds of a frame were a
@@ -110,7 +109,10 @@ private:
         }
         return dynamic_cast<T*>(c);
     }
+    template <typename T>
+    static const T* As(const Component* c) { return As<T>(const_cast<Component*>(c)); }
 
+private:
     friend class World;
     template <typename T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
