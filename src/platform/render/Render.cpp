@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SkyChoice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,8 @@ void Camera::Describe(Schema<Camera>& s) {
     s.Field("skyHorizon", &Camera::skyHorizon);
     s.Field("fogStart", &Camera::fogStart);
 }
+
+void Camera::Awake() { SkyChoice::Dress(*this); }
 
 Camera* Camera::Active(World& world) {
     // Tools ask every frame a finger is down; walking the whole town each time was a fifth of a

@@ -48,6 +48,8 @@ public:
 class Camera final : public Behaviour {
 public:
     static void Describe(Schema<Camera>& s);
+    // Takes the level's sky (SkyChoice) when it wakes after the level chose it.
+    void Awake() override;
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;

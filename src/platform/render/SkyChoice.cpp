@@ -10,6 +10,8 @@
 #include "platform/store/Store.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace engine {
 
@@ -86,25 +88,46 @@ void SkyChoice::Start() {
     Apply();
 }
 
-void SkyChoice::LateUpdate() {
-    // A walk of the town for its cameras costs more than a frame of most behaviours, and traffic
-    // changes the world's structure every few frames: at most once a second. The cameras the
-    // scene starts with, inactive ones too, had the sky from Start.
-    if (appliedVersion_ == GetWorld().StructureVersion()) return;
-    if (GetWorld().Time().UnscaledSeconds() - appliedSeconds_ < 1.0) return;
-    Apply();
+namespace {
+
+// The choices that have chosen, one a world at most in play; a camera waking asks for its world's.
+std::mutex chosenMutex;
+std::vector<SkyChoice*> chosen;
+
+void Look(Camera& camera, const SkyLook& look) {
+    camera.skyTop = look.skyTop;
+    camera.skyHorizon = look.skyHorizon;
+    camera.fogStart = look.fogStart;
+}
+
+void Forget(const SkyChoice* choice) {
+    const std::lock_guard lock(chosenMutex);
+    chosen.erase(std::remove(chosen.begin(), chosen.end(), choice), chosen.end());
+}
+
+}  // namespace
+
+// A choice goes from the list however it goes: destroyed in play, or with its world.
+SkyChoice::~SkyChoice() { Forget(this); }
+
+void SkyChoice::Dress(Camera& camera) {
+    if (!camera.Attached()) return;
+    const std::lock_guard lock(chosenMutex);
+    for (SkyChoice* choice : chosen) {
+        if (&choice->GetWorld() != &camera.GetWorld() || choice->sky_ < 0) continue;
+        Look(camera, choice->skies[std::size_t(choice->sky_)]);
+        return;
+    }
 }
 
 void SkyChoice::Apply() {
-    appliedVersion_ = GetWorld().StructureVersion();
-    appliedSeconds_ = GetWorld().Time().UnscaledSeconds();
     if (sky_ < 0) return;
-    const SkyLook& look = skies[std::size_t(sky_)];
-    for (Camera* camera : GetWorld().FindObjectsOfType<Camera>(true)) {
-        camera->skyTop = look.skyTop;
-        camera->skyHorizon = look.skyHorizon;
-        camera->fogStart = look.fogStart;
+    {
+        const std::lock_guard lock(chosenMutex);
+        if (std::find(chosen.begin(), chosen.end(), this) == chosen.end()) chosen.push_back(this);
     }
+    const SkyLook& look = skies[std::size_t(sky_)];
+    for (Camera* camera : GetWorld().FindObjectsOfType<Camera>(true)) Look(*camera, look);
     Light* light = sun ? sun.Get() : GetWorld().FindObjectOfType<Light>();
     if (!light) return;
     light->color = look.sunColor;
@@ -114,6 +137,7 @@ void SkyChoice::Apply() {
 }
 
 void SkyChoice::OnDestroy() {
+    Forget(this);
     for (Material* material : painted_) material->SetColor("_Color", material->CopyAsLoaded()->GetColor("_Color"));
     painted_.clear();
 }

@@ -7,8 +7,8 @@
 // ("" or "random": a fresh pick each run; a name it does not know is told once in the log and
 // picked at random).
 //  - the sky goes to every camera of the world, inactive ones too, and to `sun` (or the first
-//    Light); again when the world's structure has changed, at most once a second, so a camera
-//    made later in the level gets it within a second;
+//    Light); a camera made later in the level takes it when it wakes (Camera::Awake asks Dress),
+//    so no frame walks the world looking for new cameras;
 //  - a palette writes its colours into the shared materials it lists; when the component goes
 //    they get back the colours content gave them, so the menu and the garage look as they did.
 #include "platform/core/Behaviour.h"
@@ -24,6 +24,7 @@
 
 namespace engine {
 
+class Camera;
 class Light;
 class Random;
 class Store;
@@ -63,9 +64,15 @@ public:
     std::vector<GroundPalette> grounds;
     Ref<Light> sun;
 
+    SkyChoice() = default;
+    SkyChoice(const SkyChoice&) = default;
+    ~SkyChoice() override;
+
     void Start() override;
-    void LateUpdate() override;
     void OnDestroy() override;
+
+    // Gives CAMERA the sky of the choice running in its world, if one has chosen.
+    static void Dress(Camera& camera);
 
     // -1 until Start has chosen (or when the list is empty).
     int SkyIndex() const { return sky_; }
@@ -81,8 +88,6 @@ private:
 
     int sky_ = -1;
     int ground_ = -1;
-    std::uint64_t appliedVersion_ = ~std::uint64_t(0);
-    double appliedSeconds_ = 0;
     std::vector<Material*> painted_;
 };
 
