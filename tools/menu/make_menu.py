@@ -141,7 +141,7 @@ def coin_box(oid, pos, amin, text_id):
 def mark(oid, active=False):
     # A check mark in the corner of a choice button.
     return obj(oid, [rect((70, 22), (34, 34)), image([0.2, 0.85, 0.35, 1], raycastTarget=False)],
-               [obj(oid + "Tick", [label("OK", 16)])], active)
+               [obj(oid + "Tick", [rect((0, 0), (30, 30)), atlas_image(WHITE, "check")])], active)
 
 
 MENU = "#Menu"
