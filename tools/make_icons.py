@@ -307,6 +307,55 @@ def nitro():
     return [(bottle, WHITE), (flame, (1.0, 0.5, 0.15))]
 
 
+def chevron(pointing):
+    """A fat arrow head: the garage's previous and next, the steering buttons."""
+    pts = [(40, 12), (20, 32), (40, 52)]
+    if pointing > 0:
+        pts = [(64 - x, y) for x, y in pts]
+    return [(union(lambda x, y: bar(x, y, *pts[0], *pts[1], 6), lambda x, y: bar(x, y, *pts[1], *pts[2], 6)), WHITE)]
+
+
+def pedal(ribs, colour):
+    """A foot pedal seen from the driver's seat: a rounded plate on its hinge, ribbed across."""
+    plate = lambda x, y: polygon(x, y, [(20, 10), (44, 10), (48, 46), (16, 46)])
+    hinge = lambda x, y: rounded_box(x, y, 32, 53, 10, 3.5, 1.5)
+    lines = [lambda x, y, k=k: bar(x, y, 22 - k * 0.3, 16 + k * 6, 42 + k * 0.3, 16 + k * 6, 1.3) for k in range(ribs)]
+    return [(union(plate, hinge), WHITE), (union(*lines), colour)]
+
+
+def padlock():
+    shackle = lambda x, y: max(ring(x, y, 32, 26, 11, 3.2), y - 30)
+    legs = union(lambda x, y: rounded_box(x, y, 21, 31, 3.2, 4, 0.5), lambda x, y: rounded_box(x, y, 43, 31, 3.2, 4, 0.5))
+    body = lambda x, y: rounded_box(x, y, 32, 42, 17, 13, 3.5)
+    hole = union(lambda x, y: circle(x, y, 32, 39, 3.5), lambda x, y: rounded_box(x, y, 32, 45, 1.6, 5, 0.5))
+    return [(union(minus(body, hole), shackle, legs), WHITE)]
+
+
+def jump():
+    """A figure with its knees up under an arrow pointing up."""
+    arrow = union(lambda x, y: polygon(x, y, [(32, 6), (44, 19), (20, 19)]), lambda x, y: rounded_box(x, y, 32, 23, 4, 6, 1))
+    ground = lambda x, y: rounded_box(x, y, 32, 55, 20, 2.5, 1.2)
+    legs = union(lambda x, y: bar(x, y, 32, 36, 24, 45, 3), lambda x, y: bar(x, y, 32, 36, 40, 45, 3))
+    return [(union(arrow, ground, legs, lambda x, y: circle(x, y, 32, 33, 5)), WHITE)]
+
+
+def pointer():
+    """A hand pointing down at what to tap."""
+    finger = lambda x, y: rounded_box(x, y, 27, 42, 5, 14, 5)
+    palm = lambda x, y: rounded_box(x, y, 34, 21, 13, 12, 6)
+    thumb = lambda x, y: bar(x, y, 46, 26, 50, 36, 4)
+    cuff = lambda x, y: rounded_box(x, y, 34, 7, 12, 3.5, 1)
+    return [(union(finger, palm, thumb, cuff), WHITE)]
+
+
+def level_badge():
+    """A level's rosette: a round badge on two ribbon tails, the number goes over it."""
+    tails = union(lambda x, y: polygon(x, y, [(20, 36), (30, 44), (22, 60), (18, 54), (12, 56)]),
+                  lambda x, y: polygon(x, y, [(44, 36), (34, 44), (42, 60), (46, 54), (52, 56)]))
+    return [(tails, (0.9, 0.3, 0.3)), (lambda x, y: circle(x, y, 32, 28, 22), (1.0, 0.82, 0.25)),
+            (lambda x, y: ring(x, y, 32, 28, 17, 1.5), (0.86, 0.6, 0.08))]
+
+
 # The atlas, in order: a name the scenes use and what draws it.
 ICONS = [
     ("play", play), ("pause", pause), ("settings", settings), ("star", star),
@@ -318,9 +367,14 @@ ICONS = [
     ("car", car), ("van", van), ("flag", flag), ("drop", drop),
     ("sponge", sponge), ("home", home), ("replay", replay), ("trophy", trophy),
     ("book", book), ("swap", swap), ("clock", clock), ("person", person),
-    ("bang", bang), ("enter", enter), ("nitro", nitro),
+    ("bang", bang), ("enter", enter), ("nitro", nitro), ("left", lambda: chevron(-1)),
+    ("right", lambda: chevron(1)), ("gas", lambda: pedal(5, (0.16, 0.66, 0.29))), ("brake", lambda: pedal(3, (0.83, 0.23, 0.16))), ("lock", padlock),
+    ("jump", jump), ("pointer", pointer), ("level", level_badge),
 ]
-ROWS = (len(ICONS) + COLUMNS - 1) // COLUMNS
+# The atlas keeps room to grow: a new icon takes a free cell and moves none of the others, so the
+# scenes' source rectangles stay true.
+ROWS = 8
+assert len(ICONS) <= COLUMNS * ROWS, "the atlas is full: give it more rows and rewrite the scenes' rectangles"
 
 
 def cell_rect(name, columns=COLUMNS, rows=ROWS, index=None):

@@ -122,21 +122,37 @@ TEST_F(GameplayHudTest, EveryDrivingButtonHasAnOutlineAndALabelOrIcon) {
         const auto* face = button.GetComponent<engine::Image>();
         ASSERT_NE(face, nullptr) << button.Name();
         EXPECT_EQ(OutlineProblem(face->sprite), "") << button.Name();
+        // Each says what it does by an atlas icon, a short label, or both.
         std::vector<const engine::Text*> labels;
+        std::vector<const engine::Image*> icons;
         const engine::Transform& t = button.GetTransform();
         for (int i = 0; i < t.ChildCount(); ++i) {
-            if (const auto* text = t.GetChild(i).GetGameObject().GetComponent<engine::Text>()) labels.push_back(text);
+            const GameObject& child = t.GetChild(i).GetGameObject();
+            if (const auto* text = child.GetComponent<engine::Text>()) labels.push_back(text);
+            if (const auto* icon = child.GetComponent<engine::Image>()) icons.push_back(icon);
         }
-        ASSERT_EQ(labels.size(), 1u) << button.Name() << " has one label";
-        const engine::Text& label = *labels[0];
-        EXPECT_FALSE(label.text.empty()) << button.Name();
-        EXPECT_GT(std::min({label.color.r, label.color.g, label.color.b}), 0.8f) << button.Name() << ": a light label";
-        EXPECT_GE(label.color.a, 0.9f) << button.Name();
-        EXPECT_LT(std::max({label.outlineColor.r, label.outlineColor.g, label.outlineColor.b}), 0.2f)
-            << button.Name() << ": outlined in a dark colour";
-        EXPECT_GE(label.outlineColor.a, 0.8f) << button.Name();
-        EXPECT_GE(label.outlineWidth, 1.5f) << button.Name();
-        EXPECT_FALSE(label.raycastTarget) << button.Name() << ": the press goes to the button";
+        ASSERT_LE(labels.size(), 1u) << button.Name() << " has one label at most";
+        ASSERT_LE(icons.size(), 1u) << button.Name() << " has one icon at most";
+        ASSERT_FALSE(labels.empty() && icons.empty()) << button.Name() << " shows what it does";
+        for (const engine::Image* icon : icons) {
+            EXPECT_EQ(icon->sprite, "ui/icons.png") << button.Name() << ": an icon of the atlas";
+            EXPECT_TRUE(std::filesystem::is_regular_file(kTextures / icon->sprite));
+            EXPECT_GT(icon->sourceMax.x - icon->sourceMin.x, 0.05f) << button.Name() << ": one cell, not a sliver";
+            EXPECT_GT(icon->sourceMax.y - icon->sourceMin.y, 0.05f) << button.Name();
+            EXPECT_GT(std::min({icon->color.r, icon->color.g, icon->color.b, icon->color.a}), 0.9f) << button.Name() << ": untinted";
+            EXPECT_FALSE(icon->raycastTarget) << button.Name() << ": the press goes to the button";
+        }
+        for (const engine::Text* text : labels) {
+            const engine::Text& label = *text;
+            EXPECT_FALSE(label.text.empty()) << button.Name();
+            EXPECT_GT(std::min({label.color.r, label.color.g, label.color.b}), 0.8f) << button.Name() << ": a light label";
+            EXPECT_GE(label.color.a, 0.9f) << button.Name();
+            EXPECT_LT(std::max({label.outlineColor.r, label.outlineColor.g, label.outlineColor.b}), 0.2f)
+                << button.Name() << ": outlined in a dark colour";
+            EXPECT_GE(label.outlineColor.a, 0.8f) << button.Name();
+            EXPECT_GE(label.outlineWidth, 1.5f) << button.Name();
+            EXPECT_FALSE(label.raycastTarget) << button.Name() << ": the press goes to the button";
+        }
         EXPECT_GE(face->color.a, 0.8f) << button.Name() << ": a face that shows over bright ground";
     }
     EXPECT_THAT(names, ::testing::UnorderedElementsAre("LeftArrow", "RightArrow", "Race", "Brake", "Nitro", "JumpPad"));

@@ -111,6 +111,21 @@ def video_button(oid, pos, size, color, txt, reward, fs=30, amin=(0.5, 0.5), act
     return b
 
 
+def atlas_image(color, name):
+    """An Image showing NAME's cell of tools/make_icons.py's atlas, tinted COLOR."""
+    sys.path.insert(0, os.path.join(ROOT, "tools"))
+    from make_icons import cell_rect
+    low, high = cell_rect(name)
+    return image(color, sprite="ui/icons.png", sourceMin=low, sourceMax=high, raycastTarget=False)
+
+
+def icon_button(oid, pos, size, color, icon, calls, amin=(0.5, 0.5), active=True):
+    """A button that is its icon alone (previous, next, close): the icon fills most of the face."""
+    side = min(size) * 0.72
+    b = {"type": "Button", "onClick": calls}
+    return obj(oid, [rect(pos, size, amin), image(color), b], [obj(oid + "Icon", [rect((0, 0), (side, side)), atlas_image(WHITE, icon)])], active)
+
+
 def ad_layer():
     """The ad layer for a run started in the menu; the splash's one stays when there is one."""
     return {"id": "AdLayer", "template": "services/AdLayer"}
@@ -126,7 +141,7 @@ def coin_box(oid, pos, amin, text_id):
 def mark(oid, active=False):
     # A check mark in the corner of a choice button.
     return obj(oid, [rect((70, 22), (34, 34)), image([0.2, 0.85, 0.35, 1], raycastTarget=False)],
-               [obj(oid + "Tick", [label("OK", 16)])], active)
+               [obj(oid + "Tick", [rect((0, 0), (30, 30)), atlas_image(WHITE, "check")])], active)
 
 
 MENU = "#Menu"
@@ -257,7 +272,7 @@ def menu_canvas():
             button("TutorialPlay", (0, 0), (540, 56), [0.85, 0.45, 0.1, 1], "First time? Play the tutorial level",
                    [call(GARAGE, "DogSelectionManager.ForTutorialPlay")], 26),
         ]),
-        text("TutorialArrow", (330, -90), (80, 64), "<", 48, GOLD),
+        obj("TutorialArrow", [rect((330, -90), (64, 64)), atlas_image(GOLD, "left")]),
         *coin_store(),
         *promotions(),
         mode_selection(),
@@ -338,8 +353,8 @@ def promotions():
         obj("MenuPromoIcon", [rect((0, 20), (150, 150)), image(WHITE)], [
             button("MenuPromoPlay", (0, -105), (150, 50), GREEN, "Play", [], 28),
         ], active=False),
-        button("MenuPromoClose", (85, 105), (40, 40), RED, "X", [call(PROMO, "NativeAdsHandler.ClosebuttonClick")], 22,
-               active=False),
+        icon_button("MenuPromoClose", (85, 105), (40, 40), RED, "close", [call(PROMO, "NativeAdsHandler.ClosebuttonClick")],
+                    active=False),
     ])
     # The list promoter sits on an object that is always up, so it fills the list and shows the way
     # in before the panel has ever been opened.
@@ -377,15 +392,16 @@ def garage_canvas():
         coin_box("GarageCoins", (-140, -55), (1, 1), "GarageCoinText"),
     ] + bar_rows + [
         obj("MainNextBack", [rect((0, 0), (0, 0))], [
-            button("PreviousVehicle", (-540, 20), (110, 110), BLUE, "<", [call(GARAGE, "DogSelectionManager.OnBackPressed")], 60),
-            button("NextVehicle", (540, 20), (110, 110), BLUE, ">", [call(GARAGE, "DogSelectionManager.OnNextPressed")], 60),
+            icon_button("PreviousVehicle", (-540, 20), (110, 110), BLUE, "left", [call(GARAGE, "DogSelectionManager.OnBackPressed")]),
+            icon_button("NextVehicle", (540, 20), (110, 110), BLUE, "right", [call(GARAGE, "DogSelectionManager.OnNextPressed")]),
         ]),
         obj("DirtNextBack", [rect((0, 0), (0, 0))], [
-            button("PreviousDirt", (-540, 20), (110, 110), BLUE, "<", [call(GARAGE, "DogSelectionManager.OnPreviousDirt")], 60),
-            button("NextDirt", (540, 20), (110, 110), BLUE, ">", [call(GARAGE, "DogSelectionManager.OnNextDirt")], 60),
+            icon_button("PreviousDirt", (-540, 20), (110, 110), BLUE, "left", [call(GARAGE, "DogSelectionManager.OnPreviousDirt")]),
+            icon_button("NextDirt", (540, 20), (110, 110), BLUE, "right", [call(GARAGE, "DogSelectionManager.OnNextDirt")]),
         ], active=False),
         obj("LockSprite", [rect((0, 190), (260, 64)), image([0.1, 0.1, 0.1, 0.85], raycastTarget=False)], [
-            obj("LockLabel", [label("LOCKED", 36, [1, 0.45, 0.4, 1])])], active=False),
+            obj("LockLabel", [label("LOCKED", 36, [1, 0.45, 0.4, 1])]),
+            obj("LockIcon", [rect((-100, 0), (44, 44)), atlas_image([1, 0.85, 0.8, 1], "lock")])], active=False),
         obj("PriceTag", [rect((0, 112), (280, 70)), image([0, 0, 0, 0.65], raycastTarget=False)], [
             obj("PriceIcon", [rect((-95, 0), (48, 48)), image(WHITE, sprite="hud/coin.png", raycastTarget=False)]),
             obj("PriceText", [rect((25, 0), (190, 60)), label("0", 40, GOLD)]),
@@ -393,7 +409,7 @@ def garage_canvas():
         button("GaragePlay", (-170, 80), (280, 100), GREEN, "Play", [call(GARAGE, "DogSelectionManager.Ps_PlayEvent")], 50, amin=(1, 0)),
         button("BuyButton", (-170, 80), (280, 100), [0.85, 0.55, 0.1, 1], "Buy", [call(GARAGE, "DogSelectionManager.UnlockSelectedDog")], 50, amin=(1, 0), active=False),
         text("HandArrow", (-170, 170), (280, 60), "Tap Play", 32, GOLD, amin=(1, 0), active=False),
-        obj("HandImage", [rect((-170, 215), (60, 40), (1, 0)), label("V", 40, GOLD)], active=False),
+        obj("HandImage", [rect((-170, 220), (56, 56), (1, 0)), atlas_image(GOLD, "pointer")], active=False),
         obj("NotCash", [full(), image(SHADE)], [
             obj("NotCashBox", [rect((0, 0), (560, 280)), image(DARK)], [
                 text("NotCashText", (0, 60), (500, 90), "Not enough coins! Play levels to earn more.", 32),
@@ -427,6 +443,8 @@ def level_button(mode, local, number, pos, size):
                      {"type": "LevelLockingCheck", "ID": local}], [
         obj(oid + "Label", [label(str(local), 38)]),
         obj(oid + "Lock", [image([0.08, 0.08, 0.1, 0.78], raycastTarget=False)], [
+            # The padlock over the level's badge, at the button's left; the dimmed number stays legible.
+            obj(oid + "LockIcon", [rect((-size[0] / 2 + 32, 6), (size[1] * 0.5, size[1] * 0.5)), atlas_image([1, 0.85, 0.8, 1], "lock")]),
             obj(oid + "LockLabel", [rect((0, -size[1] / 2 + 13), (size[0], 24)), label("Locked", 18, [1, 0.55, 0.5, 1])])]),
     ])
 
@@ -558,6 +576,7 @@ BUTTON_ICONS = {
     "LevelModeFree": "car", "LevelModeScenario": "flag", "LevelModeMobile": "van", "LevelModeManual": "sponge",
     "LevelModesBack": "back",
 }
+BUTTON_ICONS.update({"Level%d" % n: "level" for n in list(range(1, 26)) + list(range(27, 47))})
 
 
 def icons(objects):
@@ -577,7 +596,13 @@ def icons(objects):
             label = o["children"][0]
             label["components"].insert(0, {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                            "anchoredPosition": [side / 2 + 5, 0], "sizeDelta": [-(side + 10), 0]})
-            o["children"].insert(1, icon)
+            if any(c["type"] == "LevelLockingCheck" for c in o["components"]):
+                # A level button's lock must stay its second child (the one its check hides) and
+                # cover the icon too: the icon goes under the label, at the label's left.
+                icon["components"][0] = rect((-side / 2, 0), (side, side), (0, 0.5))
+                label["children"] = [icon]
+            else:
+                o["children"].insert(1, icon)
         for child in o.get("children", []):
             walk(child)
 

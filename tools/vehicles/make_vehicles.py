@@ -461,6 +461,232 @@ def leg():
     return m
 
 
+# --- the quad and the trucks ---------------------------------------------------------------------
+# Built from parts rather than one loft: a quad is a frame with a tank, a seat and four mudguards;
+# a truck a cab over the front wheels, a chassis and a body behind it.
+
+def transformed(mesh, fn):
+    """MESH with every point moved by FN (which may swap axes), each face wound to its new normal."""
+    out = Mesh()
+    for pts, n in mesh.faces:
+        out.poly([fn(p) for p in pts], fn(n))
+    return out
+
+
+def upright(p):
+    """A loft made along its Z turned to stand along Y: (x, z, y) of it becomes (x, y, z)."""
+    return (p[0], p[2], p[1])
+
+
+def plan(half, back, front, bevel):
+    """A rectangle in plan (x across, z along) with its four corners cut, corners in a fixed order."""
+    b = min(bevel, half / 2, (front - back) / 4)
+    return [(-half + b, back), (half - b, back), (half, back + b), (half, front - b),
+            (half - b, front), (-half + b, front), (-half, front - b), (-half, back + b)]
+
+
+def tube(mesh, a, b, radius, sides=6):
+    """A straight round bar from A to B with closed ends: rails, handlebars, exhaust stacks."""
+    axis = norm(sub(b, a))
+    helper = (0.0, 1.0, 0.0) if abs(axis[1]) < 0.9 else (1.0, 0.0, 0.0)
+    u = norm(cross(axis, helper))
+    v = cross(axis, u)
+    rings = []
+    for end in (a, b):
+        rings.append([tuple(end[k] + radius * (math.cos(2 * math.pi * i / sides) * u[k] + math.sin(2 * math.pi * i / sides) * v[k])
+                            for k in range(3)) for i in range(sides)])
+    for i in range(sides):
+        j = (i + 1) % sides
+        mid = tuple((rings[0][i][k] + rings[0][j][k]) / 2 - a[k] for k in range(3))
+        mesh.poly([rings[0][i], rings[0][j], rings[1][j], rings[1][i]], mid)
+    mesh.poly(rings[0], tuple(-c for c in axis))
+    mesh.poly(rings[1], axis)
+
+
+def mudguard(mesh, x0, x1, centre_y, centre_z, inner, outer, start=15, end=165, steps=7):
+    """A curved guard over a wheel, from X0 to X1 across: a ring's part from START to END degrees
+    (0 towards the front, 90 straight up) between the radii INNER and OUTER."""
+    def at(r, a, x):
+        return (x, centre_y + r * math.sin(math.radians(a)), centre_z + r * math.cos(math.radians(a)))
+    angles = [start + (end - start) * i / steps for i in range(steps + 1)]
+    for a0, a1 in zip(angles, angles[1:]):
+        mid = (a0 + a1) / 2
+        up = (0, math.sin(math.radians(mid)), math.cos(math.radians(mid)))
+        mesh.poly([at(outer, a0, x0), at(outer, a1, x0), at(outer, a1, x1), at(outer, a0, x1)], up)
+        mesh.poly([at(inner, a0, x0), at(inner, a1, x0), at(inner, a1, x1), at(inner, a0, x1)], tuple(-c for c in up))
+        for x, side in ((x0, -1), (x1, 1)):
+            mesh.poly([at(inner, a0, x), at(outer, a0, x), at(outer, a1, x), at(inner, a1, x)], (side, 0, 0))
+    for a, sign in ((start, 1), (end, -1)):
+        tangent = (0, -math.cos(math.radians(a)) * sign, math.sin(math.radians(a)) * sign)
+        mesh.poly([at(inner, a, x0), at(outer, a, x0), at(outer, a, x1), at(inner, a, x1)], tangent)
+
+
+class Quad:
+    """The quad bike on its template's chassis (1.2 x 0.6 x 2.0, its centre the origin) and wheels
+    (radius 0.3 at x +-0.5, y -0.352, z +-0.7): a tank and nose over a narrow frame, four round
+    mudguards joined by a deck over each axle, a saddle, handlebars and the two carrying racks."""
+
+    axles = (0.7, -0.7)
+    wheel_y = -0.352
+
+    def body(self):
+        m = Mesh()
+        # The middle: low under the saddle, rising to the tank, falling to the nose.
+        stations = [(-1.0, 0.26, -0.3, 0.02), (-0.75, 0.3, -0.32, 0.07), (-0.05, 0.3, -0.32, 0.09), (0.15, 0.3, -0.3, 0.27),
+                    (0.45, 0.28, -0.28, 0.25), (0.8, 0.25, -0.25, 0.12), (1.06, 0.2, -0.2, 0.03)]
+        loft(m, [(z, section(half, bottom, top, bevel=0.06, foot=0.03)) for z, half, bottom, top in stations])
+        for z in self.axles:
+            # The deck over the axle, the guards' tops tucked under its edges.
+            loft(m, [(z - 0.3, section(0.68, -0.005, 0.045, 0.02, 0.01)), (z + 0.3, section(0.68, -0.005, 0.045, 0.02, 0.01))])
+            for side in (-1, 1):
+                mudguard(m, min(side * 0.31, side * 0.69), max(side * 0.31, side * 0.69), self.wheel_y, z, 0.36, 0.4)
+        return m
+
+    def seat(self):
+        m = Mesh()
+        stations = [(-0.78, 0.17, 0.08, 0.16), (-0.7, 0.21, 0.07, 0.22), (-0.2, 0.22, 0.07, 0.24), (0.05, 0.19, 0.08, 0.27)]
+        loft(m, [(z, section(half, bottom, top, bevel=0.06, foot=0.02)) for z, half, bottom, top in stations])
+        for side in (-1, 1):
+            tube(m, (side * 0.36, 0.55, 0.46), (side * 0.48, 0.55, 0.46), 0.04)  # the grips
+        return m
+
+    def trim(self):
+        m = Mesh()
+        tube(m, (0, 0.24, 0.56), (0, 0.52, 0.48), 0.035)  # the steering stem
+        tube(m, (-0.36, 0.55, 0.46), (0.36, 0.55, 0.46), 0.022)  # the handlebar
+        for z0, z1, y in ((0.82, 1.08, 0.1), (-1.12, -0.78, 0.09)):  # the racks
+            for x in (-0.42, 0.42):
+                tube(m, (x, y, z0), (x, y, z1), 0.018, 4)
+            for z in (z0, (z0 + z1) / 2, z1):
+                tube(m, (-0.42, y, z), (0.42, y, z), 0.018, 4)
+        tube(m, (-0.3, -0.12, 1.12), (0.3, -0.12, 1.12), 0.03)  # the front bumper bar
+        for side in (-1, 1):
+            tube(m, (side * 0.3, -0.12, 1.12), (side * 0.2, -0.22, 0.95), 0.025, 4)
+            m.box((side * 0.44, -0.26, 0), (0.22, 0.04, 0.5))  # the footboard
+            tube(m, (side * 0.2, -0.3, -0.8), (side * 0.2, -0.3, 0.8), 0.03, 4)  # the frame
+        tube(m, (0.18, -0.12, -0.9), (0.18, -0.06, -1.12), 0.04)  # the exhaust
+        return m
+
+    def head_lamps(self):
+        m = Mesh()
+        for side in (-1, 1):
+            m.box((side * 0.11, 0.03, 1.065), (0.14, 0.08, 0.03))
+        return m
+
+    def tail_lamps(self):
+        m = Mesh()
+        m.box((-0.05, -0.02, -1.005), (0.22, 0.07, 0.03))
+        return m
+
+
+class Truck:
+    """A cab-over truck on its template's chassis (2.4 x 2.4 x 7.0, its centre the origin) and
+    wheels (radius 0.5 at x +-1.0, y -1.352, z +-2.5). The cab stands over the front wheels with a
+    raked windscreen and rounded roof edges; behind it, on the frame rails, the body that the kind
+    carries (a cargo box, the wash truck's equipment body)."""
+
+    back, front = 1.6, 3.5
+    floor, belt, roof = -1.22, 0.0, 1.4
+    axle, wheel_top = 2.5, -0.8  # the front wheels' axle, and a little over their tops
+
+    def front_at(self, y):
+        """The cab's front face at height Y: upright to the belt, raked back above it."""
+        if y <= self.belt:
+            return self.front
+        return self.front - 0.32 * (y - self.belt) / (self.roof - self.belt)
+
+    def half_at(self, y):
+        """The cab leans in a little above the belt."""
+        return 1.2 - (0.08 * (y - self.belt) / (self.roof - self.belt) if y > self.belt else 0.0)
+
+    def cab(self):
+        """The cab above the front wheels' tops, and below them only what stands clear of the wheel:
+        the nose under the grille, the block under the door, and a round guard over each wheel."""
+        m = Mesh()
+        levels = [self.wheel_top, self.belt, 0.9, self.roof - 0.12, self.roof]
+        sections = []
+        for y in levels:
+            bevel = 0.16 if y < self.roof - 0.01 else 0.3
+            half, front = self.half_at(y), self.front_at(y)
+            if y >= self.roof - 0.01:  # the roof's rounded edge
+                half, front = half - 0.1, front - 0.12
+            sections.append((y, plan(half, self.back + (0.05 if y >= self.roof - 0.01 else 0), front, bevel)))
+        loft(m, sections)
+        for z0, z1 in ((self.axle + 0.56, self.front), (self.back, self.axle - 0.56)):
+            loft(m, [(self.floor, plan(1.2, z0, z1, 0.1)), (self.wheel_top, plan(1.2, z0, z1, 0.1))])
+        m = transformed(m, upright)
+        for side in (-1, 1):
+            mudguard(m, min(side * 0.76, side * 1.24), max(side * 0.76, side * 1.24), -1.352, self.axle, 0.56, 0.62, 5, 175, 7)
+        return m
+
+    def cab_glass(self):
+        m = Mesh()
+        y0, y1 = self.belt + 0.12, self.roof - 0.22
+        corners = [(-self.half_at(y0) + 0.18, y0), (self.half_at(y0) - 0.18, y0), (self.half_at(y1) - 0.22, y1), (-self.half_at(y1) + 0.22, y1)]
+        rake = (0, 0.32, self.roof - self.belt)
+        m.poly([(x, y, self.front_at(y) + 0.012) for x, y in corners], norm(rake))
+        for side in (-1, 1):
+            pts = []
+            for y, z in ((y0, 2.5), (y0, self.front_at(y0) - 0.28), (y1, self.front_at(y1) - 0.28), (y1, 2.5)):
+                pts.append((side * (self.half_at(y) + 0.012), y, z))
+            m.poly(pts, (side, 0.06, 0))
+        return m
+
+    def cab_trim(self):
+        m = Mesh()
+        f = self.front
+        m.box((0, -0.62, f + 0.015), (1.5, 0.62, 0.04))  # the grille
+        for k in range(4):
+            m.box((0, -0.82 + k * 0.14, f + 0.04), (1.4, 0.04, 0.03))  # its bars
+        m.box((0, -1.2, f + 0.06), (2.44, 0.3, 0.18))  # the bumper
+        for side in (-1, 1):
+            x = side * 1.2
+            m.box((side * 1.26, -1.05, 1.8), (0.14, 0.05, 0.32))  # the step behind the wheel
+            m.box((x + side * 0.012, -0.35, 2.5), (0.02, 1.4, 0.03))  # the door's seam
+            m.box((x + side * 0.03, 0.05, 2.62), (0.04, 0.05, 0.2))  # the handle
+            tube(m, (x + side * 0.02, 0.7, 3.2), (x + side * 0.28, 0.7, 3.3), 0.025, 4)  # the mirror's arm
+            m.box((x + side * 0.3, 0.55, 3.3), (0.06, 0.45, 0.2))  # the mirror
+            mudguard(m, min(side * 0.76, side * 1.24), max(side * 0.76, side * 1.24), -1.352, -2.5, 0.6, 0.64, 20, 160, 6)
+        for side in (-1, 1):  # the frame's rails
+            tube(m, (side * 0.55, -1.2, -3.55), (side * 0.55, -1.2, 3.4), 0.12, 4)
+        for z in (-3.0, -1.0, 1.0):
+            m.box((0, -1.2, z), (1.1, 0.15, 0.12))  # and its cross members
+        m.box((-0.95, -1.0, 0.9), (0.35, 0.5, 0.9))  # the fuel tank
+        m.box((0, -0.6, -3.62), (0.3, 0.2, 0.2))  # the hitch
+        return m
+
+    def head_lamps(self):
+        m = Mesh()
+        for side in (-1, 1):
+            m.box((side * 0.92, -0.7, self.front + 0.02), (0.36, 0.22, 0.04))
+        return m
+
+    def tail_lamps(self):
+        m = Mesh()
+        for side in (-1, 1):
+            m.box((side * 1.0, -0.95, -3.53), (0.3, 0.18, 0.04))
+        return m
+
+    def exhaust(self):
+        m = Mesh()
+        tube(m, (1.0, 0.5, 1.5), (1.0, 1.75, 1.5), 0.08, 8)
+        return m
+
+
+def cargo_box(width, height, length, ribs):
+    """A box body with rounded vertical corners, a roof rim and RIBS posts down each side, its
+    centre the origin."""
+    m = Mesh()
+    h, w, l = height / 2, width / 2, length / 2
+    loft(m, [(-h, plan(w, -l, l, 0.08)), (h - 0.06, plan(w, -l, l, 0.08)), (h, plan(w - 0.04, -l + 0.04, l - 0.04, 0.06))])
+    m = transformed(m, upright)
+    for k in range(ribs):
+        z = -l + 0.25 + (length - 0.5) * k / max(ribs - 1, 1)
+        for side in (-1, 1):
+            m.box((side * (w + 0.015), 0, z), (0.03, height - 0.2, 0.08))
+    return m
+
+
 # --- the set -------------------------------------------------------------------------------------
 
 # The bodies by name: each template wears its own. Measures follow each one's chassis and wheels.
@@ -500,6 +726,17 @@ def files():
         for part, mesh in parts.items():
             if mesh.faces:
                 out[f"Vehicle{name}{part}.obj"] = (mesh, f"The {name}'s {part.lower()}.")
+    quad = Quad()
+    for part, mesh in {"Body": quad.body(), "Seat": quad.seat(), "Trim": quad.trim(), "HeadLamps": quad.head_lamps(),
+                       "TailLamps": quad.tail_lamps()}.items():
+        out[f"VehicleQuad{part}.obj"] = (mesh, f"The quad's {part.lower()}.")
+    truck = Truck()
+    for part, mesh in {"Cab": truck.cab(), "CabGlass": truck.cab_glass(), "Trim": truck.cab_trim(), "HeadLamps": truck.head_lamps(),
+                       "TailLamps": truck.tail_lamps(), "Exhaust": truck.exhaust()}.items():
+        out[f"VehicleTruck{part}.obj"] = (mesh, f"The trucks' {part.lower()}, the car-wash truck's too.")
+    out["VehicleTruckCargo.obj"] = (cargo_box(2.4, 2.6, 4.9, 6), "The truck's cargo box.")
+    out["VehicleTrailerCargo.obj"] = (cargo_box(2.4, 2.6, 7.4, 8), "The trailer's cargo box.")
+    out["VehicleWashTruckBox.obj"] = (cargo_box(2.4, 1.1, 3.6, 4), "The car-wash truck's equipment body.")
     out["VehicleWheelTyre.obj"] = (tyre(), "A unit wheel's tyre: diameter 1 across Y and Z, width 1 along X.")
     out["VehicleWheelRim.obj"] = (rim(), "A unit wheel's rim, on both faces.")
     out["VehicleWheelRimL.obj"] = (rim((-1,)), "A unit wheel's rim on its -X face, for the wheels on a vehicle's left.")

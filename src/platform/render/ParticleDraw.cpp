@@ -34,20 +34,40 @@ void main() {
 )";
 
 // Additive light fades into fog by losing strength; blended colour fades towards the fog's.
+// Given the scene's depth (uSoft 1 or 2), a particle makes its own depth test against it; at 2 it
+// also fades over uSoftMetres before the surface behind it. Ground trails lie on the ground, so
+// they are only tested (1), with a few centimetres' leeway. The depths compared are distances
+// along the view, the scene's worked back from its stored depth by the projection's two depth
+// terms (uDepthTerms: ndc z = uDepthTerms.y / distance - uDepthTerms.x).
 const char* const kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 uniform sampler2D uSprite;
+uniform sampler2D uSceneDepth;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec2 uNearFade;
+uniform vec2 uDepthTerms;
+uniform float uSoftMetres;
 uniform int uAdditive;
+uniform int uSoft;
 out vec4 fragColor;
 void main() {
     float d = distance(uEye, vWorld);
     float alpha = texture(uSprite, vUv).a * vColor.a * smoothstep(uNearFade.x, uNearFade.y, d);
+    if (uSoft != 0) {
+        float stored = texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r;
+        float scene = uDepthTerms.y / (stored * 2.0 - 1.0 + uDepthTerms.x);
+        float gap = scene - 1.0 / gl_FragCoord.w;
+        if (uSoft == 1) {
+            if (gap < -0.05) discard;
+        } else {
+            if (gap <= 0.0) discard;
+            alpha *= smoothstep(0.0, uSoftMetres, gap);
+        }
+    }
     if (alpha <= 0.004) discard;
     vec3 color = vColor.rgb;
     if (uFog.y > uFog.x) {
@@ -64,6 +84,18 @@ constexpr int kSprite = 64;  // texels a side
 // under two thousand). Sized so the index buffer is made once (384 KB).
 constexpr std::size_t kMaxQuads = 16384;
 constexpr int kFloatsPerVertex = 9;  // position, corner, colour
+// How far before the surface behind it a particle starts to fade: about a spray droplet's puff.
+constexpr float kSoftMetres = 0.6f;
+
+// The projection's depth terms for the shader (see kFragment): read off VIEW_PROJECTION at one and
+// two metres ahead of the eye, since clip z is linear in the distance along the view.
+Vec2 DepthTerms(const Mat4& viewProjection, Vec3 eye, Vec3 forward) {
+    const Vec4 one = viewProjection * Vec4(eye + forward, 1.0f);
+    const Vec4 two = viewProjection * Vec4(eye + forward * 2.0f, 1.0f);
+    // clip z = -a * distance + b, so ndc z = b / distance - a.
+    const float a = one.z - two.z;
+    return {a, one.z + a};
+}
 
 float Smooth(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -110,6 +142,7 @@ GLuint MakeSprite(float (*shape)(float, float)) {
 struct Run {
     std::size_t firstQuad = 0, quads = 0;
     bool additive = false, star = false;
+    bool trail = false;  // ground trails: lying on a surface, never faded against it
 };
 
 }  // namespace
@@ -188,9 +221,9 @@ struct ParticleDraw::Impl {
         vertices.insert(vertices.end(), {p.x, p.y, p.z, cx, cy, c.x, c.y, c.z, c.w});
     }
 
-    void Begin(bool additive, bool starShape) {
+    void Begin(bool additive, bool starShape, bool trail = false) {
         if (!runs.empty() && runs.back().quads == 0) runs.pop_back();
-        runs.push_back({Quads(), 0, additive, starShape});
+        runs.push_back({Quads(), 0, additive, starShape, trail});
     }
 
     void End() { runs.back().quads = Quads() - runs.back().firstQuad; }
@@ -251,7 +284,7 @@ struct ParticleDraw::Impl {
         Find(w);
         vertices.clear();
         runs.clear();
-        Begin(false, false);
+        Begin(false, false, true);
         for (const GroundTrail* trail : trails) {
             if (trail->Runs()) AddTrail(*trail);
         }
@@ -267,7 +300,7 @@ struct ParticleDraw::Impl {
             return a.first > b.first;
         });
         for (const auto& [key, system] : order) {
-            if (runs.back().additive != system->additive || runs.back().star != system->star) {
+            if (runs.back().trail || runs.back().additive != system->additive || runs.back().star != system->star) {
                 End();
                 Begin(system->additive, system->star);
             }
@@ -285,9 +318,22 @@ struct ParticleDraw::Impl {
         // Gone at the near plane, whole a couple of metres on: a puff the camera drives through
         // thins out instead of filling the screen.
         shader->Set("uNearFade", Vec2(view.nearClip + 0.2f, view.nearClip + 2.5f));
+        const bool soft = view.sceneDepth != 0;
+        if (soft) {
+            shader->Set("uSceneDepth", 1);
+            shader->Set("uSoftMetres", kSoftMetres);
+            shader->Set("uDepthTerms", DepthTerms(view.viewProjection, view.eye, glm::cross(view.right, view.up)));
+            glActiveTexture(GL_TEXTURE1);
+            glBindSampler(1, 0);
+            glBindTexture(GL_TEXTURE_2D, view.sceneDepth);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, sampler);
-        glEnable(GL_DEPTH_TEST);
+        if (soft) {
+            glDisable(GL_DEPTH_TEST);
+        } else {
+            glEnable(GL_DEPTH_TEST);
+        }
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -308,6 +354,7 @@ struct ParticleDraw::Impl {
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
             shader->Set("uAdditive", run.additive ? 1 : 0);
+            shader->Set("uSoft", soft ? (run.trail ? 1 : 2) : 0);
             glBindTexture(GL_TEXTURE_2D, run.star ? star : disc);
             glDrawElements(GL_TRIANGLES, GLsizei(run.quads * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(run.firstQuad * 6 * sizeof(std::uint32_t)));
@@ -315,6 +362,12 @@ struct ParticleDraw::Impl {
         }
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindVertexArray(0);
+        if (soft) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glActiveTexture(GL_TEXTURE0);
+            glEnable(GL_DEPTH_TEST);
+        }
         glDepthMask(GL_TRUE);
         return calls;
     }

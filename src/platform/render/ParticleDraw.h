@@ -3,6 +3,8 @@
 // meshes and the sky: soft round (or star) sprites from a texture made at start, coloured and
 // sized per particle over its life, blended over the scene or added to it per system, faded out
 // close to the camera so that nothing fills the view, and ground trails as soft-edged ribbons.
+// Given the scene's depth as a texture, each particle also fades where it comes near the surface
+// behind it (spray on a car's side, foam on the floor) instead of ending there in a hard line.
 // All of a frame's quads go to the card in one upload; the buffers grow but are never freed
 // between frames. Needs the renderer's GL context current; the GL headers stay in the .cpp.
 #include "platform/core/Math.h"
@@ -24,6 +26,9 @@ struct ParticleView {
     Vec2 fog{0, 0};       // start and end distance; end <= start: none
     float nearClip = 0.3f;
     int step = 1;         // every Nth particle of a system is drawn (the quality's)
+    // The scene's depth texture, of the bound framebuffer's size, that bound without its depth: the
+    // particles test against it and fade where they meet it. 0: the framebuffer's own depth test.
+    unsigned sceneDepth = 0;
 };
 
 class ParticleDraw {
@@ -34,7 +39,8 @@ public:
     ParticleDraw(const ParticleDraw&) = delete;
     ParticleDraw& operator=(const ParticleDraw&) = delete;
 
-    // Draws into the bound framebuffer with its depth test on and depth writes off; leaves depth
+    // Draws into the bound framebuffer with its depth test on (or, given the scene's depth, the
+    // test made by the particles themselves) and depth writes off; leaves the depth test and depth
     // writes on and the scene's blend function set again. Returns the draw calls made.
     int Draw(World& world, const ParticleView& view);
 

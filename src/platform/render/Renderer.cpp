@@ -926,8 +926,11 @@ struct Renderer::Impl {
         drawnWidth = scaled ? sceneWidth : width;
         drawnHeight = scaled ? sceneHeight : height;
         DrawMeshes(world, view, light);
+        // On the smaller target the particles read the scene's depth and fade against it.
+        const bool soft = scaled && target.UseColorOnly();
         drawCalls += particles->Draw(world, {view.viewProjection, view.eye, view.right, view.up, Rgb(view.skyHorizon),
-                                             view.fog, 0.3f, Screen::Current().Settings().particleStep});
+                                             view.fog, 0.3f, Screen::Current().Settings().particleStep,
+                                             soft ? target.DepthTexture() : 0u});
         if (!scaled) return;
         // Stretched by drawing it as a texture over the window: software GL's linear blit between
         // the two formats cost more than drawing the smaller scene saved.
