@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <optional>
@@ -48,16 +49,20 @@ ParsedFiles ParseAll(const ContentFiles& files, const Shown& shown) {
     }
     ParsedFiles parsed;
     for (const auto& [rel, text] : work) parsed[text] = std::make_unique<ParsedFile>();
-    const auto share = [&](std::size_t first, std::size_t step) {
-        for (std::size_t i = first; i < work.size(); i += step) {
+    // Largest first, each thread taking the next file when done with its last: the town's few
+    // large files would otherwise keep one thread busy long after the others ran out.
+    std::stable_sort(work.begin(), work.end(), [](const auto& a, const auto& b) { return a.second->size() > b.second->size(); });
+    std::atomic<std::size_t> next{0};
+    const auto share = [&] {
+        for (std::size_t i = next++; i < work.size(); i = next++) {
             ParsedFile& file = *parsed.at(work[i].second);
             file.doc = Parse(*work[i].second, Report(file.problems, shown(*work[i].first)));
         }
     };
     const std::size_t threads = std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), work.size()), 1, 4);
     std::vector<std::future<void>> others;
-    for (std::size_t t = 1; t < threads; ++t) others.push_back(std::async(std::launch::async, share, t, threads));
-    share(0, threads);
+    for (std::size_t t = 1; t < threads; ++t) others.push_back(std::async(std::launch::async, share));
+    share();
     for (auto& other : others) other.get();
     return parsed;
 }
