@@ -334,9 +334,14 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
         }
     }
     map.centre = sum / float(map.texels);
+    // Kept in a local: a store through the map each texel (which the flags' bytes may alias) was
+    // a third of the bake's own time.
+    float reach = 0;
+    const Vec3 centre = map.centre;
     for (std::size_t i = 0; i < square; ++i) {
-        if (map.inside[i]) map.reach = std::max(map.reach, glm::length(points[i] - map.centre));
+        if (inside[i]) reach = std::max(reach, glm::length(points[i] - centre));
     }
+    map.reach = reach;
 
     const std::size_t cells = std::size_t(map.dims[0]) * std::size_t(map.dims[1]) * std::size_t(map.dims[2]);
     map.cellStart.assign(cells + 1, 0);
