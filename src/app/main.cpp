@@ -73,13 +73,13 @@ LoadedContent ReadContent(const std::filesystem::path& folder, const std::filesy
     return loaded;
 }
 
-// What a play run remembers in its data folder about the content it last started with.
+// What a play or autoplay run remembers in its data folder about the content it last started with.
 constexpr const char* kContentChecked = "content-checked";
 
 // Reading the content takes as long as opening a window and its GL context, so a play run starts
-// both at once. The content touches nothing the window does. A play run skips the scenes' trial
-// builds when its data folder remembers this very folder passing them; validate, scripts and
-// monkey runs always check in full.
+// both at once. The content touches nothing the window does. A play run (and an autoplay run in
+// one process) skips the scenes' trial builds when its data folder remembers this very folder
+// passing them; validate, scripts and monkey runs always check in full.
 std::future<LoadedContent> StartReadingContent(const std::filesystem::path& folder, const std::filesystem::path& dataFolder) {
     return std::async(std::launch::async, [folder, checked = dataFolder / kContentChecked] { return ReadContent(folder, checked); });
 }
@@ -383,7 +383,8 @@ int Autoplay(const app::CommandLine& line, const std::filesystem::path& dataFold
                                             std::to_string(limit), "--report", report, "--content", content};
         });
     } else {
-        const auto content = LoadContent(ContentFolder(line));
+        // As a play run does, the data folder remembers the content passing every check.
+        const auto content = TakeContent(ReadContent(ContentFolder(line), dataFolder / kContentChecked), ContentFolder(line));
         if (!content) return 2;
         for (const int level : levels) {
             const std::filesystem::path folder = dataFolder / ("level" + std::to_string(level));

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <optional>
@@ -48,16 +49,20 @@ ParsedFiles ParseAll(const ContentFiles& files, const Shown& shown) {
     }
     ParsedFiles parsed;
     for (const auto& [rel, text] : work) parsed[text] = std::make_unique<ParsedFile>();
-    const auto share = [&](std::size_t first, std::size_t step) {
-        for (std::size_t i = first; i < work.size(); i += step) {
+    // Largest first, each thread taking the next file when done with its last: the town's few
+    // large files would otherwise keep one thread busy long after the others ran out.
+    std::stable_sort(work.begin(), work.end(), [](const auto& a, const auto& b) { return a.second->size() > b.second->size(); });
+    std::atomic<std::size_t> next{0};
+    const auto share = [&] {
+        for (std::size_t i = next++; i < work.size(); i = next++) {
             ParsedFile& file = *parsed.at(work[i].second);
             file.doc = Parse(*work[i].second, Report(file.problems, shown(*work[i].first)));
         }
     };
     const std::size_t threads = std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), work.size()), 1, 4);
     std::vector<std::future<void>> others;
-    for (std::size_t t = 1; t < threads; ++t) others.push_back(std::async(std::launch::async, share, t, threads));
-    share(0, threads);
+    for (std::size_t t = 1; t < threads; ++t) others.push_back(std::async(std::launch::async, share));
+    share();
     for (auto& other : others) other.get();
     return parsed;
 }
@@ -114,11 +119,21 @@ std::unique_ptr<Content> Content::Load(const std::filesystem::path& dir, std::ve
     for (const fs::path& path : list(dir / "assets" / "audio", ".wav", false)) files.binaries.push_back(path.lexically_relative(dir).generic_string());
     for (const fs::path& path : list(dir / "assets" / "meshes", ".obj", false)) files.binaries.push_back(path.lexically_relative(dir).generic_string());
 
-    const std::string fingerprint = checked.empty() || !unreadable.empty() ? std::string() : Fingerprint(files);
-    const bool passedBefore = !fingerprint.empty() && ReadFingerprint(checked) == fingerprint;
-    if (passedBefore) Log::Info("[content] unchanged since it last passed every check: scenes not built on trial");
+    // The fingerprint is taken beside the load: only the scenes' trial builds, at its end, wait for it.
+    std::future<std::string> fingerprinting = std::async(std::launch::async, [&] {
+        return checked.empty() || !unreadable.empty() ? std::string() : Fingerprint(files);
+    });
+    std::string fingerprint;
+    bool passedBefore = false;
+    const auto tryScenes = [&] {
+        fingerprint = fingerprinting.get();
+        passedBefore = !fingerprint.empty() && ReadFingerprint(checked) == fingerprint;
+        if (passedBefore) Log::Info("[content] unchanged since it last passed every check: scenes not built on trial");
+        return !passedBefore;
+    };
     std::vector<std::string> found;
-    auto content = LoadChecked(files, found, !passedBefore);
+    auto content = LoadChecked(files, found, tryScenes);
+    if (fingerprinting.valid()) fingerprinting.wait();
     if (!unreadable.empty()) {
         content.reset();
         errors.insert(errors.end(), unreadable.begin(), unreadable.end());
@@ -131,16 +146,19 @@ std::unique_ptr<Content> Content::Load(const std::filesystem::path& dir, std::ve
 }
 
 std::unique_ptr<Content> Content::LoadFiles(const ContentFiles& files, std::vector<std::string>& errors) {
-    return LoadChecked(files, errors, true);
+    return LoadChecked(files, errors, [] { return true; });
 }
 
-std::unique_ptr<Content> Content::LoadChecked(const ContentFiles& files, std::vector<std::string>& errors, bool tryScenes) {
+std::unique_ptr<Content> Content::LoadChecked(const ContentFiles& files, std::vector<std::string>& errors,
+                                              const std::function<bool()>& tryScenes) {
     std::unique_ptr<Content> content(new Content());
     State& state = *content->state_;
     state.root = files.root;
     Problems problems;
     const auto shown = [&](const std::string& rel) { return (files.root / rel).generic_string(); };
 
+    std::vector<BinaryFile> binaries = StartBinaries(files);
+    std::future<void> reading = std::async(std::launch::async, [&] { ReadBinaries(files, binaries); });
     const ParsedFiles parsed = ParseAll(files, shown);
     const auto take = [&](const std::string& text) {
         ParsedFile& file = *parsed.at(&text);
@@ -193,14 +211,15 @@ std::unique_ptr<Content> Content::LoadChecked(const ContentFiles& files, std::ve
         const Report report(problems, shown("assets/fonts.json"));
         if (const auto doc = Parse(*fontsText, report)) ReadFonts(*doc, report, files.root / "assets" / "fonts", state.assets);
     }
-    LoadBinaries(files, problems, state.assets);
+    reading.get();
+    AddBinaries(files, std::move(binaries), problems, state.assets);
 
     for (const std::string& path : OrderTemplates(state, problems)) {
         TemplateFile& t = state.templates.find(path)->second;
         if (t.doc) BuildTemplate(state, t, problems);
     }
 
-    if (tryScenes) {
+    if (tryScenes()) {
         for (const auto& [name, scene] : state.scenes) {
             World scratch;
             scratch.SetInert(true);

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,9 +97,10 @@ public:
 
 private:
     Content();
-    // LoadFiles, with the trial build of every scene when TRYSCENES.
+    // LoadFiles, with the trial build of every scene when TRYSCENES, asked once everything else
+    // is built, says so.
     static std::unique_ptr<Content> LoadChecked(const ContentFiles& files, std::vector<std::string>& errors,
-                                                bool tryScenes);
+                                                const std::function<bool()>& tryScenes);
     std::unique_ptr<State> state_;
 };
 

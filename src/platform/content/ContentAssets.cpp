@@ -6,7 +6,10 @@
 #include "platform/assets/MeshBuilder.h"
 #include "platform/assets/Wav.h"
 
+#include <algorithm>
+#include <future>
 #include <system_error>
+#include <thread>
 
 namespace engine::content {
 namespace {
@@ -114,34 +117,72 @@ void AddPrimitives(AssetLibrary& assets) {
     }
 }
 
-void LoadBinaries(const ContentFiles& files, Problems& problems, AssetLibrary& assets) {
-    for (const std::string& rel : files.binaries) {
-        const std::filesystem::path path = files.root / rel;
-        const std::string shown = path.generic_string();
+std::vector<BinaryFile> StartBinaries(const ContentFiles& files) {
+    std::vector<BinaryFile> read(files.binaries.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const std::string& rel = files.binaries[i];
+        const std::string name = std::filesystem::path(rel).stem().string();
+        if (rel.starts_with("assets/audio/") && rel.ends_with(".wav")) {
+            read[i].clip = std::make_unique<AudioClip>(name);
+        } else if (rel.starts_with("assets/meshes/") && rel.ends_with(".obj")) {
+            read[i].mesh = std::make_unique<Mesh>(name);
+        } else {
+            read[i].known = false;
+        }
+    }
+    return read;
+}
+
+void ReadBinaries(const ContentFiles& files, std::vector<BinaryFile>& read) {
+    const auto one = [&](std::size_t i) {
+        const std::filesystem::path path = files.root / files.binaries[i];
+        BinaryFile& file = read[i];
+        if (file.clip) {
+            if (!LoadWav(path, *file.clip, file.error)) {
+                file.clip.reset();
+            } else if (file.clip->file.empty()) {
+                file.clip->file = path;
+            }
+        } else if (file.mesh) {
+            if (!LoadObj(path, *file.mesh, file.error)) file.mesh.reset();
+        }
+    };
+    // Each file needs no other: a share of them on each of a few threads.
+    const std::size_t threads = std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), read.size()), 1, 4);
+    const auto share = [&](std::size_t first) {
+        for (std::size_t i = first; i < read.size(); i += threads) one(i);
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t t = 1; t < threads; ++t) others.push_back(std::async(std::launch::async, share, t));
+    share(0);
+    for (auto& other : others) other.get();
+}
+
+void AddBinaries(const ContentFiles& files, std::vector<BinaryFile> read, Problems& problems, AssetLibrary& assets) {
+    for (std::size_t i = 0; i < files.binaries.size() && i < read.size(); ++i) {
+        const std::string& rel = files.binaries[i];
+        const std::string shown = (files.root / rel).generic_string();
         const Report report(problems, shown);
         const std::string name = std::filesystem::path(rel).stem().string();
-        std::string error;
-        if (rel.starts_with("assets/audio/") && rel.ends_with(".wav")) {
-            auto clip = std::make_unique<AudioClip>(name);
-            if (!LoadWav(path, *clip, error)) {
-                Failed(report, shown, error, "not a sound this game can play");
+        BinaryFile& file = read[i];
+        if (!file.known) {
+            report("", "not a content asset (expected assets/audio/*.wav or assets/meshes/*.obj)");
+        } else if (rel.starts_with("assets/audio/")) {
+            if (!file.clip) {
+                Failed(report, shown, file.error, "not a sound this game can play");
                 continue;
             }
-            if (clip->file.empty()) clip->file = path;
-            assets.Add(std::move(clip));
-        } else if (rel.starts_with("assets/meshes/") && rel.ends_with(".obj")) {
+            assets.Add(std::move(file.clip));
+        } else {
             if (assets.Find("mesh", name)) {
                 report("", "a mesh named " + Quote(name) + " is built in; give the file another name");
                 continue;
             }
-            auto mesh = std::make_unique<Mesh>(name);
-            if (!LoadObj(path, *mesh, error)) {
-                Failed(report, shown, error, "not a mesh");
+            if (!file.mesh) {
+                Failed(report, shown, file.error, "not a mesh");
                 continue;
             }
-            assets.Add(std::move(mesh));
-        } else {
-            report("", "not a content asset (expected assets/audio/*.wav or assets/meshes/*.obj)");
+            assets.Add(std::move(file.mesh));
         }
     }
 }

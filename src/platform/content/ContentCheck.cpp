@@ -2,14 +2,13 @@
 // that finds its folder unchanged since then skips the scenes' trial builds.
 #include "platform/content/ContentParts.h"
 
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 
 #include <cstdio>
 #include <cstring>
 #include <elf.h>
 #include <fstream>
 #include <link.h>
-#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -53,33 +52,31 @@ std::string ProgramBuildId() {
     return found.id;
 }
 
+// SHA-256 on nettle: a small library with no set-up, where OpenSSL's crypto library cost every
+// start of the program its ~20,000 relocations for this one digest.
 class Digest {
 public:
-    Digest() : context_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
-        ok_ = context_ && EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) == 1;
-    }
+    Digest() { sha256_init(&context_); }
     void Add(std::string_view bytes) {
         // The length first, so that no two lists of pieces run together into the same bytes.
         const std::uint64_t size = bytes.size();
-        ok_ = ok_ && EVP_DigestUpdate(context_.get(), &size, sizeof size) == 1 &&
-              EVP_DigestUpdate(context_.get(), bytes.data(), bytes.size()) == 1;
+        sha256_update(&context_, sizeof size, reinterpret_cast<const std::uint8_t*>(&size));
+        sha256_update(&context_, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
     }
     std::string Hex() {
-        unsigned char out[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        if (!ok_ || EVP_DigestFinal_ex(context_.get(), out, &length) != 1) return {};
+        std::uint8_t out[SHA256_DIGEST_SIZE];
+        sha256_digest(&context_, SHA256_DIGEST_SIZE, out);
         std::string hex;
-        for (unsigned int i = 0; i < length; ++i) {
+        for (const std::uint8_t byte : out) {
             char two[3];
-            std::snprintf(two, sizeof two, "%02x", out[i]);
+            std::snprintf(two, sizeof two, "%02x", byte);
             hex += two;
         }
         return hex;
     }
 
 private:
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context_;
-    bool ok_ = false;
+    sha256_ctx context_;
 };
 
 }  // namespace

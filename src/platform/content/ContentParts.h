@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -158,8 +159,20 @@ void ReadFonts(const Json& doc, const Report& report, const std::filesystem::pat
 void AddPrimitives(AssetLibrary& assets);
 
 // Sound and mesh files. Their names are the file stems; a path inside a content file never reaches
-// the disk.
-void LoadBinaries(const ContentFiles& files, Problems& problems, AssetLibrary& assets);
+// the disk. They are read apart from the library (each file needs nothing else, so the reading goes
+// on beside the parsing of the JSON files), then added to it in the order of FILES.binaries.
+// StartBinaries makes the empty assets on the calling thread (an object's handle is taken from a
+// table only one thread may touch); ReadBinaries then fills them on a few threads of its own and
+// may run beside anything that makes no object; AddBinaries adds what was read, with its problems.
+struct BinaryFile {
+    std::unique_ptr<AudioClip> clip;  // what a sound file made, or null
+    std::unique_ptr<Mesh> mesh;       // what a mesh file made, or null
+    std::string error;                // why the reader refused the file
+    bool known = true;                // a sound or a mesh file at all
+};
+std::vector<BinaryFile> StartBinaries(const ContentFiles& files);
+void ReadBinaries(const ContentFiles& files, std::vector<BinaryFile>& read);
+void AddBinaries(const ContentFiles& files, std::vector<BinaryFile> read, Problems& problems, AssetLibrary& assets);
 
 // The fingerprint of a content folder read into FILES (ContentCheck.cpp): a digest of every file's
 // name and bytes (binaries read from the disk), the folder's name and the running program's build

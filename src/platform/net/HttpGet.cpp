@@ -3,17 +3,65 @@
 #include "platform/core/Log.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
 namespace {
+
+// libcurl, opened the first time a transfer starts rather than linked: it and the two dozen
+// libraries it needs cost every start of the program a few milliseconds of loading, and most
+// runs fetch nothing.
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+    std::string error;  // why it could not be opened; empty when it was
+
+    // Once per process, on the main thread, before any worker that uses it runs.
+    static const Curl& Get() {
+        static const Curl curl = Open();
+        return curl;
+    }
+
+private:
+    static Curl Open() {
+        Curl curl;
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            curl.error = std::string("libcurl could not be loaded: ") + (why ? why : "unknown");
+            return curl;
+        }
+        const auto take = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            if (!function && curl.error.empty()) curl.error = std::string("libcurl has no ") + name;
+        };
+        take(curl.globalInit, "curl_global_init");
+        take(curl.init, "curl_easy_init");
+        take(curl.setopt, "curl_easy_setopt");
+        take(curl.perform, "curl_easy_perform");
+        take(curl.getinfo, "curl_easy_getinfo");
+        take(curl.cleanup, "curl_easy_cleanup");
+        take(curl.strerror, "curl_easy_strerror");
+        if (curl.error.empty() && curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) curl.error = "curl_global_init failed";
+        if (!curl.error.empty()) Log::Error("[net] ", curl.error, "; transfers will fail");
+        return curl;
+    }
+};
 
 struct Body {
     std::string text;
@@ -34,7 +82,12 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) 
 
 HttpResult Transfer(const HttpRequest& request) {
     HttpResult result;
-    CURL* curl = curl_easy_init();
+    const Curl& api = Curl::Get();
+    if (!api.error.empty()) {
+        result.error = api.error;
+        return result;
+    }
+    CURL* curl = api.init();
     if (!curl) {
         result.error = "curl_easy_init failed";
         return result;
@@ -42,26 +95,26 @@ HttpResult Transfer(const HttpRequest& request) {
     Body body;
     body.cap = request.maxBytes;
     char error[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(request.maxRedirects, 0)));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we are on a worker
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    curl_easy_cleanup(curl);
+    api.setopt(curl, CURLOPT_URL, request.url.c_str());
+    api.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.setopt(curl, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+    api.setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(std::max(request.maxRedirects, 0)));
+    api.setopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we are on a worker
+    api.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+    api.setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutMs));
+    api.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+    api.setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+    api.setopt(curl, CURLOPT_WRITEDATA, &body);
+    api.setopt(curl, CURLOPT_ERRORBUFFER, error);
+    const CURLcode code = api.perform(curl);
+    api.getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    api.cleanup(curl);
 
     if (body.overflow || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = "body larger than " + std::to_string(request.maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        result.error = error[0] ? error : curl_easy_strerror(code);
+        result.error = error[0] ? error : api.strerror(code);
     } else if (result.status < 200 || result.status >= 300) {
         result.error = "HTTP " + std::to_string(result.status);
     } else {
@@ -79,11 +132,7 @@ struct HttpClient::Shared {
     std::size_t pending = 0;                           // main thread only
 };
 
-HttpClient::HttpClient() : shared_(std::make_shared<Shared>()) {
-    // Once per process, on the thread that makes the first client, before any worker runs.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised) Log::Error("[net] curl_global_init failed; transfers will fail");
-}
+HttpClient::HttpClient() : shared_(std::make_shared<Shared>()) {}
 
 HttpClient::~HttpClient() {
     if (current_ == this) current_ = nullptr;
@@ -100,6 +149,7 @@ bool HttpClient::Get(HttpRequest request, Callback callback) {
         Log::Warning("[net] refused \"", request.url, "\": only http:// and https:// URLs are fetched");
         return false;
     }
+    Curl::Get();  // opened here, on the main thread, before the worker needs it
     ++shared_->pending;
     std::weak_ptr<Shared> shared = shared_;
     std::thread([shared, request = std::move(request), callback = std::move(callback)]() mutable {

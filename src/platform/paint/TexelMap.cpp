@@ -114,7 +114,12 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
     std::uint8_t* const inside = map.inside.data();
     Vec3* const at = points.data();
     std::uint32_t* const facing = normals.data();
-    const auto rasterise = [=, &flats](int first, int last, Box& found) {
+    // What a band found: the box of its points, and how many of its texels stay on the surface.
+    struct Band {
+        Box bounds;
+        std::uint32_t texels = 0;
+    };
+    const auto rasterise = [=, &flats, &hidden](int first, int last, Band& found) {
         Box bounds;  // kept here, not in FOUND, which shares a cache line with the other bands'
         for (const Flat& shared : flats) {
             const Flat f = shared;
@@ -164,32 +169,39 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
                 }
             }
         }
-        found = bounds;
+        // The band's texels are final now (no other band writes them), so it asks HIDDEN about
+        // them itself rather than leaving the whole square to one thread afterwards.
+        std::uint32_t kept = 0;
+        const std::size_t end = std::size_t(std::max(last + 1, first)) * std::size_t(size);
+        for (std::size_t i = std::size_t(std::max(first, 0)) * std::size_t(size); i < end; ++i) {
+            std::uint8_t& flag = inside[i];
+            if (flag && hidden && hidden(at[i])) flag = 0;
+            if (flag) {
+                flag = 1;
+                ++kept;
+            }
+        }
+        found.bounds = bounds;
+        found.texels = kept;
     };
     // A large surface is rasterised in bands of rows on a few threads; bounds are the same
     // whichever band found a point first.
     if (threads <= 0) threads = size >= 256 ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) : 1;
     const int bands = std::clamp(threads, 1, std::max(size, 1));
-    std::vector<Box> bandBounds(static_cast<std::size_t>(bands));
+    std::vector<Band> bandFound(static_cast<std::size_t>(bands));
     std::vector<std::future<void>> others;
     for (int band = 1; band < bands; ++band) {
         others.push_back(std::async(std::launch::async, rasterise, size * band / bands, size * (band + 1) / bands - 1,
-                                    std::ref(bandBounds[std::size_t(band)])));
+                                    std::ref(bandFound[std::size_t(band)])));
     }
-    rasterise(0, size / bands - 1, bandBounds[0]);
+    rasterise(0, size / bands - 1, bandFound[0]);
     for (auto& other : others) other.get();
     Box bounds;
-    for (const Box& band : bandBounds) bounds.Add(band);
-    const Vec3 low = bounds.low, high = bounds.high;
-
-    for (std::size_t i = 0; i < square; ++i) {
-        std::uint8_t& flag = map.inside[i];
-        if (flag && hidden && hidden(points[i])) flag = 0;
-        if (flag) {
-            flag = 1;
-            ++map.texels;
-        }
+    for (const Band& band : bandFound) {
+        bounds.Add(band.bounds);
+        map.texels += band.texels;
     }
+    const Vec3 low = bounds.low, high = bounds.high;
     if (map.texels == 0) return map;
 
     // Cells of about a tile's width hold a few tiles each.
@@ -322,9 +334,14 @@ TexelMap TexelMap::Bake(const Mesh& mesh, int size, Vec3 scale, const std::funct
         }
     }
     map.centre = sum / float(map.texels);
+    // Kept in a local: a store through the map each texel (which the flags' bytes may alias) was
+    // a third of the bake's own time.
+    float reach = 0;
+    const Vec3 centre = map.centre;
     for (std::size_t i = 0; i < square; ++i) {
-        if (map.inside[i]) map.reach = std::max(map.reach, glm::length(points[i] - map.centre));
+        if (inside[i]) reach = std::max(reach, glm::length(points[i] - centre));
     }
+    map.reach = reach;
 
     const std::size_t cells = std::size_t(map.dims[0]) * std::size_t(map.dims[1]) * std::size_t(map.dims[2]);
     map.cellStart.assign(cells + 1, 0);

@@ -76,9 +76,10 @@ struct TexelMap {
 
     // Rasterises MESH's triangles at SIZE x SIZE texels, with SCALE applied to its positions (and
     // to its normals as a surface's normals follow a stretch; faces by their winding without).
-    // Texels whose point HIDDEN says is out of every nozzle's reach are left off the surface.
-    // The rows are shared among THREADS threads (0: a few for a large square, one for a small
-    // one); the map is the same whatever the count.
+    // Texels whose point HIDDEN says is out of every nozzle's reach are left off the surface;
+    // HIDDEN is asked from every thread of the bake at once. The rows are shared among THREADS
+    // threads (0: a few for a large square, one for a small one); the map is the same whatever
+    // the count.
     static std::uint32_t PackNormal(Vec3 unit);
     static Vec3 UnpackNormal(std::uint32_t packed);
     static TexelMap Bake(const Mesh& mesh, int size, Vec3 scale,

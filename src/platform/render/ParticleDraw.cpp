@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/Mipmaps.h"
 #include "platform/render/Render.h"
 #include "platform/render/Shader.h"
 
@@ -133,8 +134,9 @@ GLuint MakeSprite(float (*shape)(float, float)) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSprite, kSprite, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps made on the CPU: under software GL the first glGenerateMipmap compiles a blit
+    // program, which cost the start-up a tenth of a second.
+    UploadWithMipmaps(pixels.data(), kSprite, kSprite);
     return texture;
 }
 

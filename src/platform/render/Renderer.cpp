@@ -521,10 +521,7 @@ struct Renderer::Impl {
             }
             glGenTextures(1, &texture);
             glBindTexture(GL_TEXTURE_2D, texture);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         flipped.data());
-            glGenerateMipmap(GL_TEXTURE_2D);
+            UploadWithMipmaps(flipped.data(), image->width, image->height);
         }
         textures.emplace(name, texture);
         return texture ? texture : white;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -145,14 +146,21 @@ TEST_F(PaintSurfaceTest, BothBuildsOfTheStrokeLoopPaintAlike) {
 }
 
 // Rows shared among threads bake the map one thread bakes, texel for texel and tile for tile, on
-// a mesh whose triangles share edges (texels both reach) and on odd band splits.
+// a mesh whose triangles share edges (texels both reach) and on odd band splits; with part of the
+// surface hidden too, which each band asks about on its own thread.
 TEST_F(PaintSurfaceTest, AMapBakedOnSeveralThreadsIsTheOneBakedOnOne) {
     Mesh ball{"ball"};
     BuildPrimitive("sphere", ball);
-    for (const Mesh* mesh : {box.get(), &ball}) {
-        const TexelMap one = TexelMap::Bake(*mesh, 256, Vec3(1.78f, 0.62f, 4.3f), {}, 1);
+    const std::function<bool(const Vec3&)> frontHidden = [](const Vec3& p) { return p.z > 0.4f && p.x > -0.2f; };
+    for (const auto& [mesh, hidden] : {std::pair{box.get(), std::function<bool(const Vec3&)>{}},
+                                       std::pair{&ball, std::function<bool(const Vec3&)>{}}, std::pair{box.get(), frontHidden},
+                                       std::pair{&ball, frontHidden}}) {
+        const TexelMap one = TexelMap::Bake(*mesh, 256, Vec3(1.78f, 0.62f, 4.3f), hidden, 1);
+        if (hidden) {
+            EXPECT_LT(one.texels, TexelMap::Bake(*mesh, 256, Vec3(1.78f, 0.62f, 4.3f), {}, 1).texels);
+        }
         for (const int threads : {2, 3, 7}) {
-            const TexelMap many = TexelMap::Bake(*mesh, 256, Vec3(1.78f, 0.62f, 4.3f), {}, threads);
+            const TexelMap many = TexelMap::Bake(*mesh, 256, Vec3(1.78f, 0.62f, 4.3f), hidden, threads);
             ASSERT_EQ(one.texels, many.texels) << threads;
             EXPECT_TRUE(one.inside == many.inside) << threads;
             ASSERT_EQ(one.rows.size(), many.rows.size()) << threads;
