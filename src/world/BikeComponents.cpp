@@ -5,6 +5,7 @@
 #include "platform/core/Schema.h"
 #include "platform/core/World.h"
 #include "platform/traffic/TrafficVehicle.h"
+#include "world/DestroyGameObject.h"
 
 #include <random>
 
@@ -42,9 +43,74 @@ void BikeComponents::Describe(engine::Schema<BikeComponents>& s) {
         .Method("PlayerRagDoll", &BikeComponents::PlayerRagDoll);
 }
 
-void BikeComponents::Start() { aiVechicle = GetGameObject().GetComponent<engine::TrafficVehicle>(); }
+void BikeComponents::Awake() {
+    const auto* despawner = GetGameObject().GetComponent<DestroyGameObject>();
+    pooled_ = despawner && despawner->vehicle;
+    engine::Transform* rider = driver.Get();
+    if (!pooled_ || !rider) return;
+    rider_ = rider->GetGameObject();
+    seatParent_ = rider->Parent();
+    seatPosition_ = rider->LocalPosition();
+    seatRotation_ = rider->LocalRotation();
+    for (engine::Rigidbody* body : rider->GetGameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
+        riderBodies_.push_back({*body, body->isKinematic});
+    }
+    for (engine::Collider* collider : rider->GetGameObject().GetComponentsInChildren<engine::Collider>(true)) {
+        riderColliders_.push_back({*collider, collider->enabled});
+    }
+}
+
+void BikeComponents::Start() {
+    aiVechicle = GetGameObject().GetComponent<engine::TrafficVehicle>();
+    if (const engine::TrafficVehicle* bike = aiVechicle.Get()) startStatus_ = bike->status;
+}
+
+void BikeComponents::OnEnable() {
+    if (pooled_ && !driver) SeatRider();
+}
+
+void BikeComponents::OnDisable() {
+    // Put away before his 10 s were up: he goes with the bike.
+    if (riderGoesAt_ >= 0) {
+        engine::SetActive(rider_, false);
+        riderGoesAt_ = -1;
+    }
+}
+
+// A rider kept for the next ride, off the bike, goes with it.
+void BikeComponents::OnDestroy() {
+    engine::GameObject* rider = rider_.Get();
+    if (rider && !rider->GetTransform().IsChildOf(GetGameObject().GetTransform())) GetWorld().Destroy(*rider);
+}
+
+// Placed again from the pool: the rider the bike lost sits on it as he did when it was cloned.
+void BikeComponents::SeatRider() {
+    engine::GameObject* rider = rider_.Get();
+    if (!rider) return;  // destroyed from outside: the bike rides empty
+    riderGoesAt_ = -1;
+    rider->GetTransform().SetParent(seatParent_.Get(), false);
+    rider->GetTransform().SetLocalPosition(seatPosition_);
+    rider->GetTransform().SetLocalRotation(seatRotation_);
+    for (const BodyPose& pose : riderBodies_) {
+        if (engine::Rigidbody* body = pose.body.Get()) {
+            body->SetVelocity({0, 0, 0});
+            body->isKinematic = pose.isKinematic;
+        }
+    }
+    for (const ColliderState& state : riderColliders_) {
+        if (engine::Collider* collider = state.collider.Get()) collider->enabled = state.enabled;
+    }
+    rider->SetActive(true);
+    driver = rider->GetTransform();
+    driving = true;
+    if (engine::TrafficVehicle* bike = aiVechicle.Get()) bike->status = startStatus_;
+}
 
 void BikeComponents::Update() {
+    if (riderGoesAt_ >= 0 && Time().Seconds() >= riderGoesAt_) {
+        engine::SetActive(rider_, false);
+        riderGoesAt_ = -1;
+    }
     engine::Transform* rider = driver.Get();
     if (!rider) return;
     // A knock that turns the bike loose is its crash.
@@ -74,7 +140,11 @@ void BikeComponents::deadRider() {
 }
 
 void BikeComponents::LetRiderGo(engine::Transform& rider) {
-    GetWorld().Destroy(rider.GetGameObject(), kRiderLingerSeconds);
+    if (pooled_ && &rider.GetGameObject() == rider_.Get()) {
+        riderGoesAt_ = Time().Seconds() + kRiderLingerSeconds;
+    } else {
+        GetWorld().Destroy(rider.GetGameObject(), kRiderLingerSeconds);
+    }
     rider.SetParent(nullptr);
     driver = {};
 }

@@ -4,6 +4,10 @@
 // off as a ragdoll, pushed back, cries out unless the bike was already empty, and goes 10 s later;
 // deadRider empties the bike on purpose, without the push or the cry. PlayerRagDoll lets a
 // character fall the same way.
+// A bike its despawner hands back to the traffic pool keeps its rider instead of destroying him:
+// 10 s after the fall (or when the bike is put away, if sooner) he is only hidden, and when the
+// pool places the bike again he sits on it as he did at first, his bodies and colliders as they
+// were, so no pooled bike drives riderless and nothing is cloned during play.
 #include "platform/assets/Assets.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -52,13 +56,37 @@ public:
     bool isRiderKill = false;
     engine::Ref<engine::GameObject> player;  // a character to ragdoll
 
+    void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
     void deadRider();
     void PlayerRagDoll();
 
 private:
+    // How the rider sat at first, to seat him again on a pooled bike.
+    struct BodyPose {
+        engine::Ref<engine::Rigidbody> body;
+        bool isKinematic = true;
+    };
+    struct ColliderState {
+        engine::Ref<engine::Collider> collider;
+        bool enabled = true;
+    };
+    bool pooled_ = false;
+    int startStatus_ = 0;
+    engine::Ref<engine::GameObject> rider_;
+    engine::Ref<engine::Transform> seatParent_;
+    engine::Vec3 seatPosition_{0, 0, 0};
+    engine::Quat seatRotation_{1, 0, 0, 0};
+    std::vector<BodyPose> riderBodies_;
+    std::vector<ColliderState> riderColliders_;
+    double riderGoesAt_ = -1;  // when a thrown rider of a pooled bike is hidden; -1: none pending
+
     void LetRiderGo(engine::Transform& rider);
+    void SeatRider();
 };
 
 }  // namespace game

@@ -287,6 +287,8 @@ void CreateAI::CeateAIHuman(engine::GameObject& humanTemplate) {
         offset = {Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
     } while (glm::dot(offset, offset) > 1);
     const engine::Vec3 point = GetGameObject().GetTransform().Position() + offset * humanInstantiateRaduis;
+    // Without room (step 3) what step 2 would find is never used: a full count spares the search.
+    if (controller->currentHumans >= controller->maxHumans) return;
     // 2. The nearest walkable point within reach. The town's walkable ground is level, so it is
     // looked for at the height of what the player drives (or of the spawner) under the point.
     const engine::GameObject* player = controller->player.Get();
@@ -294,16 +296,14 @@ void CreateAI::CeateAIHuman(engine::GameObject& humanTemplate) {
     engine::Vec3 walkable;
     if (!mesh->NearestPoint({point.x, groundY, point.z}, walkable, 2 * kWalkableSearch)) return;
     if (glm::length(walkable - point) > kWalkableSearch) return;
-    // 3. Counted and placed while there is room: an idle pool clone, or a new one when the pool
-    // has none left (its clones were destroyed from outside).
-    if (controller->currentHumans < controller->maxHumans) {
-        ++controller->currentHumans;
-        if (engine::GameObject* human = IdleHuman(humanTemplate)) {
-            human->GetTransform().SetPositionAndRotation(walkable, engine::Quat(1, 0, 0, 0));
-            human->SetActive(true);
-        } else {
-            GetWorld().Instantiate(humanTemplate, walkable, engine::Quat(1, 0, 0, 0));
-        }
+    // 3. Counted and placed: an idle pool clone, or a new one when the pool has none left (its
+    // clones were destroyed from outside).
+    ++controller->currentHumans;
+    if (engine::GameObject* human = IdleHuman(humanTemplate)) {
+        human->GetTransform().SetPositionAndRotation(walkable, engine::Quat(1, 0, 0, 0));
+        human->SetActive(true);
+    } else {
+        GetWorld().Instantiate(humanTemplate, walkable, engine::Quat(1, 0, 0, 0));
     }
 }
 

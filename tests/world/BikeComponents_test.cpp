@@ -178,7 +178,71 @@ TEST_F(TrafficMotorbikeTest, AKnockThrowsTheRider) {
     EXPECT_LT(rider->GetTransform().Position().y, seat) << "fallen";
     EXPECT_GT(glm::length(rider->GetTransform().Position() - bike.GetTransform().Position()), 1.0f) << "thrown clear";
     Step(9);
-    EXPECT_FALSE(rider) << "gone 10 s after the fall";
+    ASSERT_TRUE(rider) << "a pool bike keeps its rider for its next ride";
+    EXPECT_FALSE(rider->ActiveInHierarchy()) << "gone 10 s after the fall";
+}
+
+// A pool bike that lost its rider (thrown, or emptied by deadRider) gets him back, sat as at first,
+// when the pool places it again: whether his 10 s were up, or the bike was put away sooner.
+TEST_F(TrafficMotorbikeTest, ThePoolPlacesTheBikeAgainWithItsRider) {
+    engine::GameObject* original = GameContent().FindTemplate("traffic/TrafficMotorbike");
+    ASSERT_NE(original, nullptr);
+    struct Case {
+        const char* what;
+        bool knocked;        // else deadRider
+        float secondsAfter;  // before the bike is put away
+    };
+    for (const Case c : {Case{"thrown, put away after 11 s", true, 11}, Case{"thrown, put away after 1 s", true, 1},
+                         Case{"emptied by deadRider", false, 2}}) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject& bike = world.Instantiate(*original, {0, 0.5f, 0}, engine::Quat(1, 0, 0, 0));
+        auto* components = bike.GetComponent<BikeComponents>();
+        auto* traffic = bike.GetComponent<engine::TrafficVehicle>();
+        ASSERT_TRUE(components && traffic);
+        Frame(3);
+        ASSERT_TRUE(components->driver);
+        engine::Ref<engine::GameObject> rider = components->driver->GetGameObject();
+        const engine::Vec3 seat = rider->GetTransform().LocalPosition();
+        auto* riderBody = rider->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(riderBody, nullptr);
+        if (c.knocked) {
+            engine::Collision knock;
+            knock.relativeSpeed = traffic->crashSpeed * 3;
+            traffic->OnCollisionEnter(knock);
+        } else {
+            components->deadRider();
+        }
+        Frame();
+        ASSERT_FALSE(components->driver);
+        Step(c.secondsAfter);
+        bike.SetActive(false);  // the despawner hands it back
+        ASSERT_TRUE(rider);
+        EXPECT_FALSE(rider->ActiveInHierarchy()) << "he goes with the bike";
+
+        bike.GetTransform().SetPosition({30, 0.5f, 0});
+        bike.SetActive(true);  // placed again
+        Frame();
+        ASSERT_TRUE(components->driver) << "not riderless";
+        EXPECT_EQ(&components->driver->GetGameObject(), rider.Get());
+        EXPECT_TRUE(rider->ActiveInHierarchy());
+        EXPECT_EQ(rider->GetTransform().Parent(), &bike.GetTransform());
+        EXPECT_LT(glm::length(rider->GetTransform().LocalPosition() - seat), 1e-4f);
+        EXPECT_TRUE(riderBody->isKinematic) << "riding, no longer a ragdoll";
+        EXPECT_TRUE(components->driving);
+        EXPECT_EQ(traffic->status, 0) << "no longer an empty bike";
+        Step(12);
+        EXPECT_TRUE(components->driver) << "his old 10 s do not take him off the bike";
+        EXPECT_TRUE(rider->ActiveInHierarchy());
+
+        engine::Collision knock;  // and he can be thrown anew
+        knock.relativeSpeed = traffic->crashSpeed * 3;
+        traffic->OnCollisionEnter(knock);
+        Frame();
+        EXPECT_FALSE(components->driver);
+        EXPECT_FALSE(riderBody->isKinematic);
+        world.Destroy(bike);
+        Frame();
+    }
 }
 
 }  // namespace

@@ -522,6 +522,57 @@ TEST_F(TrafficTest, PedestriansWalkToPavementsAndAPlayerStrikeCountsOnce) {
     EXPECT_EQ(tally.hits, 1);
 }
 
+// A walker far from the player walks outside the crowd, still from pavement to pavement; near the
+// player it walks in the crowd again; alone, a loose car still knocks it down.
+TEST_F(TrafficTest, AWalkerFarFromThePlayerWalksAloneAndCanStillBeStruck) {
+    world.CreateObject("Surface").AddComponent<engine::NavMeshSurface>().cellSize = 2;
+    Straight(5);
+    GameObject& walker = world.CreateObject("Walker");
+    walker.SetLayer(10);
+    walker.GetTransform().SetPosition({9, 0, 40});
+    auto& capsule = walker.AddComponent<engine::CapsuleCollider>();
+    capsule.isTrigger = true;
+    capsule.center = {0, 1.0f, 0};
+    capsule.height = 1.6f;
+    auto& agent = walker.AddComponent<engine::NavAgent>();
+    agent.speed = 1.5f;
+    auto& pedestrian = walker.AddComponent<engine::TrafficPedestrian>();
+    GameObject& player = Player({300, 0.6f, 40});
+    Frame(2);
+    EXPECT_TRUE(agent.alone);
+    // It walks to a goal on the pavement and picks the next.
+    const Vec3 firstGoal = pedestrian.goal;
+    EXPECT_NEAR(std::abs(firstGoal.x), 8.5f, 1e-3f);
+    bool walked = false;
+    for (int second = 0; second < 120 && glm::length(pedestrian.goal - firstGoal) < 1e-3f; ++second) {
+        Step(1);
+        walked = walked || glm::length(agent.Velocity()) > 0.5f;
+    }
+    EXPECT_TRUE(walked);
+    EXPECT_GT(glm::length(pedestrian.goal - firstGoal), 1e-3f) << "it reached its first goal";
+    EXPECT_NEAR(std::abs(pedestrian.goal.x), 8.5f, 1e-3f);
+
+    player.GetTransform().SetPosition(walker.GetTransform().Position() + Vec3(20, 0.6f, 0));
+    Step(2);
+    EXPECT_FALSE(agent.alone) << "in the crowd near the player";
+    EXPECT_GT(glm::length(agent.Velocity()), 0.5f) << "and walking on";
+
+    player.GetTransform().SetPosition({300, 0.6f, 40});
+    Step(1);
+    ASSERT_TRUE(agent.alone);
+    GameObject& loose = world.CreateObject("LooseCar");
+    loose.SetLayer(8);
+    loose.GetTransform().SetPosition(walker.GetTransform().Position() + Vec3(0, 0.6f, -8));
+    loose.AddComponent<engine::BoxCollider>().size = {1.8f, 1, 4};
+    auto& body = loose.AddComponent<engine::Rigidbody>();
+    body.mass = 1200;
+    body.useGravity = false;
+    body.SetVelocity({0, 0, 12});
+    Step(1.5);
+    EXPECT_TRUE(pedestrian.knockedDown);
+    EXPECT_FALSE(pedestrian.hitByPlayer);
+}
+
 // What washtown validate says of broken road nodes and a pool larger than its templates.
 TEST_F(TrafficTest, ValidateNamesBrokenNodesNodesOffTheRoadAndMissingTemplates) {
     engine::test::QuietStderr quiet;

@@ -139,7 +139,9 @@ def vehicle(tid, name, size, parts, chase=False, speed=9.0, wheel_ids=WHEELS, st
         {"type": "Rigidbody", "mass": 1200, "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "size": [w, round(h - lift, 3), l], "center": [0, round((h + lift) / 2 - 0.5, 3), 0]},
         {"type": "TrafficVehicle", "cruiseSpeed": speed, "status": 4 if chase else 0},
-        {"type": "AudioSource", "clip": "clip:horn", "playOnAwake": False, "volume": 0.35},
+        {"type": "AudioSource", "clip": "clip:horn", "playOnAwake": False, "volume": 0.35,
+         # Heard from the car: a blocked car down the street is a horn down the street.
+         "spatial": 1, "minDistance": 6, "maxDistance": 150},
         {"type": "DestroyGameObject", "vehicle": not chase, "PoliceChase": chase},
         # The wheels roll with the car's travel and steer through its turns.
         {"type": "WheelVisuals", "wheels": ["#" + i for i in wheel_ids], "steered": steered},

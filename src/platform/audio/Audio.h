@@ -13,6 +13,13 @@
 //    with a warning. playOnAwake plays the clip each time the source starts running;
 //  - volume (0..1), mute, pitch (0..3) and loop are read every frame and apply to what already
 //    plays; volume and mute apply to one-shots too. AudioListener::volume (0..1) scales the mix;
+//  - a source with `spatial` above 0 is heard from where it stands, by the AudioListener that
+//    runs (the one that started running last, when there are several; with none, nothing is
+//    placed). At distance d its gain is scaled by minDistance / d between minDistance and
+//    maxDistance (1 nearer, as at maxDistance farther), and it is panned by the side of the
+//    listener it stands on (the listener's right against the way to it: -1 all left, 1 all
+//    right); `spatial` blends the two from nothing (0) to all of them (1). Read every frame, so a
+//    moving source or listener is followed;
 //  - playback moves on with real (unscaled) time: a time scale of 0 does not pause sounds, so game
 //    code pauses what it needs;
 //  - the AudioSystem carries the frame's requests out at the end of the frame (its Draw), in the
@@ -29,6 +36,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mix.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/System.h"
@@ -41,10 +49,22 @@
 
 namespace engine {
 
-// The ears of the scene. It only carries the master volume; any number of them may be placed.
-class AudioListener final : public Component {
+class Transform;
+
+// The ears of the scene: where the sources that are placed (`spatial`) are heard from, and the
+// master volume. Any number of them may be placed; the one that started running last hears.
+class AudioListener final : public Behaviour {
 public:
     static float volume;  // 0..1, applied to the whole mix
+
+    // The listener that hears WORLD now, or null.
+    static const AudioListener* Hearing(const World& world);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static std::vector<AudioListener*>& Running();
 };
 
 class AudioSystem final : public System {
@@ -61,6 +81,9 @@ public:
     bool HasDevice() const { return device_ != nullptr; }
     // Voices sounding or paused, main clips and one-shots together.
     std::size_t VoiceCount() const { return voices_.size(); }
+    // The gain of SOURCE's main voice (else its first one-shot) on each side, as the last frame
+    // mixed it; false when it sounds nothing.
+    bool Heard(const AudioSource& source, float& left, float& right) const;
 
     void Draw(World& world) override;
 
@@ -75,7 +98,7 @@ private:
     };
 
     void Advance(double seconds);
-    void Carry(AudioSource& source);
+    void Carry(AudioSource& source, const Transform* ears);
     void StartVoice(AudioSource& source, const Ref<AudioClip>& clip, bool oneShot, float volumeScale);
     void SendToDevice();
     std::shared_ptr<const ClipSamples> SamplesOf(const Ref<AudioClip>& clip);

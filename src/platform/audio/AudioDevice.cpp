@@ -54,6 +54,7 @@ struct AudioDevice::State {
                 voice.sampleRate = want.clip->sampleRate;
             }
             voice.gain = want.gain;
+            voice.pan = want.pan;
             voice.pitch = want.pitch;
             voice.loop = want.loop;
             voice.paused = want.paused;

@@ -23,6 +23,7 @@ struct DeviceVoice {
     std::uint32_t id = 0;  // new ids start from the beginning of their clip
     std::shared_ptr<const ClipSamples> clip;
     float gain = 1;
+    float pan = 0;
     float pitch = 1;
     bool loop = false;
     bool paused = false;

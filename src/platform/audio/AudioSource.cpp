@@ -22,7 +22,10 @@ AudioSource::AudioSource(const AudioSource& other)
       loop(other.loop),
       playOnAwake(other.playOnAwake),
       mute(other.mute),
-      pitch(other.pitch) {
+      pitch(other.pitch),
+      spatial(other.spatial),
+      minDistance(other.minDistance),
+      maxDistance(other.maxDistance) {
     Live().push_back(this);
 }
 
@@ -91,6 +94,9 @@ void AudioSource::Describe(Schema<AudioSource>& s) {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("mute", &AudioSource::mute)
         .Field("pitch", &AudioSource::pitch)
+        .Field("spatial", &AudioSource::spatial)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance)
         .Field("isPlaying", &AudioSource::isPlaying)
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop)

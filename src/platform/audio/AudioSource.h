@@ -30,6 +30,12 @@ public:
     bool playOnAwake = true;
     bool mute = false;  // silent, but playback goes on
     float pitch = 1;    // playback speed, 0..3
+    // How much of it is heard from where it stands (0: the same everywhere, 1: all from its place;
+    // see Audio.h): nearer than minDistance at full volume, softer with distance out to
+    // maxDistance, and from the side of the listener it stands on.
+    float spatial = 0;
+    float minDistance = 1;    // metres
+    float maxDistance = 500;  // metres
     // Read-only for game code and content: the AudioSystem writes it every frame (true while the
     // main clip plays or a one-shot sounds, false while paused). Play sets it at once.
     bool isPlaying = false;

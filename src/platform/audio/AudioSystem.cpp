@@ -3,9 +3,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Schema.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -19,6 +21,26 @@ std::uint64_t Key(ObjectId id) { return (std::uint64_t(id.index) << 32) | id.gen
 }  // namespace
 
 float AudioListener::volume = 1;
+
+std::vector<AudioListener*>& AudioListener::Running() {
+    static std::vector<AudioListener*> running;
+    return running;
+}
+
+const AudioListener* AudioListener::Hearing(const World& world) {
+    const std::vector<AudioListener*>& running = Running();
+    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+        if (&(*it)->GetWorld() == &world) return *it;
+    }
+    return nullptr;
+}
+
+void AudioListener::OnEnable() {
+    std::erase(Running(), this);
+    Running().push_back(this);
+}
+
+void AudioListener::OnDisable() { std::erase(Running(), this); }
 
 AudioSystem::AudioSystem(Output output) {
     if (output != Output::Device) return;
@@ -38,8 +60,10 @@ void AudioSystem::Draw(World& world) {
     if (!device_) Advance(world.Time().UnscaledDelta());
     std::erase_if(voices_, [](const Voice& v) { return v.mix.ended || !v.source || !v.clip; });
 
+    const AudioListener* listener = AudioListener::Hearing(world);
+    const Transform* ears = listener ? &listener->GetGameObject().GetTransform() : nullptr;
     for (AudioSource* source : AudioSource::Live()) {
-        if (source->Attached() && &source->GetWorld() == &world) Carry(*source);
+        if (source->Attached() && &source->GetWorld() == &world) Carry(*source, ears);
     }
 
     if (device_) {
@@ -76,7 +100,24 @@ void AudioSystem::Advance(double seconds) {
     }
 }
 
-void AudioSystem::Carry(AudioSource& source) {
+bool AudioSystem::Heard(const AudioSource& source, float& left, float& right) const {
+    const Voice* heard = nullptr;
+    for (const Voice& v : voices_) {
+        if (v.source.Get() != &source) continue;
+        if (!v.oneShot) {
+            heard = &v;
+            break;
+        }
+        if (!heard) heard = &v;
+    }
+    if (!heard) return false;
+    const float pan = std::clamp(heard->mix.pan, -1.0f, 1.0f);
+    left = heard->mix.gain * std::min(1.0f, 1.0f - pan);
+    right = heard->mix.gain * std::min(1.0f, 1.0f + pan);
+    return true;
+}
+
+void AudioSystem::Carry(AudioSource& source, const Transform* ears) {
     const Ref<AudioSource> self(source);
     const auto mine = [&](const Voice& v) { return v.source == self; };
     if (!source.Runs()) {
@@ -114,9 +155,25 @@ void AudioSystem::Carry(AudioSource& source) {
     // Settings are read every frame, so a fade written by game code reaches what already plays.
     const float volume = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
     const float pitch = std::clamp(source.pitch, 0.0f, kMaxPitch);
+    // Where it stands from the listener: softer with distance, from the listener's side of it.
+    float placed = 1;
+    float pan = 0;
+    const float spatial = std::isfinite(source.spatial) ? std::clamp(source.spatial, 0.0f, 1.0f) : 0.0f;
+    if (spatial > 0 && ears) {
+        const Vec3 way = source.GetGameObject().GetTransform().Position() - ears->Position();
+        const float distance = glm::length(way);
+        const float nearest = std::max(source.minDistance, 1e-3f);
+        const float farthest = std::max(source.maxDistance, nearest);
+        if (std::isfinite(distance)) {
+            const float fall = nearest / std::clamp(distance, nearest, farthest);
+            placed = 1 - spatial + spatial * fall;
+            if (distance > 1e-4f) pan = spatial * std::clamp(glm::dot(way / distance, ears->Right()), -1.0f, 1.0f);
+        }
+    }
     for (Voice& v : voices_) {
         if (!mine(v)) continue;
-        v.mix.gain = volume * v.volumeScale;
+        v.mix.gain = volume * v.volumeScale * placed;
+        v.mix.pan = pan;
         v.mix.pitch = pitch;
         v.mix.loop = !v.oneShot && source.loop;
     }
@@ -147,6 +204,7 @@ void AudioSystem::SendToDevice() {
         d.id = v.id;
         d.clip = SamplesOf(v.clip);
         d.gain = v.mix.gain;
+        d.pan = v.mix.pan;
         d.pitch = v.mix.pitch;
         d.loop = v.mix.loop;
         d.paused = v.mix.paused;

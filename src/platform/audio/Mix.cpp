@@ -36,7 +36,9 @@ void AddVoice(MixVoice& voice, double step, float* acc, std::size_t count) {
     const std::size_t frames = voice.Frames();
     const double length = double(frames);
     const std::int16_t* s = voice.samples.data();
-    const float gain = voice.gain;
+    const float pan = std::isfinite(voice.pan) ? std::clamp(voice.pan, -1.0f, 1.0f) : 0.0f;
+    const float left = voice.gain * std::min(1.0f, 1.0f - pan);
+    const float right = voice.gain * std::min(1.0f, 1.0f + pan);
     for (std::size_t f = 0; f < count; ++f) {
         Wrap(voice, length);
         if (voice.ended) return;
@@ -45,12 +47,12 @@ void AddVoice(MixVoice& voice, double step, float* acc, std::size_t count) {
         std::size_t j = i + 1;
         if (j >= frames) j = voice.loop ? 0 : i;
         if (voice.channels == 1) {
-            const float v = Lerp(s[i], s[j], t) * gain;
-            acc[2 * f] += v;
-            acc[2 * f + 1] += v;
+            const float v = Lerp(s[i], s[j], t);
+            acc[2 * f] += v * left;
+            acc[2 * f + 1] += v * right;
         } else {
-            acc[2 * f] += Lerp(s[2 * i], s[2 * j], t) * gain;
-            acc[2 * f + 1] += Lerp(s[2 * i + 1], s[2 * j + 1], t) * gain;
+            acc[2 * f] += Lerp(s[2 * i], s[2 * j], t) * left;
+            acc[2 * f + 1] += Lerp(s[2 * i + 1], s[2 * j + 1], t) * right;
         }
         voice.position += step;
     }

@@ -10,6 +10,9 @@
 //  - each voice is scaled by its gain (source volume, one-shot scale, 0 when muted), the sum by the
 //    listener volume, and only then clipped to the 16-bit range, so loud voices together saturate
 //    instead of wrapping around;
+//  - a voice's pan (-1 all left, 0 both sides, 1 all right) takes the far side down: at pan p
+//    the left channel keeps 1 - p of its gain when p > 0, the right one 1 + p when p < 0, and the
+//    near side keeps all of it, so a voice in the middle sounds as it would without a pan;
 //  - a paused voice neither sounds nor moves; a muted one moves on silently;
 //  - a voice that is not looping ends the moment its position passes its last frame and is marked
 //    ended; a looping one wraps around and never ends.
@@ -25,6 +28,7 @@ struct MixVoice {
     int sampleRate = 44100;
     double position = 0;  // in the clip's frames; fractional between two of them
     float gain = 1;
+    float pan = 0;  // -1..1
     float pitch = 1;
     bool loop = false;
     bool paused = false;

@@ -24,6 +24,13 @@
 //     only pushed apart from those it meets. `optimizePath` off skips the per-step shortcuts of
 //     its corridor: the corners it walks are still the shortest path's. Both are read when it
 //     joins the crowd.
+//   - An agent `alone` leaves the crowd (or never joins it) and walks its path's corners by
+//     itself: straight from corner to corner at `speed`, heights along the straight lines between
+//     them, pushed by nobody and pushing nobody, every fixed step. It arrives as a crowd agent
+//     does. A path is sought once per destination; one that cannot be walked (no mesh under the
+//     agent or its destination) leaves it standing. Cleared again, the agent joins the crowd
+//     where it stands and walks on to its destination. For walkers nobody watches closely: a
+//     fraction of the crowd's cost.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/SchemaFwd.h"
@@ -64,6 +71,8 @@ public:
     bool NearestPoint(Vec3 point, Vec3& nearest, float search = 4) const;
     // The corners of the walk from FROM to TO, both ends included; false when either end is off the
     // mesh or no walk joins them (COMPLETE false: the walk stops at the nearest point it could reach).
+    // Its working space is the mesh's own, kept between calls: one caller at a time, as for every
+    // query of a mesh.
     bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* complete = nullptr) const;
     int PolygonCount() const;
     const NavSettings& Settings() const { return settings_; }
@@ -150,6 +159,7 @@ private:
     std::vector<NavAgent*> agents_;
     std::filesystem::path storeFolder_;
     void Rebuild();
+    void WalkAlone(NavAgent& agent, float fixedSeconds);
 };
 
 // Walks its object over the world's mesh to `destination`. Set a destination with
@@ -165,6 +175,7 @@ public:
     float height = 1.8f;
     bool avoidance = true;
     bool optimizePath = true;
+    bool alone = false;  // walks its path by itself, outside the crowd (see the rules above)
     Vec3 destination{0, 0, 0};
     bool hasDestination = false;
     bool arrived = false;  // within stoppingDistance of the destination; cleared by a new one
@@ -180,10 +191,16 @@ public:
 private:
     friend class NavWorld;
     int crowdIndex_ = -1;
-    bool requested_ = false;  // the crowd has the current destination
+    bool requested_ = false;  // the crowd (or, alone, the path below) has the current destination
     bool warned_ = false;
     Vec3 velocity_{0, 0, 0};
     NavWorld* nav_ = nullptr;
+    // Walking alone: the corners still ahead from path_[corner_], and whether the last is the
+    // destination's own point.
+    bool walkedAlone_ = false;  // `alone` as the last step found it
+    std::vector<Vec3> path_;
+    std::size_t corner_ = 0;
+    bool pathComplete_ = false;
 };
 
 }  // namespace engine

@@ -89,6 +89,9 @@ struct NavMesh::Impl {
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
     int polygons = 0;
+    // FindPath's working space, kept so that the walkers' paths of a run do not allocate.
+    std::vector<dtPolyRef> path;
+    std::vector<float> straight;
     ~Impl() {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
@@ -299,7 +302,8 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* com
     impl_->query->findNearestPoly(&from.x, extents, &impl_->filter, &start, startPoint);
     impl_->query->findNearestPoly(&to.x, extents, &impl_->filter, &end, endPoint);
     if (!start || !end) return false;
-    std::vector<dtPolyRef> path(kMaxPathPolys);
+    std::vector<dtPolyRef>& path = impl_->path;
+    path.resize(kMaxPathPolys);
     int count = 0;
     const dtStatus status =
         impl_->query->findPath(start, end, startPoint, endPoint, &impl_->filter, path.data(), &count, kMaxPathPolys);
@@ -307,7 +311,8 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* com
     float target[3] = {endPoint[0], endPoint[1], endPoint[2]};
     const bool reached = path[static_cast<std::size_t>(count - 1)] == end && !dtStatusDetail(status, DT_PARTIAL_RESULT);
     if (!reached) impl_->query->closestPointOnPoly(path[static_cast<std::size_t>(count - 1)], endPoint, target, nullptr);
-    std::vector<float> straight(static_cast<std::size_t>(kMaxPathPolys) * 3);
+    std::vector<float>& straight = impl_->straight;
+    straight.resize(static_cast<std::size_t>(kMaxPathPolys) * 3);
     int straightCount = 0;
     impl_->query->findStraightPath(startPoint, target, path.data(), count, straight.data(), nullptr, nullptr,
                                    &straightCount, kMaxPathPolys);

@@ -147,6 +147,19 @@ void NavWorld::FixedStep(World&, float fixedSeconds) {
     const dtNavMeshQuery* query = crowd.getNavMeshQuery();
     const float extents[3] = {2, 4, 2};
     for (NavAgent* agent : agents_) {
+        if (agent->alone != agent->walkedAlone_) {
+            agent->walkedAlone_ = agent->alone;
+            if (agent->alone) {
+                if (agent->crowdIndex_ >= 0) crowd.removeAgent(agent->crowdIndex_);
+                agent->crowdIndex_ = -1;
+            }
+            agent->path_.clear();
+            agent->requested_ = agent->arrived;  // where it has arrived there is nothing to ask for
+        }
+        if (agent->alone) {
+            WalkAlone(*agent, fixedSeconds);
+            continue;
+        }
         Transform& t = agent->GetGameObject().GetTransform();
         if (agent->crowdIndex_ < 0) {
             dtCrowdAgentParams params{};
@@ -194,6 +207,52 @@ void NavWorld::FixedStep(World&, float fixedSeconds) {
                 agent->arrived = true;
                 crowd.resetMoveTarget(agent->crowdIndex_);
             }
+        }
+    }
+}
+
+void NavWorld::WalkAlone(NavAgent& agent, float fixedSeconds) {
+    Transform& t = agent.GetGameObject().GetTransform();
+    if (agent.hasDestination && !agent.requested_) {
+        agent.requested_ = true;
+        agent.corner_ = 0;
+        agent.pathComplete_ = false;
+        if (!mesh_->FindPath(t.Position(), agent.destination, agent.path_, &agent.pathComplete_)) {
+            agent.path_.clear();
+            Vec3 ignored;
+            if (!agent.warned_ && !mesh_->NearestPoint(t.Position(), ignored)) {
+                Log::Warning("[nav] NavAgent on '", agent.GetGameObject().Path(), "' stands off the walkable mesh");
+                agent.warned_ = true;
+            }
+        }
+    }
+    if (!agent.hasDestination || agent.arrived || agent.corner_ >= agent.path_.size()) {
+        agent.velocity_ = {0, 0, 0};
+        return;
+    }
+    float left = std::max(agent.speed, 0.0f) * fixedSeconds;
+    const Vec3 from = t.Position();
+    Vec3 at = from;
+    while (left > 0 && agent.corner_ < agent.path_.size()) {
+        const Vec3 d = agent.path_[agent.corner_] - at;
+        const float length = glm::length(d);
+        if (length <= left) {
+            at = agent.path_[agent.corner_++];
+            left -= length;
+        } else {
+            at += d * (left / length);
+            left = 0;
+        }
+    }
+    agent.velocity_ = fixedSeconds > 0 ? (at - from) / fixedSeconds : Vec3(0, 0, 0);
+    t.SetPosition(at);
+    if (agent.pathComplete_) {
+        const Vec3 end = agent.path_.back();
+        const float dx = end.x - at.x, dz = end.z - at.z;
+        if (std::sqrt(dx * dx + dz * dz) <= std::max(agent.stoppingDistance, 0.05f)) {
+            agent.arrived = true;
+            agent.velocity_ = {0, 0, 0};
+            agent.path_.clear();
         }
     }
 }
@@ -267,6 +326,7 @@ void NavAgent::Describe(Schema<NavAgent>& s) {
         .Field("height", &NavAgent::height)
         .Field("avoidance", &NavAgent::avoidance)
         .Field("optimizePath", &NavAgent::optimizePath)
+        .Field("alone", &NavAgent::alone)
         .Field("destination", &NavAgent::destination)
         .Field("hasDestination", &NavAgent::hasDestination)
         .Field("arrived", &NavAgent::arrived)

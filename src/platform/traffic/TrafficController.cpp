@@ -28,6 +28,11 @@ void TrafficController::Describe(Schema<TrafficController>& s) {
 
 void TrafficController::Awake() { instance = this; }
 
+const Transform* TrafficController::Watcher() const {
+    if (const GameObject* watching = player.Get(); watching && watching->ActiveInHierarchy()) return &watching->GetTransform();
+    return viewer.Get();
+}
+
 void TrafficController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -45,6 +45,9 @@ public:
     // Where the traffic is seen from while there is no player (the camera its spawner rides on):
     // a car's distance, for its rate of steps, is measured from the player, else from this.
     Ref<Transform> viewer;
+    // Where the traffic is watched from now: the player while it is active, else the viewer; null
+    // with neither.
+    const Transform* Watcher() const;
 
     // The material the road surfaces are drawn in: a road node must stand over one of them.
     Ref<Material> roadMaterial;

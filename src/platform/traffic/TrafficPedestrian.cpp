@@ -26,6 +26,7 @@ float Uniform(float low, float high) { return std::uniform_real_distribution<flo
 void TrafficPedestrian::Describe(Schema<TrafficPedestrian>& s) {
     s.Field("walkRadius", &TrafficPedestrian::walkRadius)
         .Field("hitSpeed", &TrafficPedestrian::hitSpeed)
+        .Field("farDistance", &TrafficPedestrian::farDistance)
         .Field("knockedDown", &TrafficPedestrian::knockedDown)
         .Field("hitByPlayer", &TrafficPedestrian::hitByPlayer)
         .Field("goal", &TrafficPedestrian::goal);
@@ -35,6 +36,7 @@ void TrafficPedestrian::Awake() {
     if (auto* agent = GetGameObject().GetComponent<NavAgent>()) {
         agent->avoidance = false;
         agent->optimizePath = false;
+        agent_ = *agent;
     }
 }
 
@@ -56,7 +58,7 @@ void TrafficPedestrian::OnEnable() {
 }
 
 bool TrafficPedestrian::PickGoal() {
-    auto* agent = GetGameObject().GetComponent<NavAgent>();
+    NavAgent* agent = agent_.Get();
     if (!agent) return false;
     const Vec3 here = GetGameObject().GetTransform().Position();
     // One node drawn evenly from those in reach, without a list of them.
@@ -84,8 +86,17 @@ bool TrafficPedestrian::PickGoal() {
 
 void TrafficPedestrian::Update() {
     if (knockedDown) return;
-    const auto* agent = GetGameObject().GetComponent<NavAgent>();
-    if (agent && (agent->arrived || !agent->hasDestination)) PickGoal();
+    NavAgent* agent = agent_.Get();
+    if (!agent) return;
+    const TrafficController* controller = TrafficController::instance;
+    const Transform* watcher = controller ? controller->Watcher() : nullptr;
+    bool far = false;
+    if (watcher && farDistance > 0) {
+        const Vec3 d = watcher->Position() - GetGameObject().GetTransform().Position();
+        far = d.x * d.x + d.z * d.z > farDistance * farDistance;
+    }
+    agent->alone = far;
+    if (agent->arrived || !agent->hasDestination) PickGoal();
 }
 
 void TrafficPedestrian::OnTriggerEnter(Collider& other) {

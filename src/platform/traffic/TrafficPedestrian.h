@@ -15,14 +15,20 @@
 //     without shortcuts (NavAgent `avoidance` and `optimizePath` off): the crowd still keeps the
 //     walkers apart, and its costly steering is kept for the agents that matter (the player on
 //     foot, the police, the thieves).
+//   - Farther than `farDistance` from where the traffic is watched (the controller's player, else
+//     its viewer) its agent walks alone (NavAgent `alone`): out of the crowd, straight along its
+//     path's corners. Most walkers are that far, where nobody sees two of them
+//     brush through each other; nearer, the crowd keeps them apart again. 0: always in the crowd.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 
 template <typename T>
 class Schema;
 class Collider;
+class NavAgent;
 
 class TrafficPedestrian final : public Behaviour {
 public:
@@ -30,6 +36,7 @@ public:
 
     float walkRadius = 60;  // metres round it that its next goal is drawn from
     float hitSpeed = 2;     // metres a second of the striking vehicle
+    float farDistance = 40;  // metres from the watcher beyond which it walks outside the crowd
     bool knockedDown = false;
     bool hitByPlayer = false;
     Vec3 goal{0, 0, 0};
@@ -45,6 +52,7 @@ public:
 
 private:
     bool started_ = false;
+    Ref<NavAgent> agent_;
 
     bool PickGoal();
 };

@@ -103,6 +103,7 @@ void TrafficVehicle::OnEnable() {
     trafficAhead_[0] = trafficAhead_[1] = false;
     passUntil_ = 0;
     waited_ = false;
+    castSkipped_ = false;
     if (auto* body = GetGameObject().GetComponent<Rigidbody>()) {
         body->isKinematic = true;
         body->useGravity = false;
@@ -219,11 +220,18 @@ bool TrafficVehicle::Advance(RoadNode& reached) {
     return true;
 }
 
-float TrafficVehicle::ClearAhead(const Vec3& forward) {
+float TrafficVehicle::ClearAhead(const Vec3& forward, float reach) {
     auto* physics = dynamic_cast<PhysicsWorld*>(GetWorld().Plugged(World::Slot::Physics));
     if (!physics) return lookAhead;
+    // With the road clear, every other step goes without a ray.
+    if (!castSkipped_ && clearSide_[0] >= lookAhead && clearSide_[1] >= lookAhead) {
+        castSkipped_ = true;
+        return lookAhead;
+    }
+    castSkipped_ = false;
     // One corner's ray a step, the corners in turn: a step is 20 ms, so each side is looked at
-    // every 40 ms, a third of a metre at cruising speed (far off, every 80 ms).
+    // every 40 ms, a third of a metre at cruising speed (far off, every 80 ms; both twice that
+    // while the road is clear).
     Transform& t = GetGameObject().GetTransform();
     const Vec3 right = glm::cross(kUp, forward);
     const Vec3 nose = t.Position() + forward * (halfLength_ + 0.1f) + Vec3(0, 0.3f, 0);
@@ -231,7 +239,7 @@ float TrafficVehicle::ClearAhead(const Vec3& forward) {
     RaycastHit hit;
     clearSide_[side_] = lookAhead;
     trafficAhead_[side_] = false;
-    if (physics->Raycast(nose + right * (halfWidth_ * (side_ ? 0.8f : -0.8f)), forward, lookAhead, hit,
+    if (physics->Raycast(nose + right * (halfWidth_ * (side_ ? 0.8f : -0.8f)), forward, std::min(reach, lookAhead), hit,
                          static_cast<std::uint32_t>(obstacleMask), true) &&
         hit.object && &hit.object->GetTransform().Root() != &t.Root()) {
         const bool traffic = hit.object->GetTransform().Root().GetGameObject().GetComponent<TrafficVehicle>() != nullptr;
@@ -246,12 +254,7 @@ float TrafficVehicle::ClearAhead(const Vec3& forward) {
 bool TrafficVehicle::Far() const {
     const TrafficController* controller = TrafficController::instance;
     if (!(farDistance > 0) || status == kChasing || !controller) return false;
-    const Transform* from = nullptr;
-    if (const GameObject* player = controller->player.Get(); player && player->ActiveInHierarchy()) {
-        from = &player->GetTransform();
-    } else {
-        from = controller->viewer.Get();
-    }
+    const Transform* from = controller->Watcher();
     if (!from) return false;
     const Vec3 d = Flat(from->Position() - GetGameObject().GetTransform().Position());
     return glm::dot(d, d) > farDistance * farDistance;
@@ -303,18 +306,20 @@ void TrafficVehicle::FixedUpdate() {
     if (glm::length(forward) < 1e-4f) forward = kForward;
     forward = glm::normalize(forward);
     const Vec3 wanted = FlatDirection(t.Position(), target);
-    float turn = 0;
+    float turn = 0;    // how far it is off its way
+    float turned = 0;  // how far it turns now
     if (glm::length(wanted) > 0) {
         const float angle = std::atan2(glm::cross(forward, wanted).y, glm::dot(forward, wanted));
         const float most = glm::radians(yawRate) * dt;
-        turn = std::clamp(angle, -most, most);
-        forward = glm::normalize(glm::angleAxis(turn, kUp) * forward);
+        turned = std::clamp(angle, -most, most);
+        forward = glm::normalize(glm::angleAxis(turned, kUp) * forward);
         turn = std::abs(angle);
     }
 
     // Cruise, slow through turns, stop short of what is ahead.
     float wantedSpeed = turn > glm::radians(20.0f) ? turnSpeed : cruiseSpeed;
-    const float clear = ClearAhead(forward);
+    // What lies farther than the wanted speed's worth of metres beyond the gap changes nothing.
+    const float clear = ClearAhead(forward, wantedSpeed + stopGap);
     const bool heldUp = clear < lookAhead;
     if (heldUp) {
         const float room = clear - stopGap;
@@ -336,6 +341,7 @@ void TrafficVehicle::FixedUpdate() {
         if (auto* horn = GetGameObject().GetComponent<AudioSource>()) horn->Play();
     }
     const float step = speed * dt;
+    if (step <= 0 && turned == 0) return;  // standing: nothing for the physics to follow
     travelled += step;
     t.SetPositionAndRotation(t.Position() + forward * step, LookRotation(forward));
 }

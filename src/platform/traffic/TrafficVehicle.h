@@ -16,13 +16,21 @@
 //     is deactivated, so its spawner can place it again; the node is named in one warning.
 //   - Status 4 chases: `nextNode` is then whatever it chases, not a road node.
 //   - It looks ahead with a ray from each corner of its front in turn, on `obstacleMask`,
-//     triggers included (pedestrians are trigger capsules).
+//     triggers included (pedestrians are trigger capsules), as far as what it meets could slow it
+//     (it brakes to a metre a second for each metre of room beyond `stopGap`): the speed it wants
+//     in metres plus `stopGap`, `lookAhead` at most. While neither corner's last ray met
+//     anything it casts on every other step only: each corner looks every 80 ms instead of 40
+//     (0.7 m of road at cruising speed, against a braking distance of 4.5 m and `stopGap`), so
+//     what comes into its way is seen at most 40 ms later; once a ray meets something it casts
+//     at every step again.
 //   - Held up by traffic cars alone for `giveUpSeconds`, it drives through them for 3 s: cars
 //     waiting for each other at a crossing would wait for ever, and traffic cars never touch.
 //   - Farther than `farDistance` from the controller's player (with none, from its `viewer`) it
 //     drives on every other fixed step only, twice as far each time: most of the traffic is far
 //     off, and its steps (a look ahead, a move its body follows) are most of what traffic costs a
 //     frame. 0: every step; a car chasing (status 4) steps every time.
+//   - A car that neither moves nor turns in a step leaves its transform alone, so the physics has
+//     nothing of it to follow.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -94,6 +102,7 @@ private:
     bool trafficAhead_[2] = {false, false};  // what each corner's ray met is a traffic car
     double passUntil_ = 0;                   // traffic cars are not looked at until then
     bool waited_ = false;                    // far off, it let the last step go by
+    bool castSkipped_ = false;               // the road ahead was clear and the last step cast no ray
 
     bool Far() const;
 
@@ -101,7 +110,8 @@ private:
     void RecordPlacement();
     bool Advance(RoadNode& reached);
     void EndRoute(RoadNode& broken, const char* which);
-    float ClearAhead(const Vec3& forward);
+    // How far ahead the way is clear (lookAhead when nothing is met), looking REACH metres at most.
+    float ClearAhead(const Vec3& forward, float reach);
     void Crash(const Vec3& velocity);
 };
 

@@ -53,6 +53,69 @@ TEST_F(AudioSourceTest, AClipPlaysForItsLengthOfUnscaledTime) {
     EXPECT_EQ(audio.VoiceCount(), 0u);
 }
 
+// A placed source is heard softer with distance and from its side of the listener that runs; an
+// unplaced one, or any without a listener, the same everywhere.
+TEST_F(AudioSourceTest, APlacedSourceIsHeardFromWhereItStands) {
+    AudioSource& horn = Speaker(&second);
+    horn.loop = true;
+    horn.volume = 0.8f;
+    horn.minDistance = 5;
+    horn.maxDistance = 100;
+    horn.Play();
+    Transform& at = horn.GetGameObject().GetTransform();
+    float left = 0, right = 0;
+
+    horn.spatial = 1;
+    at.SetPosition({40, 0, 0});
+    Frame();
+    ASSERT_TRUE(audio.Heard(horn, left, right));
+    EXPECT_FLOAT_EQ(left, 0.8f) << "no listener: nothing is placed";
+    EXPECT_FLOAT_EQ(right, 0.8f);
+
+    GameObject& ears = world.CreateObject("Ears");
+    ears.AddComponent<AudioListener>();
+    ears.GetTransform().SetPosition({0, 0, 0});
+    struct Case {
+        const char* where;
+        Vec3 at;
+        float spatial;
+        float left, right;
+    };
+    for (const Case c : {Case{"near, ahead", {0, 0, 3}, 1, 0.8f, 0.8f}, Case{"20 m ahead", {0, 0, 20}, 1, 0.2f, 0.2f},
+                         Case{"20 m to the right", {20, 0, 0}, 1, 0, 0.2f}, Case{"20 m to the left", {-20, 0, 0}, 1, 0.2f, 0},
+                         Case{"beyond the farthest", {0, 0, 400}, 1, 0.04f, 0.04f},
+                         Case{"half placed, 20 m right", {20, 0, 0}, 0.5f, 0.25f, 0.5f},
+                         Case{"unplaced, 20 m right", {20, 0, 0}, 0, 0.8f, 0.8f}}) {
+        at.SetPosition(c.at);
+        horn.spatial = c.spatial;
+        Frame();
+        ASSERT_TRUE(audio.Heard(horn, left, right)) << c.where;
+        EXPECT_NEAR(left, c.left, 1e-4f) << c.where;
+        EXPECT_NEAR(right, c.right, 1e-4f) << c.where;
+    }
+
+    // The listener turned round: what was on its right is on its left.
+    horn.spatial = 1;
+    at.SetPosition({20, 0, 0});
+    ears.GetTransform().SetRotation(Euler(0, 180, 0));
+    Frame();
+    ASSERT_TRUE(audio.Heard(horn, left, right));
+    EXPECT_NEAR(left, 0.2f, 1e-4f);
+    EXPECT_NEAR(right, 0, 1e-4f);
+
+    // A second listener that starts running hears instead, until it stops.
+    GameObject& other = world.CreateObject("OtherEars");
+    other.GetTransform().SetPosition({20, 0, -2});
+    other.AddComponent<AudioListener>();
+    Frame();
+    ASSERT_TRUE(audio.Heard(horn, left, right));
+    EXPECT_NEAR(left, 0.8f, 1e-4f) << "2 m from the second";
+    other.SetActive(false);
+    Frame();
+    ASSERT_TRUE(audio.Heard(horn, left, right));
+    EXPECT_NEAR(left, 0.2f, 1e-4f) << "the first hears again";
+}
+
 TEST_F(AudioSourceTest, TimeScaleZeroDoesNotPauseSounds) {
     AudioSource& source = Speaker(&second);
     world.Time().SetScale(0);

@@ -80,6 +80,34 @@ TEST(MixTest, MonoIsSpreadToBothChannelsAndStereoKeepsItsOwn) {
     }
 }
 
+// A pan takes the far side down and leaves the near side whole; a pan that is no number is none.
+TEST(MixTest, APanTakesTheFarSideDown) {
+    struct Case {
+        float pan;
+        std::int16_t left, right;
+    };
+    const auto mono = Constant(4, 8000);
+    std::vector<std::int16_t> stereo;
+    for (int i = 0; i < 4; ++i) stereo.insert(stereo.end(), {8000, 4000});
+    for (const Case c : {Case{0, 8000, 8000}, Case{0.5f, 4000, 8000}, Case{-0.75f, 8000, 2000}, Case{1, 0, 8000},
+                         Case{-3, 8000, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 8000, 8000}}) {
+        MixVoice voice = VoiceOf(mono, 1, 44100);
+        voice.pan = c.pan;
+        std::vector<MixVoice> voices{voice};
+        std::vector<std::int16_t> out(2 * 4);
+        MixVoices(voices, 1, 44100, out);
+        EXPECT_EQ(out[0], c.left) << "mono at pan " << c.pan;
+        EXPECT_EQ(out[1], c.right) << "mono at pan " << c.pan;
+
+        MixVoice both = VoiceOf(stereo, 2, 44100);
+        both.pan = c.pan;
+        std::vector<MixVoice> stereoVoices{both};
+        MixVoices(stereoVoices, 1, 44100, out);
+        EXPECT_EQ(out[0], c.left) << "stereo at pan " << c.pan;
+        EXPECT_EQ(out[1], c.right / 2) << "stereo at pan " << c.pan;
+    }
+}
+
 TEST(MixTest, AClipAtHalfTheRateSoundsTwiceAsManyFramesThenEnds) {
     // 0.1 s at 22050 Hz is 4410 frames of the 44.1 kHz mix.
     const auto clip = Constant(2205, 8000);

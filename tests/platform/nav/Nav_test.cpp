@@ -59,6 +59,42 @@ TEST_F(NavFloorTest, AnAgentArrivesAndStops) {
     EXPECT_NEAR(at.z, 10, agent.stoppingDistance + 0.2f);
 }
 
+// An agent walking alone keeps to its path round the wall and arrives as a crowd agent does, and
+// it may leave the crowd or join it again on the way.
+TEST_F(NavFloorTest, AnAgentAloneWalksItsPathAndMayJoinOrLeaveTheCrowdOnTheWay) {
+    struct Case {
+        const char* what;
+        bool aloneAtFirst;
+        double switchAfter;  // seconds; never when negative
+    };
+    for (const Case c : {Case{"alone all the way", true, -1}, Case{"alone, then in the crowd", true, 2},
+                         Case{"in the crowd, then alone", false, 2}}) {
+        SCOPED_TRACE(c.what);
+        NavAgent& agent = Walker({0, 0, -10});
+        agent.speed = 4;
+        agent.alone = c.aloneAtFirst;
+        agent.SetDestination({0, 0, 10});
+        const Transform& t = agent.GetGameObject().GetTransform();
+        float fastest = 0;
+        for (int frame = 0; frame < 15 * 60 && !agent.arrived; ++frame) {
+            if (c.switchAfter >= 0 && frame == int(c.switchAfter * 60)) agent.alone = !agent.alone;
+            Frame();
+            fastest = std::max(fastest, glm::length(agent.Velocity()));
+            if (std::abs(t.Position().z) < 0.5f) {
+                ASSERT_GE(std::abs(t.Position().x), 15.0f) << "through the wall at frame " << frame;
+            }
+        }
+        EXPECT_TRUE(agent.arrived);
+        EXPECT_NEAR(t.Position().x, 0, agent.stoppingDistance + 0.2f);
+        EXPECT_NEAR(t.Position().z, 10, agent.stoppingDistance + 0.2f);
+        EXPECT_NEAR(fastest, agent.speed, 0.3f) << "it walked at its speed";
+        Step(1);
+        EXPECT_NEAR(t.Position().z, 10, agent.stoppingDistance + 0.2f) << "and stays";
+        world.Destroy(agent.GetGameObject());
+        Frame();
+    }
+}
+
 TEST_F(NavFloorTest, ADisabledAgentStandsStill) {
     NavAgent& agent = Walker({-10, 0, -10});
     agent.SetDestination({-10, 0, 10});
