@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +151,96 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*>& found;
 };
 
+// Bullet's own step walks every object it holds several times (their bounds, the kinematic
+// states, the islands), and a town holds about a thousand static bodies that never change between
+// the steps that move them. These walk the bodies that can move only, in the order Bullet's walks
+// would meet them, so that a step gives the very same results and its cost follows what moves.
+// A static body's bounds are worked out when it is made or moved (FollowTransform).
+class Islands final : public btSimulationIslandManager {
+public:
+    explicit Islands(const btAlignedObjectArray<btRigidBody*>& movers) : movers_(movers) {}
+
+    void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
+        Order();
+        int index = 0;
+        for (btRigidBody* body : ordered_) {
+            if (!body->isStaticOrKinematicObject()) body->setIslandTag(index++);
+            body->setCompanionId(-1);
+            body->setHitFraction(btScalar(1));
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, colWorld);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btRigidBody* body : ordered_) {
+            if (!body->isStaticOrKinematicObject()) {
+                body->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+                body->setCompanionId(-1);
+                ++index;
+            } else {
+                body->setIslandTag(-1);
+                body->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    // The movers in the world's own order (its list is reordered when a body leaves).
+    void Order() {
+        ordered_.assign(&movers_[0], &movers_[0] + movers_.size());
+        std::sort(ordered_.begin(), ordered_.end(),
+                  [](const btRigidBody* a, const btRigidBody* b) { return a->getWorldArrayIndex() < b->getWorldArrayIndex(); });
+    }
+
+    const btAlignedObjectArray<btRigidBody*>& movers_;
+    std::vector<btRigidBody*> ordered_;
+};
+
+class Dynamics final : public btDiscreteDynamicsWorld {
+public:
+    Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+             btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), islands_(m_nonStaticRigidBodies) {
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+        // Two static bodies never make a pair: neither moves, and neither is told of the other.
+        getPairCache()->setOverlapFilterCallback(&filter_);
+    }
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+        }
+    }
+
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+        }
+    }
+
+private:
+    struct NoStaticPairs final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+                return false;
+            }
+            return !(static_cast<const btCollisionObject*>(a->m_clientObject)->isStaticObject() &&
+                     static_cast<const btCollisionObject*>(b->m_clientObject)->isStaticObject());
+        }
+    };
+    Islands islands_;
+    NoStaticPairs filter_;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -158,7 +249,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    Dynamics world{&dispatcher, &broadphase, &solver, &configuration};
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;
     std::uint64_t stamp = 0;
 
@@ -226,6 +317,10 @@ struct PhysicsWorld::Impl {
     std::unordered_map<std::uint64_t, Tracked*> trackedBy;  // by object key
     bool anyGone = false;
     std::size_t withJoints = 0, withAttachments = 0;
+    // The tracked objects with joints, and those with attachments, in the order of TRACKED: the
+    // step walks these, not every object it keeps. Made again when one gains or loses either.
+    std::vector<Tracked*> jointed, attached;
+    bool partsStale = false;
     World* following = nullptr;  // the world whose changes are taken in
     std::vector<Body*> moving;   // this step's kinematic and dynamic bodies
     std::vector<std::pair<const Rigidbody*, Body*>> driven;
@@ -462,6 +557,7 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; i < t.colliders.size(); ++i) RemoveBody(t, i);
         withJoints -= !t.joints.empty();
         withAttachments -= !t.attachments.empty();
+        partsStale = partsStale || !t.joints.empty() || !t.attachments.empty();
         t.gone = true;
         trackedBy.erase(t.key);
         anyGone = true;
@@ -469,7 +565,6 @@ struct PhysicsWorld::Impl {
 
     // Takes OBJECT's physics components in afresh: bodies of colliders it no longer has go.
     void Track(GameObject& object) {
-        checksStale = true;
         const std::uint64_t key = KeyOf(object.Id());
         std::vector<Collider*> colliders = object.GetComponents<Collider>();
         Rigidbody* rb = object.GetComponent<Rigidbody>();
@@ -481,6 +576,9 @@ struct PhysicsWorld::Impl {
             if (t) Untrack(*t);
             return;
         }
+        // Only what physics keeps makes the lists stale: most objects the world notes (a widget
+        // shown, a pooled prop placed) have nothing here.
+        checksStale = true;
         std::vector<std::uint64_t> keys;
         std::vector<Body*> bodyOf(colliders.size(), nullptr);
         for (std::size_t i = 0; i < colliders.size(); ++i) keys.push_back(KeyOf(colliders[i]->Id()));
@@ -495,6 +593,7 @@ struct PhysicsWorld::Impl {
             }
             withJoints -= !t->joints.empty();
             withAttachments -= !t->attachments.empty();
+            partsStale = partsStale || !t->joints.empty() || !t->attachments.empty();
         } else {
             tracked.push_back(std::make_unique<Tracked>());
             t = tracked.back().get();
@@ -512,6 +611,7 @@ struct PhysicsWorld::Impl {
         t->attachments = std::move(attachments);
         withJoints += !t->joints.empty();
         withAttachments += !t->attachments.empty();
+        partsStale = partsStale || !t->joints.empty() || !t->attachments.empty();
     }
 
     // The objects that changed since the last step (every object, the first time).
@@ -534,6 +634,15 @@ struct PhysicsWorld::Impl {
         if (anyGone) {
             std::erase_if(tracked, [](const auto& t) { return t->gone; });
             anyGone = false;
+        }
+        if (partsStale) {
+            jointed.clear();
+            attached.clear();
+            for (const auto& t : tracked) {
+                if (!t->joints.empty()) jointed.push_back(t.get());
+                if (!t->attachments.empty()) attached.push_back(t.get());
+            }
+            partsStale = false;
         }
     }
 
@@ -870,8 +979,8 @@ struct PhysicsWorld::Impl {
             return;
         }
         std::unordered_map<const Rigidbody*, Body*> drivenBy(driven.begin(), driven.end());
-        for (const auto& entry : tracked) {
-          if (entry->joints.empty() || !entry->object->ActiveInHierarchy()) continue;
+        for (Tracked* entry : jointed) {
+          if (!entry->object->ActiveInHierarchy()) continue;
           for (PointJoint* joint : entry->joints) {
             if (!joint->enabled) continue;
             const auto own = drivenBy.find(entry->rigidbody);
@@ -907,8 +1016,8 @@ struct PhysicsWorld::Impl {
         // step, so the list walked here is a copy.
         std::vector<std::pair<PhysicsAttachment*, Body*>>& calls = attachmentScratch;
         calls.clear();
-        for (const auto& entry : tracked) {
-            if (entry->attachments.empty() || !entry->object->ActiveInHierarchy()) continue;
+        for (Tracked* entry : attached) {
+            if (!entry->object->ActiveInHierarchy()) continue;
             Body* dynamic = nullptr;
             for (Body* b : entry->bodyOf) {
                 if (b && b->rigidbody && b->key.motion == Motion::Dynamic) dynamic = b;
@@ -918,7 +1027,7 @@ struct PhysicsWorld::Impl {
         for (const auto& [a, dynamic] : calls) {
             if (!a->Runs()) continue;
             BulletStep step;
-            step.dynamicsWorld = &world;
+            step.dynamicsWorld = static_cast<btDiscreteDynamicsWorld*>(&world);
             step.seconds = seconds;
             if (dynamic) {
                 step.body = dynamic->body.get();
