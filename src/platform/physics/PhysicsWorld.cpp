@@ -267,6 +267,9 @@ struct PhysicsWorld::Impl {
         std::vector<PointJoint*> joints;
         std::vector<PhysicsAttachment*> attachments;
         bool gone = false;
+        // Its transform moved while the checks were stale (they take it from here when made).
+        bool moved = false;
+        bool queued = false;  // in movedStatics
         std::uint32_t check = 0;  // where its colliders' checks start, while it has colliders
     };
     std::vector<std::unique_ptr<Tracked>> tracked;  // in the order they were first seen
@@ -314,6 +317,12 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Check> checks;
     bool checksStale = true;
+    // A step compares every collider only when the checks were made again or some collider was
+    // written since the last step (colliderFieldWrites); otherwise it looks at the objects with a
+    // Rigidbody (MOVERS: where their first checks start) and the static ones whose transforms
+    // moved (MOVEDSTATICS, likewise), so that a static collider nobody touched costs nothing.
+    std::vector<std::uint32_t> movers, movedStatics, groups;
+    std::uint64_t writesSeen = ~std::uint64_t{0};
     std::unordered_map<std::uint64_t, Tracked*> trackedBy;  // by object key
     bool anyGone = false;
     std::size_t withJoints = 0, withAttachments = 0;
@@ -371,24 +380,24 @@ struct PhysicsWorld::Impl {
         switch (kind) {
         case 0: {
             const auto& box = static_cast<const BoxCollider&>(c);
-            key.center = box.center;
-            key.size = box.size;
+            key.center = box.center.Value();
+            key.size = box.size.Value();
             break;
         }
         case 1: {
             const auto& sphere = static_cast<const SphereCollider&>(c);
-            key.center = sphere.center;
-            key.size = {sphere.radius, 0, 0};
+            key.center = sphere.center.Value();
+            key.size = {sphere.radius.Value(), 0, 0};
             break;
         }
         case 2: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            key.center = capsule.center;
-            key.size = {capsule.radius, capsule.height, float(std::clamp(capsule.direction, 0, 2))};
+            key.center = capsule.center.Value();
+            key.size = {capsule.radius.Value(), capsule.height.Value(), float(std::clamp(capsule.direction.Value(), 0, 2))};
             break;
         }
         case 3:
-            key.mesh = static_cast<const MeshCollider&>(c).mesh.Id();
+            key.mesh = static_cast<const MeshCollider&>(c).mesh.Value().Id();
             break;
         default:
             break;
@@ -406,19 +415,19 @@ struct PhysicsWorld::Impl {
         switch (kind) {
         case 0: {
             const auto& box = static_cast<const BoxCollider&>(c);
-            return key.center == box.center && key.size == box.size;
+            return key.center == box.center.Value() && key.size == box.size.Value();
         }
         case 1: {
             const auto& sphere = static_cast<const SphereCollider&>(c);
-            return key.center == sphere.center && key.size == Vec3(sphere.radius, 0, 0);
+            return key.center == sphere.center.Value() && key.size == Vec3(sphere.radius.Value(), 0, 0);
         }
         case 2: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            return key.center == capsule.center &&
-                   key.size == Vec3(capsule.radius, capsule.height, float(std::clamp(capsule.direction, 0, 2)));
+            return key.center == capsule.center.Value() &&
+                   key.size == Vec3(capsule.radius.Value(), capsule.height.Value(), float(std::clamp(capsule.direction.Value(), 0, 2)));
         }
         case 3:
-            return key.mesh == static_cast<const MeshCollider&>(c).mesh.Id();
+            return key.mesh == static_cast<const MeshCollider&>(c).mesh.Value().Id();
         default:
             return true;
         }
@@ -446,7 +455,7 @@ struct PhysicsWorld::Impl {
             return true;
         }
         case 3: {
-            const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh.Get();
+            const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh.Value().Get();
             if (!mesh || mesh->indices.size() < 3 || mesh->positions.empty()) return false;
             for (std::uint32_t i : mesh->indices) {
                 if (i >= mesh->positions.size()) return false;
@@ -651,8 +660,16 @@ struct PhysicsWorld::Impl {
         for (Transform* t : w.TakeMoved()) {
             const auto found = trackedBy.find(KeyOf(t->GetGameObject().Id()));
             if (found == trackedBy.end()) continue;
-            if (!checksStale && !found->second->colliders.empty()) {
-                for (std::size_t i = 0; i < found->second->colliders.size(); ++i) checks[found->second->check + i].moved = true;
+            Tracked& tracked = *found->second;
+            if (checksStale) {
+                tracked.moved = true;
+            } else if (!tracked.colliders.empty()) {
+                Check* const of = &checks[tracked.check];
+                if (!tracked.rigidbody && !tracked.queued) {
+                    tracked.queued = true;
+                    movedStatics.push_back(tracked.check);
+                }
+                for (std::size_t i = 0; i < tracked.colliders.size(); ++i) of[i].moved = true;
             }
             for (Body* b : found->second->bodyOf) {
                 if (b) FollowTransform(*b);
@@ -662,9 +679,12 @@ struct PhysicsWorld::Impl {
 
     void Recheck() {
         checks.clear();
+        movers.clear();
+        movedStatics.clear();
         for (const auto& entry : tracked) {
             Tracked& t = *entry;
             t.check = std::uint32_t(checks.size());
+            if (t.rigidbody && !t.colliders.empty()) movers.push_back(t.check);
             for (std::size_t i = 0; i < t.colliders.size(); ++i) {
                 Check& c = checks.emplace_back();
                 c.tracked = &t;
@@ -675,12 +695,16 @@ struct PhysicsWorld::Impl {
                 c.kind = std::int8_t(t.kinds[i]);
                 c.active = t.object->ActiveInHierarchy();
                 c.layer = std::uint8_t(t.object->Layer());
+                // A body made before compares as it is unless its transform moved since.
+                c.moved = !c.body || t.moved;
                 if (c.body) {
                     c.Mirror(c.body->key);
                     c.driver = c.body->rigidbody;
                     c.objectHasRigidbody = c.body->objectHasRigidbody;
                 }
             }
+            t.moved = false;
+            t.queued = false;
         }
         checksStale = false;
     }
@@ -688,83 +712,103 @@ struct PhysicsWorld::Impl {
     void Sync(World& w) {
         ++stamp;
         TakeChanges(w);
+        const bool all = checksStale || writesSeen != colliderFieldWrites;
+        writesSeen = colliderFieldWrites;
         if (checksStale) Recheck();
         FollowMoved(w);
         moving.clear();
         driven.clear();
-        // Objects without colliders have nothing here to keep in step: no checks. The colliders'
-        // fields are all the walk must read elsewhere, and the rest of a step has usually pushed
-        // them out of the cache: they are fetched several checks ahead, so that the walk waits
-        // for many at once rather than for each in turn.
-        constexpr std::size_t kAhead = 8;
-        for (std::size_t k = 0; k < std::min(kAhead, checks.size()); ++k) __builtin_prefetch(checks[k].collider);
-        for (std::size_t k = 0; k < checks.size();) {
-            for (std::size_t a = k + kAhead; a < std::min(k + kAhead + checks[k].colliders, checks.size()); ++a) {
-                __builtin_prefetch(checks[a].collider);
-            }
-            const std::size_t count = checks[k].colliders;
-            Check* const of = &checks[k];
-            k += count;
-            Tracked& t = *of->tracked;
-            if (!of->active) {
-                for (std::size_t i = 0; i < count; ++i) {
-                    if (of[i].body) RemoveBody(t, i);
-                    of[i].body = nullptr;
+        if (all) {
+            // Objects without colliders have nothing here to keep in step: no checks. The
+            // colliders' fields are all the walk must read elsewhere, and the rest of a step has
+            // usually pushed them out of the cache: they are fetched several checks ahead, so
+            // that the walk waits for many at once rather than for each in turn.
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t k = 0; k < std::min(kAhead, checks.size()); ++k) __builtin_prefetch(checks[k].collider);
+            for (std::size_t k = 0; k < checks.size();) {
+                for (std::size_t a = k + kAhead; a < std::min(k + kAhead + checks[k].colliders, checks.size()); ++a) {
+                    __builtin_prefetch(checks[a].collider);
                 }
+                Check* const of = &checks[k];
+                k += of->colliders;
+                SyncObject(of);
+            }
+        } else {
+            // In the order of the checks, as the whole walk would meet them: bodies are made,
+            // and the step's lists filled, in the same order either way.
+            groups.assign(movers.begin(), movers.end());
+            if (!movedStatics.empty()) {
+                groups.insert(groups.end(), movedStatics.begin(), movedStatics.end());
+                std::sort(groups.begin(), groups.end());
+            }
+            for (const std::uint32_t k : groups) SyncObject(&checks[k]);
+        }
+        for (const std::uint32_t k : movedStatics) checks[k].tracked->queued = false;
+        movedStatics.clear();
+    }
+
+    // OF: the first of an object's checks.
+    void SyncObject(Check* const of) {
+        const std::size_t count = of->colliders;
+        Tracked& t = *of->tracked;
+        if (!of->active) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (of[i].body) RemoveBody(t, i);
+                of[i].body = nullptr;
+            }
+            return;
+        }
+        Rigidbody* rb = of->rigidbody;
+        Collider* driving = rb ? Driven(t.colliders) : nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            Check& check = of[i];
+            Collider* c = check.collider;
+            if (!c->enabled) {
+                if (check.body) RemoveBody(t, i);
+                check.body = nullptr;
                 continue;
             }
-            Rigidbody* rb = of->rigidbody;
-            Collider* driving = rb ? Driven(t.colliders) : nullptr;
-            for (std::size_t i = 0; i < count; ++i) {
-                Check& check = of[i];
-                Collider* c = check.collider;
-                if (!c->enabled) {
-                    if (check.body) RemoveBody(t, i);
-                    check.body = nullptr;
-                    continue;
+            Motion motion = Motion::Static;
+            Rigidbody* driver = nullptr;
+            if (rb) {
+                motion = Motion::Kinematic;
+                if (c == driving) {
+                    driver = rb;
+                    if (!rb->isKinematic && check.kind != 3) motion = Motion::Dynamic;
                 }
-                Motion motion = Motion::Static;
-                Rigidbody* driver = nullptr;
-                if (rb) {
-                    motion = Motion::Kinematic;
-                    if (c == driving) {
-                        driver = rb;
-                        if (!rb->isKinematic && check.kind != 3) motion = Motion::Dynamic;
-                    }
-                }
-                Body* body = check.body;
-                const bool kept = body && !check.moved && Unchanged(*c, check.kind, check.layer, motion, driver, check);
-                if (!kept) {
-                    const ShapeKey key = KeyFor(*c, check.kind, c->GetGameObject().GetTransform().LossyScale(),
-                                                check.layer, motion, driver);
-                    if (body && !(body->key == key)) {
-                        RemoveBody(t, i);
-                        body = nullptr;
-                        check.body = nullptr;
-                    }
-                    if (!body) {
-                        std::unique_ptr<Body> made = Make(*c, key, driver, rb != nullptr);
-                        if (!made) continue;
-                        body = made.get();
-                        t.bodyOf[i] = body;
-                        bodies[t.colliderKeys[i]] = std::move(made);
-                        check.body = body;
-                        check.Mirror(key);
-                        check.driver = driver;
-                        check.objectHasRigidbody = rb != nullptr;
-                    }
-                }
-                check.moved = false;
-                if (check.driver != driver) {
-                    body->rigidbody = check.driver = driver;
-                }
-                if (check.objectHasRigidbody != (rb != nullptr)) {
-                    body->objectHasRigidbody = check.objectHasRigidbody = rb != nullptr;
-                }
-                if (motion != Motion::Static) moving.push_back(body);
-                if (driver) driven.emplace_back(driver, body);
-                if (driver && motion == Motion::Dynamic) Drive(*body, *driver);
             }
+            Body* body = check.body;
+            const bool kept = body && !check.moved && Unchanged(*c, check.kind, check.layer, motion, driver, check);
+            if (!kept) {
+                const ShapeKey key = KeyFor(*c, check.kind, c->GetGameObject().GetTransform().LossyScale(),
+                                            check.layer, motion, driver);
+                if (body && !(body->key == key)) {
+                    RemoveBody(t, i);
+                    body = nullptr;
+                    check.body = nullptr;
+                }
+                if (!body) {
+                    std::unique_ptr<Body> made = Make(*c, key, driver, rb != nullptr);
+                    if (!made) continue;
+                    body = made.get();
+                    t.bodyOf[i] = body;
+                    bodies[t.colliderKeys[i]] = std::move(made);
+                    check.body = body;
+                    check.Mirror(key);
+                    check.driver = driver;
+                    check.objectHasRigidbody = rb != nullptr;
+                }
+            }
+            check.moved = false;
+            if (check.driver != driver) {
+                body->rigidbody = check.driver = driver;
+            }
+            if (check.objectHasRigidbody != (rb != nullptr)) {
+                body->objectHasRigidbody = check.objectHasRigidbody = rb != nullptr;
+            }
+            if (motion != Motion::Static) moving.push_back(body);
+            if (driver) driven.emplace_back(driver, body);
+            if (driver && motion == Motion::Dynamic) Drive(*body, *driver);
         }
     }
 
