@@ -78,7 +78,8 @@ private:
     T value_{};
 };
 
-// A shape on its object. Colliders are data: the PhysicsWorld reads them every fixed step.
+// A shape on its object. Colliders are data; their fields tell physics that they were written, so
+// that the colliders of objects without a Rigidbody are compared only in a step after a write.
 class Collider : public Component {
 public:
     ColliderField<bool> isTrigger = false;

@@ -530,7 +530,8 @@ struct PhysicsWorld::Impl {
         if (!key.gravity) b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         world.addRigidBody(b->body.get(), int(1u << key.layer), int(collides[std::size_t(key.layer)]));
         if (key.motion == Motion::Kinematic) b->body->forceActivationState(DISABLE_DEACTIVATION);
-        if (key.motion == Motion::Static) wokenStatics.push_back(b->body.get());
+        // Bullet puts a static body to sleep as it is added: wake it for its first step.
+        if (key.motion == Motion::Static) WakeStatic(*b->body);
         if (!key.gravity) b->body->setGravity(btVector3(0, 0, 0));
         if (rb && key.motion == Motion::Dynamic) b->body->setLinearVelocity(ToBt(rb->velocity_));
         Transform& t = b->object->GetTransform();
