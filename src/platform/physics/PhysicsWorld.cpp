@@ -586,9 +586,13 @@ struct PhysicsWorld::Impl {
             if (t) Untrack(*t);
             return;
         }
-        // Only what physics keeps makes the lists stale: most objects the world notes (a widget
-        // shown, a pooled prop placed) have nothing here.
-        checksStale = true;
+        // An object already on the checks that keeps as many colliders, and stays with or without
+        // a Rigidbody, has its checks made again where they are (a pooled car placed or taken off);
+        // anything else makes the whole list again. Objects the world notes without physics parts
+        // (a widget shown) change nothing here.
+        const bool hadChecks = t && !checksStale && !t->colliders.empty();
+        const std::size_t hadColliders = t ? t->colliders.size() : 0;
+        const bool wasMover = t && t->rigidbody;
         std::vector<std::uint64_t> keys;
         std::vector<Body*> bodyOf(colliders.size(), nullptr);
         for (std::size_t i = 0; i < colliders.size(); ++i) keys.push_back(KeyOf(colliders[i]->Id()));
@@ -622,6 +626,35 @@ struct PhysicsWorld::Impl {
         withJoints += !t->joints.empty();
         withAttachments += !t->attachments.empty();
         partsStale = partsStale || !t->joints.empty() || !t->attachments.empty();
+        if (hadChecks && t->colliders.size() == hadColliders && (t->rigidbody != nullptr) == wasMover) {
+            for (std::size_t i = 0; i < t->colliders.size(); ++i) {
+                checks[t->check + i] = Check{};  // compared afresh, as moved
+                Fill(checks[t->check + i], *t, i);
+            }
+            if (!t->rigidbody && !t->queued) {
+                t->queued = true;
+                movedStatics.push_back(t->check);
+            }
+        } else {
+            checksStale = true;
+        }
+    }
+
+    // The check of T's collider I, but for whether it moved.
+    static void Fill(Check& c, Tracked& t, std::size_t i) {
+        c.tracked = &t;
+        c.collider = t.colliders[i];
+        c.rigidbody = t.rigidbody;
+        c.body = t.bodyOf[i];
+        c.colliders = i == 0 ? std::uint32_t(t.colliders.size()) : 0;
+        c.kind = std::int8_t(t.kinds[i]);
+        c.active = t.object->ActiveInHierarchy();
+        c.layer = std::uint8_t(t.object->Layer());
+        if (c.body) {
+            c.Mirror(c.body->key);
+            c.driver = c.body->rigidbody;
+            c.objectHasRigidbody = c.body->objectHasRigidbody;
+        }
     }
 
     // The objects that changed since the last step (every object, the first time).
@@ -688,21 +721,9 @@ struct PhysicsWorld::Impl {
             if (t.rigidbody && !t.colliders.empty()) movers.push_back(t.check);
             for (std::size_t i = 0; i < t.colliders.size(); ++i) {
                 Check& c = checks.emplace_back();
-                c.tracked = &t;
-                c.collider = t.colliders[i];
-                c.rigidbody = t.rigidbody;
-                c.body = t.bodyOf[i];
-                c.colliders = i == 0 ? std::uint32_t(t.colliders.size()) : 0;
-                c.kind = std::int8_t(t.kinds[i]);
-                c.active = t.object->ActiveInHierarchy();
-                c.layer = std::uint8_t(t.object->Layer());
+                Fill(c, t, i);
                 // A body made before compares as it is unless its transform moved since.
                 c.moved = !c.body || t.moved;
-                if (c.body) {
-                    c.Mirror(c.body->key);
-                    c.driver = c.body->rigidbody;
-                    c.objectHasRigidbody = c.body->objectHasRigidbody;
-                }
             }
             t.moved = false;
             t.queued = false;
