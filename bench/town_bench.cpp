@@ -78,7 +78,9 @@ void BM_TownFrame(benchmark::State& state) {
     state.counters["bodies"] = double(town.Physics().BodyCount());
     state.counters["timeScale"] = town.GetWorld().Time().Scale();
 }
-BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// 1500 frames (25 s of play) each: left to choose, the bench ran long enough for the level's own
+// clock to run out, and then timed the stopped world of the time-up panel (timeScale 0).
+BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same with the level's own vehicle under throttle and a little steering.
 void BM_TownFrameDriving(benchmark::State& state) {
@@ -91,8 +93,9 @@ void BM_TownFrameDriving(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) town.Frame();
     for (auto _ : state) town.Frame();
     state.counters["vehicles"] = vehicle ? 1 : 0;
+    state.counters["timeScale"] = town.GetWorld().Time().Scale();
 }
-BENCHMARK(BM_TownFrameDriving)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TownFrameDriving)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_TownFixedStep(benchmark::State& state) {
     Town town;
@@ -109,8 +112,9 @@ void BM_TownFrameTraffic(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) town.Frame();
     for (auto _ : state) town.Frame();
     state.counters["bodies"] = double(town.Physics().BodyCount());
+    state.counters["timeScale"] = town.GetWorld().Time().Scale();
 }
-BENCHMARK(BM_TownFrameTraffic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TownFrameTraffic)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // 100 rays of 50 m fanned out from the start at car height, one iteration.
 void BM_TownRaycasts(benchmark::State& state) {

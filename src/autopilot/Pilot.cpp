@@ -90,8 +90,8 @@ engine::Vec3 ZoneCentre(const engine::GameObject& zone) {
 bool InsideZone(const engine::GameObject& body, const engine::GameObject& zone, float margin) {
     const auto* box = zone.GetComponent<engine::BoxCollider>();
     if (!box) return Flat(body.GetTransform().Position(), zone.GetTransform().Position()) < margin;
-    const engine::Vec3 local = zone.GetTransform().InverseTransformPoint(body.GetTransform().Position()) - box->center;
-    return std::abs(local.x) <= box->size.x * 0.5f - margin && std::abs(local.z) <= box->size.z * 0.5f - margin;
+    const engine::Vec3 local = zone.GetTransform().InverseTransformPoint(body.GetTransform().Position()) - box->center.Value();
+    return std::abs(local.x) <= box->size.Value().x * 0.5f - margin && std::abs(local.z) <= box->size.Value().z * 0.5f - margin;
 }
 
 PilotStatus Pilot::ParkOn(engine::GameObject& vehicle, const engine::GameObject& zone, DriveOptions options) {

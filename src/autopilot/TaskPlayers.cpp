@@ -31,8 +31,8 @@ constexpr float kOnRoadMetres = 4;
 bool Over(const engine::GameObject& zone, engine::Vec3 point, float slack) {
     const auto* box = zone.GetComponent<engine::BoxCollider>();
     if (!box) return Flat(zone.GetTransform().Position(), point) < 1.0f;
-    const engine::Vec3 local = zone.GetTransform().InverseTransformPoint(point) - box->center;
-    const engine::Vec3 half = box->size * 0.5f;
+    const engine::Vec3 local = zone.GetTransform().InverseTransformPoint(point) - box->center.Value();
+    const engine::Vec3 half = box->size.Value() * 0.5f;
     return std::abs(local.x) < half.x - slack && std::abs(local.z) < half.z - slack;
 }
 
@@ -134,7 +134,7 @@ void ZoneDrive::Step(BotContext& ctx, engine::GameObject& zone, const std::strin
     // The point on the zone's axis beyond its nearer end.
     const engine::Transform& pose = zone.GetTransform();
     const auto* box = zone.GetComponent<engine::BoxCollider>();
-    const float halfLength = box ? box->size.z * 0.5f : 0.0f;
+    const float halfLength = box ? box->size.Value().z * 0.5f : 0.0f;
     engine::Vec3 axis = pose.Forward();
     axis.y = 0;
     axis = glm::length(axis) > 1e-4f ? glm::normalize(axis) : engine::Vec3(0, 0, 1);

@@ -61,7 +61,7 @@ Bounds WorldBounds(const BoxCollider& box) {
     Bounds b;
     for (int corner = 0; corner < 8; ++corner) {
         const Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
-        const Vec3 p = t.TransformPoint(box.center + sign * box.size);
+        const Vec3 p = t.TransformPoint(box.center.Value() + sign * box.size.Value());
         b.min = glm::min(b.min, p);
         b.max = glm::max(b.max, p);
     }

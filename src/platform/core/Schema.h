@@ -170,9 +170,17 @@ public:
     template <typename C, typename V>
         requires std::is_base_of_v<C, T>
     Schema& Field(std::string name, V C::*member) {
-        record_.fields.push_back({std::move(name), &ValueTypeOf<V>(), [member](void* owner) -> void* {
-                                      return &(static_cast<T*>(owner)->*member);
-                                  }});
+        if constexpr (requires(V& v) { v.Reach(); }) {
+            // A field that stands for a value of type V::Reached and wants to know when it is
+            // reached (its address is where that value is written).
+            record_.fields.push_back({std::move(name), &ValueTypeOf<typename V::Reached>(), [member](void* owner) -> void* {
+                                          return (static_cast<T*>(owner)->*member).Reach();
+                                      }});
+        } else {
+            record_.fields.push_back({std::move(name), &ValueTypeOf<V>(), [member](void* owner) -> void* {
+                                          return &(static_cast<T*>(owner)->*member);
+                                      }});
+        }
         return *this;
     }
 

@@ -63,23 +63,23 @@ void NavWorld::CollectStatic(const World& world, std::uint32_t layerMask, std::v
                              std::vector<int>& indices) {
     for (const BoxCollider* box : world.FindObjectsOfType<BoxCollider>()) {
         if (!Counts(*box, layerMask)) continue;
-        const Vec3 half = box->size * 0.5f;
-        AddBox(box->GetGameObject().GetTransform(), box->center - half, box->center + half, vertices, indices);
+        const Vec3 half = box->size.Value() * 0.5f;
+        AddBox(box->GetGameObject().GetTransform(), box->center.Value() - half, box->center.Value() + half, vertices, indices);
     }
     for (const SphereCollider* sphere : world.FindObjectsOfType<SphereCollider>()) {
         if (!Counts(*sphere, layerMask)) continue;
         const Vec3 half{sphere->radius, sphere->radius, sphere->radius};
-        AddBox(sphere->GetGameObject().GetTransform(), sphere->center - half, sphere->center + half, vertices, indices);
+        AddBox(sphere->GetGameObject().GetTransform(), sphere->center.Value() - half, sphere->center.Value() + half, vertices, indices);
     }
     for (const CapsuleCollider* capsule : world.FindObjectsOfType<CapsuleCollider>()) {
         if (!Counts(*capsule, layerMask)) continue;
         Vec3 half{capsule->radius, capsule->radius, capsule->radius};
-        half[std::clamp(capsule->direction, 0, 2)] = std::max(capsule->radius, capsule->height * 0.5f);
-        AddBox(capsule->GetGameObject().GetTransform(), capsule->center - half, capsule->center + half, vertices, indices);
+        half[std::clamp(capsule->direction.Value(), 0, 2)] = std::max(capsule->radius.Value(), capsule->height * 0.5f);
+        AddBox(capsule->GetGameObject().GetTransform(), capsule->center.Value() - half, capsule->center.Value() + half, vertices, indices);
     }
     for (const MeshCollider* meshCollider : world.FindObjectsOfType<MeshCollider>()) {
-        if (!Counts(*meshCollider, layerMask) || !meshCollider->mesh) continue;
-        const engine::Mesh& mesh = *meshCollider->mesh;
+        if (!Counts(*meshCollider, layerMask) || !meshCollider->mesh.Value()) continue;
+        const engine::Mesh& mesh = *meshCollider->mesh.Value();
         const Transform& t = meshCollider->GetGameObject().GetTransform();
         const int base = static_cast<int>(vertices.size());
         for (const Vec3& p : mesh.positions) vertices.push_back(t.TransformPoint(p));

@@ -47,42 +47,74 @@ class GameObject;
 template <typename T>
 class Schema;
 
-// A shape on its object. Colliders are data: the PhysicsWorld reads them every fixed step.
+// Writes to collider fields, counted (main thread only): a step compares the colliders of objects
+// without a Rigidbody with what their bodies were made from only after some collider was written.
+inline std::uint64_t colliderFieldWrites = 0;
+
+// A collider's field: it reads as its value, and every write counts in colliderFieldWrites, as
+// does every reach through the schema (a script or the content may write through it).
+template <typename T>
+class ColliderField {
+public:
+    using Reached = T;
+    ColliderField() = default;
+    ColliderField(const T& value) : value_(value) {}
+    ColliderField(const ColliderField&) = default;  // a copy is a new collider, taken in as one
+    ColliderField& operator=(const ColliderField& other) { return *this = other.value_; }
+    ColliderField& operator=(const T& value) {
+        value_ = value;
+        ++colliderFieldWrites;
+        return *this;
+    }
+    operator const T&() const { return value_; }
+    const T& Value() const { return value_; }
+    T* Reach() {
+        ++colliderFieldWrites;
+        return &value_;
+    }
+    friend bool operator==(const ColliderField& a, const T& b) { return a.value_ == b; }
+
+private:
+    T value_{};
+};
+
+// A shape on its object. Colliders are data; their fields tell physics that they were written, so
+// that the colliders of objects without a Rigidbody are compared only in a step after a write.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    bool enabled = true;
+    ColliderField<bool> isTrigger = false;
+    ColliderField<bool> enabled = true;
 };
 
 class BoxCollider final : public Collider {
 public:
     static void Describe(Schema<BoxCollider>& s);
-    Vec3 center{0, 0, 0};
-    Vec3 size{1, 1, 1};
+    ColliderField<Vec3> center = Vec3(0, 0, 0);
+    ColliderField<Vec3> size = Vec3(1, 1, 1);
 };
 
 class SphereCollider final : public Collider {
 public:
     static void Describe(Schema<SphereCollider>& s);
-    Vec3 center{0, 0, 0};
-    float radius = 0.5f;
+    ColliderField<Vec3> center = Vec3(0, 0, 0);
+    ColliderField<float> radius = 0.5f;
 };
 
 // HEIGHT is the whole length, caps included, along DIRECTION (0, 1, 2 = X, Y, Z).
 class CapsuleCollider final : public Collider {
 public:
     static void Describe(Schema<CapsuleCollider>& s);
-    Vec3 center{0, 0, 0};
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    ColliderField<Vec3> center = Vec3(0, 0, 0);
+    ColliderField<float> radius = 0.5f;
+    ColliderField<float> height = 2.0f;
+    ColliderField<int> direction = 1;
 };
 
 // Triangles of MESH, for static or kinematic objects (a dynamic Rigidbody on it acts kinematic).
 class MeshCollider final : public Collider {
 public:
     static void Describe(Schema<MeshCollider>& s);
-    Ref<Mesh> mesh;
+    ColliderField<Ref<Mesh>> mesh;
 };
 
 class Rigidbody final : public Component {

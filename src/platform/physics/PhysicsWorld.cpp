@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +151,96 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*>& found;
 };
 
+// Bullet's own step walks every object it holds several times (their bounds, the kinematic
+// states, the islands), and a town holds about a thousand static bodies that never change between
+// the steps that move them. These walk the bodies that can move only, in the order Bullet's walks
+// would meet them, so that a step gives the very same results and its cost follows what moves.
+// A static body's bounds are worked out when it is made or moved (FollowTransform).
+class Islands final : public btSimulationIslandManager {
+public:
+    explicit Islands(const btAlignedObjectArray<btRigidBody*>& movers) : movers_(movers) {}
+
+    void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override {
+        Order();
+        int index = 0;
+        for (btRigidBody* body : ordered_) {
+            if (!body->isStaticOrKinematicObject()) body->setIslandTag(index++);
+            body->setCompanionId(-1);
+            body->setHitFraction(btScalar(1));
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, colWorld);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btRigidBody* body : ordered_) {
+            if (!body->isStaticOrKinematicObject()) {
+                body->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+                body->setCompanionId(-1);
+                ++index;
+            } else {
+                body->setIslandTag(-1);
+                body->setCompanionId(-2);
+            }
+        }
+    }
+
+private:
+    // The movers in the world's own order (its list is reordered when a body leaves).
+    void Order() {
+        ordered_.assign(&movers_[0], &movers_[0] + movers_.size());
+        std::sort(ordered_.begin(), ordered_.end(),
+                  [](const btRigidBody* a, const btRigidBody* b) { return a->getWorldArrayIndex() < b->getWorldArrayIndex(); });
+    }
+
+    const btAlignedObjectArray<btRigidBody*>& movers_;
+    std::vector<btRigidBody*> ordered_;
+};
+
+class Dynamics final : public btDiscreteDynamicsWorld {
+public:
+    Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+             btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), islands_(m_nonStaticRigidBodies) {
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+        // Two static bodies never make a pair: neither moves, and neither is told of the other.
+        getPairCache()->setOverlapFilterCallback(&filter_);
+    }
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+        }
+    }
+
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+        }
+    }
+
+private:
+    struct NoStaticPairs final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+                return false;
+            }
+            return !(static_cast<const btCollisionObject*>(a->m_clientObject)->isStaticObject() &&
+                     static_cast<const btCollisionObject*>(b->m_clientObject)->isStaticObject());
+        }
+    };
+    Islands islands_;
+    NoStaticPairs filter_;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -158,7 +249,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    Dynamics world{&dispatcher, &broadphase, &solver, &configuration};
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;
     std::uint64_t stamp = 0;
 
@@ -176,6 +267,9 @@ struct PhysicsWorld::Impl {
         std::vector<PointJoint*> joints;
         std::vector<PhysicsAttachment*> attachments;
         bool gone = false;
+        // Its transform moved while the checks were stale (they take it from here when made).
+        bool moved = false;
+        bool queued = false;  // in movedStatics
         std::uint32_t check = 0;  // where its colliders' checks start, while it has colliders
     };
     std::vector<std::unique_ptr<Tracked>> tracked;  // in the order they were first seen
@@ -223,9 +317,19 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Check> checks;
     bool checksStale = true;
+    // A step compares every collider only when the checks were made again or some collider was
+    // written since the last step (colliderFieldWrites); otherwise it looks at the objects with a
+    // Rigidbody (MOVERS: where their first checks start) and the static ones whose transforms
+    // moved (MOVEDSTATICS, likewise), so that a static collider nobody touched costs nothing.
+    std::vector<std::uint32_t> movers, movedStatics, groups;
+    std::uint64_t writesSeen = ~std::uint64_t{0};
     std::unordered_map<std::uint64_t, Tracked*> trackedBy;  // by object key
     bool anyGone = false;
     std::size_t withJoints = 0, withAttachments = 0;
+    // The tracked objects with joints, and those with attachments, in the order of TRACKED: the
+    // step walks these, not every object it keeps. Made again when one gains or loses either.
+    std::vector<Tracked*> jointed, attached;
+    bool partsStale = false;
     World* following = nullptr;  // the world whose changes are taken in
     std::vector<Body*> moving;   // this step's kinematic and dynamic bodies
     std::vector<std::pair<const Rigidbody*, Body*>> driven;
@@ -276,24 +380,24 @@ struct PhysicsWorld::Impl {
         switch (kind) {
         case 0: {
             const auto& box = static_cast<const BoxCollider&>(c);
-            key.center = box.center;
-            key.size = box.size;
+            key.center = box.center.Value();
+            key.size = box.size.Value();
             break;
         }
         case 1: {
             const auto& sphere = static_cast<const SphereCollider&>(c);
-            key.center = sphere.center;
-            key.size = {sphere.radius, 0, 0};
+            key.center = sphere.center.Value();
+            key.size = {sphere.radius.Value(), 0, 0};
             break;
         }
         case 2: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            key.center = capsule.center;
-            key.size = {capsule.radius, capsule.height, float(std::clamp(capsule.direction, 0, 2))};
+            key.center = capsule.center.Value();
+            key.size = {capsule.radius.Value(), capsule.height.Value(), float(std::clamp(capsule.direction.Value(), 0, 2))};
             break;
         }
         case 3:
-            key.mesh = static_cast<const MeshCollider&>(c).mesh.Id();
+            key.mesh = static_cast<const MeshCollider&>(c).mesh.Value().Id();
             break;
         default:
             break;
@@ -311,19 +415,19 @@ struct PhysicsWorld::Impl {
         switch (kind) {
         case 0: {
             const auto& box = static_cast<const BoxCollider&>(c);
-            return key.center == box.center && key.size == box.size;
+            return key.center == box.center.Value() && key.size == box.size.Value();
         }
         case 1: {
             const auto& sphere = static_cast<const SphereCollider&>(c);
-            return key.center == sphere.center && key.size == Vec3(sphere.radius, 0, 0);
+            return key.center == sphere.center.Value() && key.size == Vec3(sphere.radius.Value(), 0, 0);
         }
         case 2: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            return key.center == capsule.center &&
-                   key.size == Vec3(capsule.radius, capsule.height, float(std::clamp(capsule.direction, 0, 2)));
+            return key.center == capsule.center.Value() &&
+                   key.size == Vec3(capsule.radius.Value(), capsule.height.Value(), float(std::clamp(capsule.direction.Value(), 0, 2)));
         }
         case 3:
-            return key.mesh == static_cast<const MeshCollider&>(c).mesh.Id();
+            return key.mesh == static_cast<const MeshCollider&>(c).mesh.Value().Id();
         default:
             return true;
         }
@@ -351,7 +455,7 @@ struct PhysicsWorld::Impl {
             return true;
         }
         case 3: {
-            const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh.Get();
+            const Mesh* mesh = static_cast<const MeshCollider&>(c).mesh.Value().Get();
             if (!mesh || mesh->indices.size() < 3 || mesh->positions.empty()) return false;
             for (std::uint32_t i : mesh->indices) {
                 if (i >= mesh->positions.size()) return false;
@@ -426,7 +530,8 @@ struct PhysicsWorld::Impl {
         if (!key.gravity) b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         world.addRigidBody(b->body.get(), int(1u << key.layer), int(collides[std::size_t(key.layer)]));
         if (key.motion == Motion::Kinematic) b->body->forceActivationState(DISABLE_DEACTIVATION);
-        if (key.motion == Motion::Static) wokenStatics.push_back(b->body.get());
+        // Bullet puts a static body to sleep as it is added: wake it for its first step.
+        if (key.motion == Motion::Static) WakeStatic(*b->body);
         if (!key.gravity) b->body->setGravity(btVector3(0, 0, 0));
         if (rb && key.motion == Motion::Dynamic) b->body->setLinearVelocity(ToBt(rb->velocity_));
         Transform& t = b->object->GetTransform();
@@ -462,6 +567,7 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; i < t.colliders.size(); ++i) RemoveBody(t, i);
         withJoints -= !t.joints.empty();
         withAttachments -= !t.attachments.empty();
+        partsStale = partsStale || !t.joints.empty() || !t.attachments.empty();
         t.gone = true;
         trackedBy.erase(t.key);
         anyGone = true;
@@ -469,7 +575,6 @@ struct PhysicsWorld::Impl {
 
     // Takes OBJECT's physics components in afresh: bodies of colliders it no longer has go.
     void Track(GameObject& object) {
-        checksStale = true;
         const std::uint64_t key = KeyOf(object.Id());
         std::vector<Collider*> colliders = object.GetComponents<Collider>();
         Rigidbody* rb = object.GetComponent<Rigidbody>();
@@ -481,6 +586,13 @@ struct PhysicsWorld::Impl {
             if (t) Untrack(*t);
             return;
         }
+        // An object already on the checks that keeps as many colliders, and stays with or without
+        // a Rigidbody, has its checks made again where they are (a pooled car placed or taken off);
+        // anything else makes the whole list again. Objects the world notes without physics parts
+        // (a widget shown) change nothing here.
+        const bool hadChecks = t && !checksStale && !t->colliders.empty();
+        const std::size_t hadColliders = t ? t->colliders.size() : 0;
+        const bool wasMover = t && t->rigidbody;
         std::vector<std::uint64_t> keys;
         std::vector<Body*> bodyOf(colliders.size(), nullptr);
         for (std::size_t i = 0; i < colliders.size(); ++i) keys.push_back(KeyOf(colliders[i]->Id()));
@@ -495,6 +607,7 @@ struct PhysicsWorld::Impl {
             }
             withJoints -= !t->joints.empty();
             withAttachments -= !t->attachments.empty();
+            partsStale = partsStale || !t->joints.empty() || !t->attachments.empty();
         } else {
             tracked.push_back(std::make_unique<Tracked>());
             t = tracked.back().get();
@@ -512,6 +625,36 @@ struct PhysicsWorld::Impl {
         t->attachments = std::move(attachments);
         withJoints += !t->joints.empty();
         withAttachments += !t->attachments.empty();
+        partsStale = partsStale || !t->joints.empty() || !t->attachments.empty();
+        if (hadChecks && t->colliders.size() == hadColliders && (t->rigidbody != nullptr) == wasMover) {
+            for (std::size_t i = 0; i < t->colliders.size(); ++i) {
+                checks[t->check + i] = Check{};  // compared afresh, as moved
+                Fill(checks[t->check + i], *t, i);
+            }
+            if (!t->rigidbody && !t->queued) {
+                t->queued = true;
+                movedStatics.push_back(t->check);
+            }
+        } else {
+            checksStale = true;
+        }
+    }
+
+    // The check of T's collider I, but for whether it moved.
+    static void Fill(Check& c, Tracked& t, std::size_t i) {
+        c.tracked = &t;
+        c.collider = t.colliders[i];
+        c.rigidbody = t.rigidbody;
+        c.body = t.bodyOf[i];
+        c.colliders = i == 0 ? std::uint32_t(t.colliders.size()) : 0;
+        c.kind = std::int8_t(t.kinds[i]);
+        c.active = t.object->ActiveInHierarchy();
+        c.layer = std::uint8_t(t.object->Layer());
+        if (c.body) {
+            c.Mirror(c.body->key);
+            c.driver = c.body->rigidbody;
+            c.objectHasRigidbody = c.body->objectHasRigidbody;
+        }
     }
 
     // The objects that changed since the last step (every object, the first time).
@@ -535,6 +678,15 @@ struct PhysicsWorld::Impl {
             std::erase_if(tracked, [](const auto& t) { return t->gone; });
             anyGone = false;
         }
+        if (partsStale) {
+            jointed.clear();
+            attached.clear();
+            for (const auto& t : tracked) {
+                if (!t->joints.empty()) jointed.push_back(t.get());
+                if (!t->attachments.empty()) attached.push_back(t.get());
+            }
+            partsStale = false;
+        }
     }
 
     // Bodies whose transforms moved since they were last put in place; nothing else is looked at.
@@ -542,8 +694,16 @@ struct PhysicsWorld::Impl {
         for (Transform* t : w.TakeMoved()) {
             const auto found = trackedBy.find(KeyOf(t->GetGameObject().Id()));
             if (found == trackedBy.end()) continue;
-            if (!checksStale && !found->second->colliders.empty()) {
-                for (std::size_t i = 0; i < found->second->colliders.size(); ++i) checks[found->second->check + i].moved = true;
+            Tracked& tracked = *found->second;
+            if (checksStale) {
+                tracked.moved = true;
+            } else if (!tracked.colliders.empty()) {
+                Check* const of = &checks[tracked.check];
+                if (!tracked.rigidbody && !tracked.queued) {
+                    tracked.queued = true;
+                    movedStatics.push_back(tracked.check);
+                }
+                for (std::size_t i = 0; i < tracked.colliders.size(); ++i) of[i].moved = true;
             }
             for (Body* b : found->second->bodyOf) {
                 if (b) FollowTransform(*b);
@@ -553,25 +713,20 @@ struct PhysicsWorld::Impl {
 
     void Recheck() {
         checks.clear();
+        movers.clear();
+        movedStatics.clear();
         for (const auto& entry : tracked) {
             Tracked& t = *entry;
             t.check = std::uint32_t(checks.size());
+            if (t.rigidbody && !t.colliders.empty()) movers.push_back(t.check);
             for (std::size_t i = 0; i < t.colliders.size(); ++i) {
                 Check& c = checks.emplace_back();
-                c.tracked = &t;
-                c.collider = t.colliders[i];
-                c.rigidbody = t.rigidbody;
-                c.body = t.bodyOf[i];
-                c.colliders = i == 0 ? std::uint32_t(t.colliders.size()) : 0;
-                c.kind = std::int8_t(t.kinds[i]);
-                c.active = t.object->ActiveInHierarchy();
-                c.layer = std::uint8_t(t.object->Layer());
-                if (c.body) {
-                    c.Mirror(c.body->key);
-                    c.driver = c.body->rigidbody;
-                    c.objectHasRigidbody = c.body->objectHasRigidbody;
-                }
+                Fill(c, t, i);
+                // A body made before compares as it is unless its transform moved since.
+                c.moved = !c.body || t.moved;
             }
+            t.moved = false;
+            t.queued = false;
         }
         checksStale = false;
     }
@@ -579,83 +734,103 @@ struct PhysicsWorld::Impl {
     void Sync(World& w) {
         ++stamp;
         TakeChanges(w);
+        const bool all = checksStale || writesSeen != colliderFieldWrites;
+        writesSeen = colliderFieldWrites;
         if (checksStale) Recheck();
         FollowMoved(w);
         moving.clear();
         driven.clear();
-        // Objects without colliders have nothing here to keep in step: no checks. The colliders'
-        // fields are all the walk must read elsewhere, and the rest of a step has usually pushed
-        // them out of the cache: they are fetched several checks ahead, so that the walk waits
-        // for many at once rather than for each in turn.
-        constexpr std::size_t kAhead = 8;
-        for (std::size_t k = 0; k < std::min(kAhead, checks.size()); ++k) __builtin_prefetch(checks[k].collider);
-        for (std::size_t k = 0; k < checks.size();) {
-            for (std::size_t a = k + kAhead; a < std::min(k + kAhead + checks[k].colliders, checks.size()); ++a) {
-                __builtin_prefetch(checks[a].collider);
-            }
-            const std::size_t count = checks[k].colliders;
-            Check* const of = &checks[k];
-            k += count;
-            Tracked& t = *of->tracked;
-            if (!of->active) {
-                for (std::size_t i = 0; i < count; ++i) {
-                    if (of[i].body) RemoveBody(t, i);
-                    of[i].body = nullptr;
+        if (all) {
+            // Objects without colliders have nothing here to keep in step: no checks. The
+            // colliders' fields are all the walk must read elsewhere, and the rest of a step has
+            // usually pushed them out of the cache: they are fetched several checks ahead, so
+            // that the walk waits for many at once rather than for each in turn.
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t k = 0; k < std::min(kAhead, checks.size()); ++k) __builtin_prefetch(checks[k].collider);
+            for (std::size_t k = 0; k < checks.size();) {
+                for (std::size_t a = k + kAhead; a < std::min(k + kAhead + checks[k].colliders, checks.size()); ++a) {
+                    __builtin_prefetch(checks[a].collider);
                 }
+                Check* const of = &checks[k];
+                k += of->colliders;
+                SyncObject(of);
+            }
+        } else {
+            // In the order of the checks, as the whole walk would meet them: bodies are made,
+            // and the step's lists filled, in the same order either way.
+            groups.assign(movers.begin(), movers.end());
+            if (!movedStatics.empty()) {
+                groups.insert(groups.end(), movedStatics.begin(), movedStatics.end());
+                std::sort(groups.begin(), groups.end());
+            }
+            for (const std::uint32_t k : groups) SyncObject(&checks[k]);
+        }
+        for (const std::uint32_t k : movedStatics) checks[k].tracked->queued = false;
+        movedStatics.clear();
+    }
+
+    // OF: the first of an object's checks.
+    void SyncObject(Check* const of) {
+        const std::size_t count = of->colliders;
+        Tracked& t = *of->tracked;
+        if (!of->active) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (of[i].body) RemoveBody(t, i);
+                of[i].body = nullptr;
+            }
+            return;
+        }
+        Rigidbody* rb = of->rigidbody;
+        Collider* driving = rb ? Driven(t.colliders) : nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            Check& check = of[i];
+            Collider* c = check.collider;
+            if (!c->enabled) {
+                if (check.body) RemoveBody(t, i);
+                check.body = nullptr;
                 continue;
             }
-            Rigidbody* rb = of->rigidbody;
-            Collider* driving = rb ? Driven(t.colliders) : nullptr;
-            for (std::size_t i = 0; i < count; ++i) {
-                Check& check = of[i];
-                Collider* c = check.collider;
-                if (!c->enabled) {
-                    if (check.body) RemoveBody(t, i);
-                    check.body = nullptr;
-                    continue;
+            Motion motion = Motion::Static;
+            Rigidbody* driver = nullptr;
+            if (rb) {
+                motion = Motion::Kinematic;
+                if (c == driving) {
+                    driver = rb;
+                    if (!rb->isKinematic && check.kind != 3) motion = Motion::Dynamic;
                 }
-                Motion motion = Motion::Static;
-                Rigidbody* driver = nullptr;
-                if (rb) {
-                    motion = Motion::Kinematic;
-                    if (c == driving) {
-                        driver = rb;
-                        if (!rb->isKinematic && check.kind != 3) motion = Motion::Dynamic;
-                    }
-                }
-                Body* body = check.body;
-                const bool kept = body && !check.moved && Unchanged(*c, check.kind, check.layer, motion, driver, check);
-                if (!kept) {
-                    const ShapeKey key = KeyFor(*c, check.kind, c->GetGameObject().GetTransform().LossyScale(),
-                                                check.layer, motion, driver);
-                    if (body && !(body->key == key)) {
-                        RemoveBody(t, i);
-                        body = nullptr;
-                        check.body = nullptr;
-                    }
-                    if (!body) {
-                        std::unique_ptr<Body> made = Make(*c, key, driver, rb != nullptr);
-                        if (!made) continue;
-                        body = made.get();
-                        t.bodyOf[i] = body;
-                        bodies[t.colliderKeys[i]] = std::move(made);
-                        check.body = body;
-                        check.Mirror(key);
-                        check.driver = driver;
-                        check.objectHasRigidbody = rb != nullptr;
-                    }
-                }
-                check.moved = false;
-                if (check.driver != driver) {
-                    body->rigidbody = check.driver = driver;
-                }
-                if (check.objectHasRigidbody != (rb != nullptr)) {
-                    body->objectHasRigidbody = check.objectHasRigidbody = rb != nullptr;
-                }
-                if (motion != Motion::Static) moving.push_back(body);
-                if (driver) driven.emplace_back(driver, body);
-                if (driver && motion == Motion::Dynamic) Drive(*body, *driver);
             }
+            Body* body = check.body;
+            const bool kept = body && !check.moved && Unchanged(*c, check.kind, check.layer, motion, driver, check);
+            if (!kept) {
+                const ShapeKey key = KeyFor(*c, check.kind, c->GetGameObject().GetTransform().LossyScale(),
+                                            check.layer, motion, driver);
+                if (body && !(body->key == key)) {
+                    RemoveBody(t, i);
+                    body = nullptr;
+                    check.body = nullptr;
+                }
+                if (!body) {
+                    std::unique_ptr<Body> made = Make(*c, key, driver, rb != nullptr);
+                    if (!made) continue;
+                    body = made.get();
+                    t.bodyOf[i] = body;
+                    bodies[t.colliderKeys[i]] = std::move(made);
+                    check.body = body;
+                    check.Mirror(key);
+                    check.driver = driver;
+                    check.objectHasRigidbody = rb != nullptr;
+                }
+            }
+            check.moved = false;
+            if (check.driver != driver) {
+                body->rigidbody = check.driver = driver;
+            }
+            if (check.objectHasRigidbody != (rb != nullptr)) {
+                body->objectHasRigidbody = check.objectHasRigidbody = rb != nullptr;
+            }
+            if (motion != Motion::Static) moving.push_back(body);
+            if (driver) driven.emplace_back(driver, body);
+            if (driver && motion == Motion::Dynamic) Drive(*body, *driver);
         }
     }
 
@@ -870,8 +1045,8 @@ struct PhysicsWorld::Impl {
             return;
         }
         std::unordered_map<const Rigidbody*, Body*> drivenBy(driven.begin(), driven.end());
-        for (const auto& entry : tracked) {
-          if (entry->joints.empty() || !entry->object->ActiveInHierarchy()) continue;
+        for (Tracked* entry : jointed) {
+          if (!entry->object->ActiveInHierarchy()) continue;
           for (PointJoint* joint : entry->joints) {
             if (!joint->enabled) continue;
             const auto own = drivenBy.find(entry->rigidbody);
@@ -907,8 +1082,8 @@ struct PhysicsWorld::Impl {
         // step, so the list walked here is a copy.
         std::vector<std::pair<PhysicsAttachment*, Body*>>& calls = attachmentScratch;
         calls.clear();
-        for (const auto& entry : tracked) {
-            if (entry->attachments.empty() || !entry->object->ActiveInHierarchy()) continue;
+        for (Tracked* entry : attached) {
+            if (!entry->object->ActiveInHierarchy()) continue;
             Body* dynamic = nullptr;
             for (Body* b : entry->bodyOf) {
                 if (b && b->rigidbody && b->key.motion == Motion::Dynamic) dynamic = b;
@@ -918,7 +1093,7 @@ struct PhysicsWorld::Impl {
         for (const auto& [a, dynamic] : calls) {
             if (!a->Runs()) continue;
             BulletStep step;
-            step.dynamicsWorld = &world;
+            step.dynamicsWorld = static_cast<btDiscreteDynamicsWorld*>(&world);
             step.seconds = seconds;
             if (dynamic) {
                 step.body = dynamic->body.get();

@@ -86,8 +86,8 @@ const std::vector<TrafficVehicle*>& TrafficVehicle::Running() { return Registry(
 
 void TrafficVehicle::Awake() {
     if (const auto* box = GetGameObject().GetComponent<BoxCollider>()) {
-        halfLength_ = box->size.z * 0.5f;
-        halfWidth_ = box->size.x * 0.5f;
+        halfLength_ = box->size.Value().z * 0.5f;
+        halfWidth_ = box->size.Value().x * 0.5f;
     }
 }
 

@@ -126,6 +126,51 @@ TEST_F(PhysicsTest, AZoneMovedOntoASleepingCarMeetsIt) {
     EXPECT_EQ(bay.stays, 49);
 }
 
+// Bullet puts a static body to sleep as it is added; a zone that comes into being over a car
+// already asleep is awake for its first step all the same, so it meets the car.
+TEST_F(PhysicsTest, AZoneThatAppearsOverASleepingCarMeetsIt) {
+    struct Appearance {
+        const char* name;
+        std::function<void(GameObject& zone)> before;  // done when the zone is made, early
+        std::function<void(GameObject& zone)> appear;  // done once the car sleeps
+    };
+    const std::vector<Appearance> cases = {
+        {"made", nullptr, nullptr},
+        {"activated", [](GameObject& z) { z.SetActive(false); }, [](GameObject& z) { z.SetActive(true); }},
+        {"enabled", [](GameObject& z) { z.GetComponent<Collider>()->enabled = false; },
+         [](GameObject& z) { z.GetComponent<Collider>()->enabled = true; }},
+    };
+    for (const Appearance& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine freshEngine(test::kPhysicsOnly);
+        World& fresh = freshEngine.GetWorld();
+        fresh.Time().SetFixedDelta(0.02);
+        GameObject& ground = fresh.CreateObject("ground");
+        ground.AddComponent<BoxCollider>().size = {100, 1, 100};
+        GameObject& car = fresh.CreateObject("car");
+        car.GetTransform().SetPosition({0, 1.2f, 0});
+        car.AddComponent<BoxCollider>();
+        car.AddComponent<Rigidbody>();
+        auto makeZone = [&]() -> GameObject& {
+            GameObject& zone = fresh.CreateObject("zone");
+            zone.GetTransform().SetPosition({0, 2, 0});
+            BoxCollider& box = zone.AddComponent<BoxCollider>();
+            box.size = {4, 4, 4};
+            box.isTrigger = true;
+            Recorder(zone);
+            return zone;
+        };
+        GameObject* zone = c.before ? &makeZone() : nullptr;
+        if (c.before) c.before(*zone);
+        for (int i = 0; i < 300; ++i) fresh.RunFrame(0.02);  // long enough for Bullet to put the car to sleep
+        if (c.appear) c.appear(*zone);
+        else zone = &makeZone();
+        for (int i = 0; i < 50; ++i) fresh.RunFrame(0.02);
+        EXPECT_EQ(Recorder(*zone).enters, 1);
+        EXPECT_EQ(Recorder(*zone).stays, 49);
+    }
+}
+
 // A car parked in a bay falls asleep in Bullet after a while; it is still inside the zone.
 TEST_F(PhysicsTest, ADynamicBodyAtRestInAZoneStaysInIt) {
     Box("ground", {0, 0, 0}, {100, 1, 100});
@@ -716,6 +761,14 @@ const BookkeepingCase kBookkeeping[] = {
          w.GetComponent<Collider>()->enabled = true;
      },
      true},
+    // As a scenario script writes it: through the field's address, not the collider's own field.
+    {"DisabledThroughItsSchema",
+     [](GameObject& w, GameObject&, PhysicsTestMeddler&) {
+         const TypeInfo* type = TypeRegistry::Find("BoxCollider");
+         void* self = type->self(w.GetComponent<BoxCollider>());
+         *static_cast<bool*>(type->record.FindField("enabled")->address(self)) = false;
+     },
+     false},
     {"Deactivated", [](GameObject& w, GameObject&, PhysicsTestMeddler&) { w.SetActive(false); }, false},
     {"UnderAnInactiveParent", [](GameObject& w, GameObject& s, PhysicsTestMeddler&) { w.GetTransform().SetParent(&s.GetTransform()); }, false},
     {"UnderAnInactiveParentAndBack",
