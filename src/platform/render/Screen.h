@@ -12,8 +12,8 @@
 //  - quality is 1, 3 or 6, taken from the stored "Quality" (anything else reads 6); what each
 //    level costs the renderer is its QualitySettings: the share of the window's pixels the scene
 //    is drawn at (the UI always gets them all), how far the view reaches (the fog ends there and
-//    nothing beyond it is drawn), fog, how many particles are drawn, and how small far scenery
-//    may look before it is left out;
+//    nothing beyond it is drawn), fog, how many particles are drawn, how small far scenery
+//    may look before it is left out, and the sun's shadow;
 //  - the letterbox keeps the reference's aspect: the reference is scaled as large as it fits and
 //    centred, with bars on the two sides that are left over. UI drawing and pointer input go
 //    through the same mapping, so a click lands on what was drawn under it.
@@ -40,12 +40,18 @@ struct QualitySettings {
     float detailPixels = 0;
     // Metres beyond which still scenery is drawn with the far forms of its round shapes; 0: never.
     float farFormDistance = 100;
+    // The sun's shadow map: texels a side (0: no shadows) over a square of twice this many metres
+    // round the eye; beyond it the shadows fade out.
+    int shadowResolution = 2048;
+    float shadowReach = 70;
+    bool softShadows = true;  // four lookups a pixel for a wider soft edge, where one would do
 };
 
-// 6 (high) draws everything at full size, round scenery in its far forms beyond 100 m; 3 (medium)
-// three quarters of the pixels each way, 450 m of view, far forms beyond 50 m and no scenery under
-// 2 pixels of radius; 1 (low) half the pixels each way, 300 m, no fog, every other particle, far
-// forms beyond 30 m and no scenery under 3 pixels.
+// 6 (high) draws everything at full size, round shapes in their far forms beyond 100 m, the
+// shadow at 2048 texels over 70 m with soft edges; 3 (medium) three quarters of the pixels each
+// way, 400 m of view, far forms beyond 50 m, nothing under 2 pixels of radius, the shadow at 1024
+// texels over 50 m; 1 (low) three quarters of the pixels too, 300 m, no fog, no shadows, every
+// other particle, far forms beyond 30 m and nothing under 3 pixels.
 QualitySettings SettingsForQuality(int level);
 
 struct Screen {

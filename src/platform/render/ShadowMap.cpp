@@ -1,0 +1,157 @@
+#include "platform/render/ShadowMap.h"
+
+#include "platform/render/Shader.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Depth only: the position is all a caster needs, so the vertex stage fetches nothing else.
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// Texels shared by each still-map step: the box moves this many texels at once, so most frames of
+// a moving view reuse the map while the eye keeps at least seven eighths of the reach round it.
+constexpr float kStepShare = 1.0f / 8.0f;
+
+}  // namespace
+
+ShadowFit FitShadow(const Vec3& eye, const Vec3& lightDirection, float reach, int resolution, float casterHeight) {
+    ShadowFit fit;
+    const Vec3 forward = glm::normalize(lightDirection);
+    const Vec3 up = std::abs(forward.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Vec3 right = glm::normalize(glm::cross(forward, up));
+    const Vec3 upward = glm::cross(right, forward);
+    fit.texelMetres = 2.0f * reach / float(std::max(resolution, 1));
+    fit.stepMetres = fit.texelMetres * std::max(1.0f, std::round(float(resolution) * kStepShare));
+    const auto snap = [&](float v) { return std::round(v / fit.stepMetres) * fit.stepMetres; };
+    fit.centre = right * snap(glm::dot(eye, right)) + upward * snap(glm::dot(eye, upward)) +
+                 forward * snap(glm::dot(eye, forward));
+    const Vec3 from = fit.centre - forward * (reach + casterHeight);
+    const Mat4 view = glm::lookAt(from, fit.centre, upward);
+    const Mat4 projection = glm::ortho(-reach, reach, -reach, reach, 0.0f, 2.0f * reach + casterHeight);
+    fit.lightViewProjection = projection * view;
+    return fit;
+}
+
+bool SameShadowBox(const ShadowFit& a, const ShadowFit& b) {
+    return a.lightViewProjection == b.lightViewProjection;
+}
+
+std::unique_ptr<ShadowMap> ShadowMap::Create(std::string& error) {
+    std::unique_ptr<ShadowMap> map(new ShadowMap());
+    map->depth_ = Shader::Build("shadow depth", kDepthVertex, kDepthFragment, error);
+    if (!map->depth_) return nullptr;
+    glGenFramebuffers(1, &map->framebuffer_);
+    glGenTextures(1, &map->still_);
+    glGenTextures(1, &map->moving_);
+    if (!map->Resize(1024)) {
+        error = "shadow map: the driver refuses a depth-only target";
+        return nullptr;
+    }
+    return map;
+}
+
+ShadowMap::~ShadowMap() {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &still_);
+    glDeleteTextures(1, &moving_);
+}
+
+bool ShadowMap::Resize(int resolution) {
+    if (resolution == resolution_) return true;
+    resolution_ = resolution;
+    stillValid = false;
+    for (const GLuint texture : {still_, moving_}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        // Sixteen bits: the box is a few hundred metres deep, so a step is a few millimetres, and
+        // half the bytes of a 24-bit map to clear and read.
+        const int side = texture == still_ ? resolution : MovingResolution(resolution);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        // Linear comparison: each lookup is already a 2x2 percentage of the texels that are lit.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Off the map is lit: the moving map covers only the middle of the box.
+        const float lit[4] = {1, 1, 1, 1};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, lit);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, still_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
+void ShadowMap::Begin(unsigned texture, const Mat4& lightViewProjection, int resolution) {
+    Resize(resolution);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const int side = texture == still_ ? resolution_ : MovingResolution(resolution_);
+    glViewport(0, 0, side, side);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Pushed a little away from the light by the slope, so lit faces do not shadow themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_->Use();
+    depth_->Set("uLightViewProjection", lightViewProjection);
+    depth_->Set("uModel", Mat4(1.0f));
+}
+
+void ShadowMap::BeginStill(const ShadowFit& fit, int resolution) {
+    Begin(still_, fit.lightViewProjection, resolution);
+    stillFit = fit;
+    stillValid = true;
+}
+
+void ShadowMap::BeginMoving(const ShadowFit& fit, int resolution) {
+    Begin(moving_, MovingViewProjection(fit), resolution);
+}
+
+int MovingResolution(int resolution) { return std::max(resolution / 2, 1); }
+
+Mat4 MovingViewProjection(const ShadowFit& fit) {
+    // The box's middle half each way, about its centre (the clip-space origin).
+    return glm::scale(Mat4(1.0f), Vec3(2.0f, 2.0f, 1.0f)) * fit.lightViewProjection;
+}
+
+void ShadowMap::End() {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ShadowMap::Bind(int unit) const {
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, still_);
+    glBindSampler(GLuint(unit), 0);
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit + 1));
+    glBindTexture(GL_TEXTURE_2D, moving_);
+    glBindSampler(GLuint(unit + 1), 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace engine

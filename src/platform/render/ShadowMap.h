@@ -1,0 +1,85 @@
+#pragma once
+// The sun's shadow: depth seen from the first running Light over a square round the eye, kept as
+// two maps of one box, and the fit of that box (pure, so a test can run it without a window).
+//
+// Rules it keeps:
+//  - the box is a square of twice the quality's shadow reach across, seen along the light, centred
+//    on the eye snapped to steps of the light's plane (whole texels), so a still or slow eye keeps
+//    the box bit for bit and shadow edges do not crawl as the view moves;
+//  - the still map holds the still scenery (a StaticBatch's merged cells) and is drawn again only
+//    when the box, the light, the resolution or the merged scenery changed: software GL pays for
+//    every caster's vertices, and the town's are most of them;
+//  - the moving map holds everything else (vehicles, people, moving props) and is drawn each frame,
+//    over the middle half of the box each way at the same texel size (a quarter of the texels to
+//    clear and fill, and the casters far from the eye left out); the mesh shader takes the nearer
+//    of the two, and off the moving map is lit;
+//  - transparent objects cast no shadow.
+#include "platform/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Shader;
+
+// Where the shadow box lies in a frame.
+struct ShadowFit {
+    Mat4 lightViewProjection{1.0f};  // world to the box's clip space (-1..1 on every axis)
+    Vec3 centre{0, 0, 0};            // the snapped centre, in world space
+    float texelMetres = 0;           // one texel of the map across, in world metres
+    float stepMetres = 0;            // how far the eye moves in the light's plane before the box does
+};
+
+// The box for a view from EYE with the light travelling along LIGHTDIRECTION (normalised): REACH
+// metres round the eye, at RESOLUTION texels a side. Casters up to CASTERHEIGHT metres towards
+// the light beyond the square still cast into it.
+ShadowFit FitShadow(const Vec3& eye, const Vec3& lightDirection, float reach, int resolution, float casterHeight = 80);
+
+// Whether two fits are the same box: the still map drawn for one serves the other.
+bool SameShadowBox(const ShadowFit& a, const ShadowFit& b);
+
+// The moving map's side for a still map of RESOLUTION texels, and its box's world to clip space:
+// the middle half of FIT's box each way, so that its texture coordinates are the still map's
+// times 2 less 0.5.
+int MovingResolution(int resolution);
+Mat4 MovingViewProjection(const ShadowFit& fit);
+
+// The GL side: the two depth maps and the program that draws casters into them. Needs the GL
+// context it was made in to be current.
+class ShadowMap {
+public:
+    // Null with ERROR when the depth program does not build or the driver refuses a depth target.
+    static std::unique_ptr<ShadowMap> Create(std::string& error);
+    ~ShadowMap();
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+
+    // Binds the still or the moving map as the target for a still map of RESOLUTION texels a side
+    // (remade when it changes), clears it and makes the depth program current with its box; casters
+    // are then drawn with DepthProgram's "uModel". End goes back to the window's framebuffer.
+    void BeginStill(const ShadowFit& fit, int resolution);
+    void BeginMoving(const ShadowFit& fit, int resolution);
+    void End();
+    const Shader& DepthProgram() const { return *depth_; }
+
+    // Binds the still map to texture unit UNIT and the moving one to UNIT + 1, for comparison.
+    void Bind(int unit) const;
+
+    // The fit the still map holds, and the signature of the scenery drawn into it.
+    bool stillValid = false;
+    ShadowFit stillFit;
+    std::uint64_t stillSignature = 0;
+
+private:
+    ShadowMap() = default;
+    void Begin(unsigned texture, const Mat4& lightViewProjection, int resolution);
+    bool Resize(int resolution);
+
+    std::unique_ptr<Shader> depth_;
+    unsigned framebuffer_ = 0, still_ = 0, moving_ = 0;
+    int resolution_ = 0;
+};
+
+}  // namespace engine
