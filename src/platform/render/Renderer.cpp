@@ -49,10 +49,9 @@ bool SameUi(const std::vector<UiDrawItem>& a, const std::vector<UiDrawItem>& b) 
 }
 
 // Software GL runs the vertex stage, clipping and triangle set-up on the calling thread, and what
-// it costs there grows with each vertex's outputs; the fragments are shaded on all the others. So
-// a vertex hands on its normal (and its texture coordinates where there is a texture) and nothing
-// more: the fragment finds its world position again from its window position and depth, and the
-// shadow maps' coordinates from that.
+// it costs there grows with each vertex's outputs: the shadow map's coordinates are found by the
+// fragment from its world position rather than handed on, and the two texture coordinates share
+// one output.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -60,6 +59,7 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+out vec3 vWorld;
 out vec3 vNormal;
 #ifdef TEXTURED
 uniform vec4 uTextureTransform;  // scale xy, offset zw
@@ -67,6 +67,7 @@ out vec4 vUv;  // the texture's in xy, the paint surface's (the mesh's own) in z
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
 #ifdef TEXTURED
     vUv = vec4(aUv * uTextureTransform.xy + uTextureTransform.zw, aUv);
@@ -84,10 +85,9 @@ void main() {
 // an ambient lit as a hemisphere from the sky's colours (the dome above, the ground's bounce
 // below), a faint rim in the sky's colour, and distance fog.
 const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uColor;
-uniform mat4 uInverseViewProjection;
-uniform vec2 uPixelToNdc;  // 2 / the scene's size in pixels
 #ifdef TEXTURED
 in vec4 vUv;
 uniform sampler2D uTexture;
@@ -97,11 +97,10 @@ uniform float uPaintInvert;  // 0, or 1 for the inverted coverage
 uniform vec4 uPaintHighlight;  // mixed over the covered layer by its alpha
 #endif
 #ifdef SHADOWED
-uniform sampler2DShadow uShadowStill;   // the still scenery (unit 2)
-uniform sampler2DShadow uShadowMoving;  // everything else (unit 3)
+uniform sampler2DShadow uShadow;  // the still scenery and everything else over it (unit 2)
 uniform mat4 uShadowMatrix;   // world to the maps' texture space (0..1 on every axis)
 uniform float uShadowOffset;  // metres along the normal, so a lit face does not shadow itself
-uniform float uShadowTexel;   // a texel of the still map, in its texture space
+uniform float uShadowTexel;   // a texel of the map, in its texture space
 #endif
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
@@ -114,21 +113,20 @@ uniform vec2 uFog;  // start and end distance; no fog when end is not beyond sta
 out vec4 fragColor;
 #ifdef SHADOWED
 // The share of the sun that reaches WORLD. Each lookup compares four texels and blends them, a
-// soft edge a texel wide; SOFT takes four of them a texel apart, an edge three texels wide. The moving map
-// (the middle half of the box) takes one. Towards the edge of the box the shadow fades out rather
-// than stopping at a line. Software GL runs both sides of a branch, so there is none.
+// soft edge a texel wide; SOFT takes four of them a texel apart, an edge three texels wide.
+// Towards the edge of the box the shadow fades out rather than stopping at a line. Software GL
+// runs both sides of a branch, so there is none.
 float Sunlit(vec3 world, vec3 n) {
     vec3 at = (uShadowMatrix * vec4(world + n * uShadowOffset, 1.0)).xyz;
     vec3 from = abs(at - 0.5);
     float fade = smoothstep(0.42, 0.5, max(max(from.x, from.y), from.z));
 #ifdef SOFT
     float d = uShadowTexel;
-    float still = (texture(uShadowStill, at + vec3(-d, -d, 0.0)) + texture(uShadowStill, at + vec3(d, -d, 0.0)) +
-                   texture(uShadowStill, at + vec3(-d, d, 0.0)) + texture(uShadowStill, at + vec3(d, d, 0.0))) * 0.25;
+    float lit = (texture(uShadow, at + vec3(-d, -d, 0.0)) + texture(uShadow, at + vec3(d, -d, 0.0)) +
+                 texture(uShadow, at + vec3(-d, d, 0.0)) + texture(uShadow, at + vec3(d, d, 0.0))) * 0.25;
 #else
-    float still = texture(uShadowStill, at);
+    float lit = texture(uShadow, at);
 #endif
-    float lit = min(still, texture(uShadowMoving, vec3(at.xy * 2.0 - 0.5, at.z)));
     return mix(lit, 1.0, fade);
 }
 #endif
@@ -142,8 +140,7 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
-    vec4 clip = uInverseViewProjection * vec4(gl_FragCoord.xy * uPixelToNdc - 1.0, gl_FragCoord.z * 2.0 - 1.0, 1.0);
-    vec3 world = clip.xyz / clip.w;
+    vec3 world = vWorld;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -152,7 +149,9 @@ void main() {
 #endif
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toEye = normalize(uEye - world);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    // Cubed by hand: software GL builds pow from a logarithm and an exponential for every pixel.
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge;
     vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + uSkyColor * rim * 0.12;
     if (uFog.y > uFog.x) {
         float fog = smoothstep(uFog.x, uFog.y, distance(uEye, world)) * 0.85;
@@ -1051,11 +1050,12 @@ struct Renderer::Impl {
         map.End();
     }
 
-    // The moving map, every frame: the opaque single renderers whose bounds reach into the box.
+    // Every frame: the still map copied into the one the scene reads, and the opaque single
+    // renderers whose bounds reach into the box drawn over it.
     void DrawMovingCasters(World& world, const ShadowFit& fit, int resolution) {
         ShadowMap& map = *shadows;
         map.BeginMoving(fit, resolution);
-        const Frustum box = Frustum::FromViewProjection(MovingViewProjection(fit));
+        const Frustum box = Frustum::FromViewProjection(fit.lightViewProjection);
         const float smallest = fit.texelMetres * 2.0f;
         const Shader& depth = map.DepthProgram();
         for (MeshRenderer* renderer : Lists(world).singles) {
@@ -1088,16 +1088,12 @@ struct Renderer::Impl {
 
     // ---- the main pass: opaque work nearest first, the sky, transparent work farthest first
 
-    // SCENESIZE is the pixels of the target the scene is drawn into.
-    void DrawMeshes(const View& view, const Frustum& frustum, const SceneLight& light, const ShadowFit* fit,
-                    Vec2 sceneSize) {
+    void DrawMeshes(const View& view, const Frustum& frustum, const SceneLight& light, const ShadowFit* fit) {
         Vec3 ambientSky, ambientGround;
         SkyAmbient(view.skyTop, view.skyHorizon, light.ambient, ambientSky, ambientGround);
         for (const auto& shader : meshPrograms[shadowKind]) {
             shader->Use();
             shader->Set("uViewProjection", view.viewProjection);
-            shader->Set("uInverseViewProjection", view.inverseViewProjection);
-            shader->Set("uPixelToNdc", 2.0f / sceneSize);
             shader->Set("uTexture", 0);
             shader->Set("uPaint", 1);
             shader->Set("uPaintMask", Vec4(0.0f));
@@ -1115,8 +1111,7 @@ struct Renderer::Impl {
             shader->Set("uShadowMatrix", toTexture * fit->lightViewProjection);
             shader->Set("uShadowOffset", fit->texelMetres * 1.5f);
             shader->Set("uShadowTexel", 1.0f / float(Screen::Current().Settings().shadowResolution));
-            shader->Set("uShadowStill", 2);
-            shader->Set("uShadowMoving", 3);
+            shader->Set("uShadow", 2);
         }
         if (fit) shadows->Bind(2);
         meshInUse = nullptr;
@@ -1214,8 +1209,7 @@ struct Renderer::Impl {
         const bool scaled = (sceneWidth != width || sceneHeight != height) && target.width >= 0 &&
                             UseTarget(sceneWidth, sceneHeight);
         if (scaled) Clear(sceneWidth, sceneHeight);
-        const Vec2 sceneSize = scaled ? Vec2(float(sceneWidth), float(sceneHeight)) : Vec2(float(width), float(height));
-        DrawMeshes(view, frustum, light, shadowKind ? &fit : nullptr, sceneSize);
+        DrawMeshes(view, frustum, light, shadowKind ? &fit : nullptr);
         // Passes of their own over the scene (reflections, particles) go here, before the stretch.
         DrawParticles(world, view);
         if (!scaled) return;

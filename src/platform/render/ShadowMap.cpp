@@ -23,8 +23,8 @@ const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// Texels shared by each still-map step: the box moves this many texels at once, so most frames of
-// a moving view reuse the map while the eye keeps at least seven eighths of the reach round it.
+// The share of the map's side the box moves by at once: most frames of a moving view reuse the
+// still map, and the eye keeps at least seven eighths of the reach round it.
 constexpr float kStepShare = 1.0f / 8.0f;
 
 }  // namespace
@@ -79,18 +79,15 @@ bool ShadowMap::Resize(int resolution) {
         glBindTexture(GL_TEXTURE_2D, texture);
         // Sixteen bits: the box is a few hundred metres deep, so a step is a few millimetres, and
         // half the bytes of a 24-bit map to clear and read.
-        const int side = texture == still_ ? resolution : MovingResolution(resolution);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         // Linear comparison: each lookup is already a 2x2 percentage of the texels that are lit.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        // Off the map is lit: the moving map covers only the middle of the box.
-        const float lit[4] = {1, 1, 1, 1};
-        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, lit);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        // The scene fades the shadow out before the edge, so the edge's texels may repeat.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     }
@@ -107,13 +104,12 @@ void ShadowMap::Begin(unsigned texture, const Mat4& lightViewProjection, int res
     Resize(resolution);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-    const int side = texture == still_ ? resolution_ : MovingResolution(resolution_);
-    glViewport(0, 0, side, side);
+    glViewport(0, 0, resolution_, resolution_);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (texture == still_) glClear(GL_DEPTH_BUFFER_BIT);
     // Pushed a little away from the light by the slope, so lit faces do not shadow themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -129,14 +125,10 @@ void ShadowMap::BeginStill(const ShadowFit& fit, int resolution) {
 }
 
 void ShadowMap::BeginMoving(const ShadowFit& fit, int resolution) {
-    Begin(moving_, MovingViewProjection(fit), resolution);
-}
-
-int MovingResolution(int resolution) { return std::max(resolution / 2, 1); }
-
-Mat4 MovingViewProjection(const ShadowFit& fit) {
-    // The box's middle half each way, about its centre (the clip-space origin).
-    return glm::scale(Mat4(1.0f), Vec3(2.0f, 2.0f, 1.0f)) * fit.lightViewProjection;
+    Resize(resolution);
+    // A copy of two bytes a texel costs less than a second lookup in every pixel of the scene.
+    glCopyImageSubData(still_, GL_TEXTURE_2D, 0, 0, 0, 0, moving_, GL_TEXTURE_2D, 0, 0, 0, 0, resolution_, resolution_, 1);
+    Begin(moving_, fit.lightViewProjection, resolution);
 }
 
 void ShadowMap::End() {
@@ -146,11 +138,8 @@ void ShadowMap::End() {
 
 void ShadowMap::Bind(int unit) const {
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, still_);
-    glBindSampler(GLuint(unit), 0);
-    glActiveTexture(GLenum(GL_TEXTURE0 + unit + 1));
     glBindTexture(GL_TEXTURE_2D, moving_);
-    glBindSampler(GLuint(unit + 1), 0);
+    glBindSampler(GLuint(unit), 0);
     glActiveTexture(GL_TEXTURE0);
 }
 

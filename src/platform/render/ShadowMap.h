@@ -1,5 +1,5 @@
 #pragma once
-// The sun's shadow: depth seen from the first running Light over a square round the eye, kept as
+// The sun's shadow: depth seen from the first running Light over a square round the eye, kept in
 // two maps of one box, and the fit of that box (pure, so a test can run it without a window).
 //
 // Rules it keeps:
@@ -9,10 +9,9 @@
 //  - the still map holds the still scenery (a StaticBatch's merged cells) and is drawn again only
 //    when the box, the light, the resolution or the merged scenery changed: software GL pays for
 //    every caster's vertices, and the town's are most of them;
-//  - the moving map holds everything else (vehicles, people, moving props) and is drawn each frame,
-//    over the middle half of the box each way at the same texel size (a quarter of the texels to
-//    clear and fill, and the casters far from the eye left out); the mesh shader takes the nearer
-//    of the two, and off the moving map is lit;
+//  - each frame the still map is copied into the second, and everything else (vehicles, people,
+//    moving props) is drawn over the copy, which the mesh shader reads: one lookup a pixel where
+//    two maps would take two;
 //  - transparent objects cast no shadow.
 #include "platform/core/Math.h"
 
@@ -40,11 +39,6 @@ ShadowFit FitShadow(const Vec3& eye, const Vec3& lightDirection, float reach, in
 // Whether two fits are the same box: the still map drawn for one serves the other.
 bool SameShadowBox(const ShadowFit& a, const ShadowFit& b);
 
-// The moving map's side for a still map of RESOLUTION texels, and its box's world to clip space:
-// the middle half of FIT's box each way, so that its texture coordinates are the still map's
-// times 2 less 0.5.
-int MovingResolution(int resolution);
-Mat4 MovingViewProjection(const ShadowFit& fit);
 
 // The GL side: the two depth maps and the program that draws casters into them. Needs the GL
 // context it was made in to be current.
@@ -56,15 +50,16 @@ public:
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
 
-    // Binds the still or the moving map as the target for a still map of RESOLUTION texels a side
-    // (remade when it changes), clears it and makes the depth program current with its box; casters
-    // are then drawn with DepthProgram's "uModel". End goes back to the window's framebuffer.
+    // Binds the still map (cleared) or the one the scene reads (the still one copied into it) as
+    // the target at RESOLUTION texels a side (both remade when it changes) and makes the depth
+    // program current with the box; casters are then drawn with DepthProgram's "uModel". End goes
+    // back to the window's framebuffer.
     void BeginStill(const ShadowFit& fit, int resolution);
     void BeginMoving(const ShadowFit& fit, int resolution);
     void End();
     const Shader& DepthProgram() const { return *depth_; }
 
-    // Binds the still map to texture unit UNIT and the moving one to UNIT + 1, for comparison.
+    // Binds the map the scene reads to texture unit UNIT, for comparison.
     void Bind(int unit) const;
 
     // The fit the still map holds, and the signature of the scenery drawn into it.
