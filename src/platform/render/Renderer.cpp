@@ -59,7 +59,9 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+#ifndef BARE
 out vec3 vWorld;
+#endif
 out vec3 vNormal;
 #ifdef TEXTURED
 uniform vec4 uTextureTransform;  // scale xy, offset zw
@@ -67,7 +69,9 @@ out vec4 vUv;  // the texture's in xy, the paint surface's (the mesh's own) in z
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#ifndef BARE
     vWorld = world.xyz;
+#endif
     vNormal = uNormalMatrix * aNormal;
 #ifdef TEXTURED
     vUv = vec4(aUv * uTextureTransform.xy + uTextureTransform.zw, aUv);
@@ -76,16 +80,20 @@ void main() {
 }
 )";
 
-// Built six times: with TEXTURED for materials with a picture or a paint mask, and without for
-// the plain colours nearly all the town wears; with SHADOWED (and SOFT, four lookups where one
-// serves otherwise) at the qualities that draw the sun's shadow. Software GL shades each fragment
+// Built up to eight times: with TEXTURED for materials with a picture or a paint mask, and without
+// for the plain colours nearly all the town wears; with SHADOWED (and SOFT, four lookups where one
+// serves otherwise) at the qualities that draw the sun's shadow, or BARE at the one that draws
+// neither shadow, rim nor fog: then the world position is not handed on either, one output less
+// for every pixel to interpolate. Software GL shades each fragment
 // on the CPU, and a texture lookup, even of one white texel, and the paint branch were a third of
 // that work.
 // Lambert from one directional light, darkened where the shadow maps say the sun is hidden, over
 // an ambient lit as a hemisphere from the sky's colours (the dome above, the ground's bounce
 // below), a faint rim in the sky's colour, and distance fog.
 const char* const kMeshFragment = R"(#version 330 core
+#ifndef BARE
 in vec3 vWorld;
+#endif
 in vec3 vNormal;
 uniform vec4 uColor;
 #ifdef TEXTURED
@@ -140,23 +148,24 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
-    vec3 world = vWorld;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
 #ifdef SHADOWED
-    diffuse *= Sunlit(world, n);
+    diffuse *= Sunlit(vWorld, n);
 #endif
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 toEye = normalize(uEye - world);
+    vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
+#ifndef BARE
+    vec3 toEye = normalize(uEye - vWorld);
     // Cubed by hand: software GL builds pow from a logarithm and an exponential for every pixel.
     float edge = 1.0 - max(dot(n, toEye), 0.0);
-    float rim = edge * edge * edge;
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + uSkyColor * rim * 0.12;
+    lit += uSkyColor * (edge * edge * edge * 0.12);
     if (uFog.y > uFog.x) {
-        float fog = smoothstep(uFog.x, uFog.y, distance(uEye, world)) * 0.85;
+        float fog = smoothstep(uFog.x, uFog.y, distance(uEye, vWorld)) * 0.85;
         lit = mix(lit, uFogColor, fog);
     }
+#endif
     fragColor = vec4(lit, base.a);
 }
 )";
@@ -374,9 +383,9 @@ void SortBackToFront(std::vector<DrawEntry>& entries, const Vec3& eye) {
 struct Renderer::Impl {
     Window& window;
     std::filesystem::path textureFolder;
-    // The mesh shader's builds, by [shadow lookups: none, one, four (soft)][textured]: a frame
-    // draws with the pair its quality's shadow asks for.
-    std::unique_ptr<Shader> meshPrograms[3][2];
+    // The mesh shader's builds, by [shadow lookups: none, one, four (soft); or 3, bare][textured]:
+    // a frame draws with the pair its quality asks for.
+    std::unique_ptr<Shader> meshPrograms[4][2];
     int shadowKind = 0;  // this frame's
 
     std::unique_ptr<Shader> skyShader, particleShader, uiShader;
@@ -509,15 +518,15 @@ struct Renderer::Impl {
         return true;
     }
 
-    // The six builds of the mesh shader, the defines put after the version line.
+    // The eight builds of the mesh shader, the defines put after the version line.
     bool BuildMeshPrograms(std::string& error) {
         const auto withDefines = [](const char* source, const char* defines) {
             const std::string text = source;
             return "#version 330 core\n" + std::string(defines) + text.substr(text.find('\n') + 1);
         };
-        const char* const shadowDefines[3] = {"", "#define SHADOWED\n", "#define SHADOWED\n#define SOFT\n"};
-        const char* const shadowNames[3] = {"", "shadowed ", "soft-shadowed "};
-        for (int kind = 0; kind < 3; ++kind) {
+        const char* const shadowDefines[4] = {"", "#define SHADOWED\n", "#define SHADOWED\n#define SOFT\n", "#define BARE\n"};
+        const char* const shadowNames[4] = {"", "shadowed ", "soft-shadowed ", "bare "};
+        for (int kind = 0; kind < 4; ++kind) {
             for (const bool textured : {false, true}) {
                 const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + shadowDefines[kind];
                 const std::string name = std::string(shadowNames[kind]) + (textured ? "mesh" : "plain mesh");
@@ -1074,16 +1083,20 @@ struct Renderer::Impl {
         map.End();
     }
 
-    // How this frame's shadow is looked up (0: none), and if at all its box with both maps drawn for it.
-    int DrawShadows(World& world, const View& view, const SceneLight& light, ShadowFit& fit) {
+    // How this frame's shadow is looked up (0: none).
+    static int ShadowKind(const SceneLight& light, const QualitySettings& quality) {
+        if (!light.sun || quality.shadowResolution <= 0 || quality.shadowReach <= 0) return 0;
+        return quality.softShadows ? 2 : 1;
+    }
+
+    // Both maps drawn for this frame's view, for the next frame's scene to read (ShadowMap.h).
+    void DrawShadows(World& world, const View& view, const SceneLight& light) {
         const QualitySettings quality = Screen::Current().Settings();
-        if (!shadows || !light.sun || quality.shadowResolution <= 0 || quality.shadowReach <= 0) return 0;
-        fit = FitShadow(view.eye, light.direction, quality.shadowReach, quality.shadowResolution);
+        const ShadowFit fit = FitShadow(view.eye, light.direction, quality.shadowReach, quality.shadowResolution);
         DrawStillCasters(fit, quality.shadowResolution, Lists(world).signature);
         DrawMovingCasters(world, fit, quality.shadowResolution);
         glBindVertexArray(0);
         glDisable(GL_CULL_FACE);
-        return quality.softShadows ? 2 : 1;
     }
 
     // ---- the main pass: opaque work nearest first, the sky, transparent work farthest first
@@ -1113,7 +1126,7 @@ struct Renderer::Impl {
             shader->Set("uShadowTexel", 1.0f / float(Screen::Current().Settings().shadowResolution));
             shader->Set("uShadow", 2);
         }
-        if (fit) shadows->Bind(2);
+        if (fit) shadows->Bind(2, shadowKind == 2);
         meshInUse = nullptr;
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, meshSampler);
@@ -1192,13 +1205,16 @@ struct Renderer::Impl {
         const bool viewed = width > 0 && height > 0 && FindView(world, view, float(width) / float(height));
         Frustum frustum;
         SceneLight light;
-        ShadowFit fit;
         shadowKind = 0;
+        const QualitySettings quality = Screen::Current().Settings();
         if (viewed) {
             frustum = Frustum::FromViewProjection(view.viewProjection);
             PrepareMeshes(world, view, frustum);
             light = FindLight(world);
-            shadowKind = DrawShadows(world, view, light, fit);
+            if (shadows) shadowKind = ShadowKind(light, quality);
+            // The first frame to show a shadow has no map from the one before: it waits for one.
+            if (shadowKind && !shadows->Readable(quality.shadowResolution)) DrawShadows(world, view, light);
+            if (shadowKind == 0 && !quality.rim && !quality.fog) shadowKind = 3;
         }
         Clear(width, height);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1209,9 +1225,16 @@ struct Renderer::Impl {
         const bool scaled = (sceneWidth != width || sceneHeight != height) && target.width >= 0 &&
                             UseTarget(sceneWidth, sceneHeight);
         if (scaled) Clear(sceneWidth, sceneHeight);
-        DrawMeshes(view, frustum, light, shadowKind ? &fit : nullptr);
+        DrawMeshes(view, frustum, light, shadowKind == 1 || shadowKind == 2 ? &shadows->ReadFit() : nullptr);
         // Passes of their own over the scene (reflections, particles) go here, before the stretch.
         DrawParticles(world, view);
+        // The next frame's shadow: software GL shades this frame's scene while its casters are sent.
+        if (shadowKind == 1 || shadowKind == 2) {
+            DrawShadows(world, view, light);
+            glFrontFace(GL_CCW);
+            if (scaled) UseTarget(sceneWidth, sceneHeight);
+            glViewport(0, 0, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
+        }
         if (!scaled) return;
         // Stretched by drawing it as a texture over the window: software GL's linear blit between
         // the two formats cost more than drawing the smaller scene saved.

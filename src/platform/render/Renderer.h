@@ -1,7 +1,8 @@
 #pragma once
 // Draws a World into the window, once a frame in the world's drawing phase (it is a System), and
 // only reads the world. What a frame shows:
-//   0. (not shown) the sun's shadow maps, at the qualities that draw it (ShadowMap.h);
+//   0. (not shown) the sun's shadow maps, at the qualities that draw it, drawn after the scene
+//      for the next frame's (ShadowMap.h);
 //   1. opaque mesh renderers nearest first, so that what they hide fails the depth test unshaded;
 //   2. the sky, at the far plane in the pixels left: the active camera's gradient from skyHorizon
 //      at the horizon to skyTop overhead;

@@ -44,14 +44,16 @@ struct QualitySettings {
     // round the eye; beyond it the shadows fade out.
     int shadowResolution = 2048;
     float shadowReach = 70;
-    bool softShadows = true;  // four lookups a pixel for a wider soft edge, where one would do
+    bool softShadows = true;  // four blended lookups a pixel for a wider soft edge; else one nearest texel
+    bool rim = true;  // the faint rim of sky colour round shapes
 };
 
 // 6 (high) draws everything at full size, round shapes in their far forms beyond 100 m, the
 // shadow at 2048 texels over 70 m with soft edges; 3 (medium) three quarters of the pixels each
 // way, 400 m of view, far forms beyond 50 m, nothing under 2 pixels of radius, the shadow at 1024
-// texels over 50 m; 1 (low) three quarters of the pixels too, 300 m, no fog, no shadows, every
-// other particle, far forms beyond 30 m and nothing under 3 pixels.
+// texels over 50 m, hard-edged; 1 (low) three quarters of the
+// pixels too, 300 m, no fog, no shadows, no rim, every other particle, far forms beyond 30 m and
+// nothing under 3 pixels.
 QualitySettings SettingsForQuality(int level);
 
 struct Screen {

@@ -57,7 +57,19 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(std::string& error) {
     if (!map->depth_) return nullptr;
     glGenFramebuffers(1, &map->framebuffer_);
     glGenTextures(1, &map->still_);
-    glGenTextures(1, &map->moving_);
+    glGenTextures(2, map->moving_);
+    glGenSamplers(1, &map->linear_);
+    glGenSamplers(1, &map->nearest_);
+    for (const GLuint sampler : {map->linear_, map->nearest_}) {
+        const GLint filter = sampler == map->linear_ ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+        // The scene fades the shadow out before the edge, so the edge's texels may repeat.
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
     if (!map->Resize(1024)) {
         error = "shadow map: the driver refuses a depth-only target";
         return nullptr;
@@ -68,28 +80,23 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(std::string& error) {
 ShadowMap::~ShadowMap() {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &still_);
-    glDeleteTextures(1, &moving_);
+    glDeleteTextures(2, moving_);
+    glDeleteSamplers(1, &linear_);
+    glDeleteSamplers(1, &nearest_);
 }
 
 bool ShadowMap::Resize(int resolution) {
     if (resolution == resolution_) return true;
     resolution_ = resolution;
     stillValid = false;
-    for (const GLuint texture : {still_, moving_}) {
+    reading_ = -1;
+    for (const GLuint texture : {still_, moving_[0], moving_[1]}) {
         glBindTexture(GL_TEXTURE_2D, texture);
         // Sixteen bits: the box is a few hundred metres deep, so a step is a few millimetres, and
         // half the bytes of a 24-bit map to clear and read.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        // Linear comparison: each lookup is already a 2x2 percentage of the texels that are lit.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        // The scene fades the shadow out before the edge, so the edge's texels may repeat.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, still_, 0);
@@ -126,20 +133,27 @@ void ShadowMap::BeginStill(const ShadowFit& fit, int resolution) {
 
 void ShadowMap::BeginMoving(const ShadowFit& fit, int resolution) {
     Resize(resolution);
+    drawing_ = reading_ == 0 ? 1 : 0;
+    drawFit_ = fit;
     // A copy of two bytes a texel costs less than a second lookup in every pixel of the scene.
-    glCopyImageSubData(still_, GL_TEXTURE_2D, 0, 0, 0, 0, moving_, GL_TEXTURE_2D, 0, 0, 0, 0, resolution_, resolution_, 1);
-    Begin(moving_, fit.lightViewProjection, resolution);
+    glCopyImageSubData(still_, GL_TEXTURE_2D, 0, 0, 0, 0, moving_[drawing_], GL_TEXTURE_2D, 0, 0, 0, 0, resolution_,
+                       resolution_, 1);
+    Begin(moving_[drawing_], fit.lightViewProjection, resolution);
 }
 
 void ShadowMap::End() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (drawing_ < 0) return;
+    reading_ = drawing_;
+    readFit_ = drawFit_;
+    drawing_ = -1;
 }
 
-void ShadowMap::Bind(int unit) const {
+void ShadowMap::Bind(int unit, bool linear) const {
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, moving_);
-    glBindSampler(GLuint(unit), 0);
+    glBindTexture(GL_TEXTURE_2D, moving_[std::max(reading_, 0)]);
+    glBindSampler(GLuint(unit), linear ? linear_ : nearest_);
     glActiveTexture(GL_TEXTURE0);
 }
 

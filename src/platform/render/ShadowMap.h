@@ -9,9 +9,14 @@
 //  - the still map holds the still scenery (a StaticBatch's merged cells) and is drawn again only
 //    when the box, the light, the resolution or the merged scenery changed: software GL pays for
 //    every caster's vertices, and the town's are most of them;
-//  - each frame the still map is copied into the second, and everything else (vehicles, people,
+//  - each frame the still map is copied into a moving one, and everything else (vehicles, people,
 //    moving props) is drawn over the copy, which the mesh shader reads: one lookup a pixel where
 //    two maps would take two;
+//  - the maps are drawn after the scene that reads them, for the next frame's scene (the moving
+//    casters a frame late): software GL finishes a map before a pass that reads it may start, so a
+//    map drawn just before the scene is a wait every frame, and one drawn after it is finished long
+//    before it is read. Two moving maps take turns, so the one being drawn is never the one the
+//    scene still reads;
 //  - transparent objects cast no shadow.
 #include "platform/core/Math.h"
 
@@ -50,17 +55,24 @@ public:
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
 
-    // Binds the still map (cleared) or the one the scene reads (the still one copied into it) as
-    // the target at RESOLUTION texels a side (both remade when it changes) and makes the depth
-    // program current with the box; casters are then drawn with DepthProgram's "uModel". End goes
-    // back to the window's framebuffer.
+    // Binds the still map (cleared) or the moving one not being read (the still one copied into
+    // it) as the target at RESOLUTION texels a side (all remade when it changes) and makes the
+    // depth program current with the box; casters are then drawn with DepthProgram's "uModel".
+    // End goes back to the window's framebuffer; after a moving pass, its map is the one read.
     void BeginStill(const ShadowFit& fit, int resolution);
     void BeginMoving(const ShadowFit& fit, int resolution);
     void End();
+
+    // Whether a moving map is ready at RESOLUTION, and the box it was drawn for (the scene's
+    // lookups go through that box, not the frame's own, so a caster's shadow stays under it).
+    bool Readable(int resolution) const { return reading_ >= 0 && resolution == resolution_; }
+    const ShadowFit& ReadFit() const { return readFit_; }
     const Shader& DepthProgram() const { return *depth_; }
 
-    // Binds the map the scene reads to texture unit UNIT, for comparison.
-    void Bind(int unit) const;
+    // Binds the moving map last drawn to texture unit UNIT, for comparison: blended over the four
+    // nearest texels when LINEAR, the nearest texel alone otherwise (one comparison a pixel where
+    // software GL makes four).
+    void Bind(int unit, bool linear) const;
 
     // The fit the still map holds, and the signature of the scenery drawn into it.
     bool stillValid = false;
@@ -73,7 +85,11 @@ private:
     bool Resize(int resolution);
 
     std::unique_ptr<Shader> depth_;
-    unsigned framebuffer_ = 0, still_ = 0, moving_ = 0;
+    unsigned framebuffer_ = 0, still_ = 0, moving_[2] = {0, 0};
+    unsigned linear_ = 0, nearest_ = 0;  // the comparison samplers
+    int reading_ = -1;  // the moving map the scene reads; -1: none drawn at this resolution
+    int drawing_ = -1;  // the one a moving pass is drawing
+    ShadowFit readFit_, drawFit_;
     int resolution_ = 0;
 };
 
