@@ -35,8 +35,12 @@ COLOURS = [
     ("PaintPurple", (130, 80, 160)), ("PaintPink", (210, 110, 170)),
 ]
 COLOUR = dict(COLOURS)
-for wall in ("WallCream", "WallWhite", "WallBlue", "WallPink", "WallYellow", "WallMint", "WallPeach", "WallBrick"):
+for wall in ("WallCream", "WallWhite", "WallBlue", "WallPink", "WallYellow", "WallMint", "WallPeach", "WallBrick",
+             "FacadeCream", "FacadeWhite", "FacadeBlue", "FacadePink", "FacadeYellow", "FacadeMint", "FacadePeach",
+             "FacadeBrick"):
     COLOUR[wall] = (196, 150, 120)
+for roof in ("Red", "Grey", "Brown"):
+    COLOUR["RoofTiles" + roof] = COLOUR["Roof" + roof]
 BACKGROUND = (58, 108, 168)  # beyond the land is the sea
 FOOTPRINT = {"mesh:box": 1.0, "mesh:plane": 10.0}
 

@@ -75,7 +75,8 @@ def paint(size, layers):
     return pixels
 
 
-def write_png(path, pixels):
+def png_bytes(pixels):
+    """PIXELS as rows of (r, g, b, a) bytes, top row first, encoded as a PNG file's bytes."""
     height, width = len(pixels), len(pixels[0])
     raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in pixels)
 
@@ -87,8 +88,12 @@ def write_png(path, pixels):
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9))
     png += chunk(b"IEND", b"")
+    return png
+
+
+def write_png(path, pixels):
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(png_bytes(pixels))
 
 
 def flat(rgb):

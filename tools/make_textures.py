@@ -2,7 +2,9 @@
 """Writes the game's generated textures into content/assets/textures/.
 
 sea.png: 64 x 64 light wave crests on sea blue that tile seamlessly, so a scrolling material
-(WaterMove) shows the sea drifting. Only the standard library: the PNG is written by hand.
+(WaterMove) shows the sea drifting.
+wash-water.png: 64 x 64 thin ripples of running water over wet grey concrete, for the car wash
+bay's floor, scrolled the same way. Only the standard library: the PNGs are written by hand.
 
     tools/make_textures.py
 """
@@ -40,6 +42,22 @@ def sea():
     return png(SIZE, SIZE, rows)
 
 
+def wash_water():
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            u, v = 2 * math.pi * x / SIZE, 2 * math.pi * y / SIZE
+            # Long ripples across the bay, bent a little, whole periods again so the tile repeats.
+            ripple = 0.6 * math.sin(4 * v + 0.8 * math.sin(u)) + 0.4 * math.sin(2 * u + 6 * v)
+            sheen = max(0.0, ripple - 0.55) / 0.45
+            base = (0.5, 0.55, 0.6)
+            row += [int(255 * min(1.0, c + (0.92 - c) * sheen * 0.5)) for c in base]
+        rows.append(row)
+    return png(SIZE, SIZE, rows)
+
+
 OUT.mkdir(parents=True, exist_ok=True)
-(OUT / "sea.png").write_bytes(sea())
-print("wrote", (OUT / "sea.png").relative_to(ROOT))
+for name, make in (("sea.png", sea), ("wash-water.png", wash_water)):
+    (OUT / name).write_bytes(make())
+    print("wrote", (OUT / name).relative_to(ROOT))

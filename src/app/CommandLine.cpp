@@ -24,6 +24,7 @@ const char* const kUsage =
     "       washtown play --screenshot FILE [--frames N] [--scene NAME] [--data-dir DIR] [--content DIR]\n"
     "       washtown run SCRIPT [--data-dir DIR] [--content DIR]\n"
     "       washtown monkey [--scene NAME | --level N] --seconds S --seed N [--data-dir DIR] [--content DIR]\n"
+    "       washtown autoplay LEVEL... | all [--headless] [--seed N] [--vehicle V] [--limit S] [--jobs N] [--report FILE]\n"
     "       washtown validate [DIR]\n"
     "       washtown bake-nav [DIR]\n"
     "       washtown prefs list | get KEY | set KEY int|float|string VALUE | reset  [--data-dir DIR]\n"
@@ -41,6 +42,11 @@ const char* const kUsage =
     "                  time, in scene NAME or stored level N (default: the first scene); exit 1 on\n"
     "                  any error in the log, printing how to replay the seed (without --data-dir\n"
     "                  it uses a fresh data folder that is removed afterwards)\n"
+    "  autoplay        play levels (1 to 46, ranges 3-7, or all) to their end with a player's inputs\n"
+    "                  only; a window shows the play unless --headless, where levels run --jobs at\n"
+    "                  once (default: every core). Prints each level's result and a summary, writes\n"
+    "                  them as JSON with --report; exit 0 only when every level finished. --limit:\n"
+    "                  the game seconds a level may take (default 900)\n"
     "  --headless      run without a window: fixed frame time, as fast as the machine goes\n"
     "  --seconds S     stop after S seconds of game time\n"
     "  --frames N      stop after N frames\n"
@@ -107,6 +113,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const auto seed = text ? Number<unsigned long long>(*text) : std::nullopt;
             if (!seed) return {std::nullopt, "--seed needs a whole number, 0 or more"};
             line.seed = *seed;
+        } else if (arg == "--jobs") {
+            const auto text = value();
+            const auto jobs = text ? Number<int>(*text) : std::nullopt;
+            if (!jobs || *jobs < 1) return {std::nullopt, "--jobs needs a number of levels at once, 1 or more"};
+            line.jobs = *jobs;
+        } else if (arg == "--vehicle") {
+            const auto text = value();
+            const auto vehicle = text ? Number<int>(*text) : std::nullopt;
+            if (!vehicle || *vehicle < 0) return {std::nullopt, "--vehicle needs a garage vehicle number, 0 or more"};
+            line.vehicle = *vehicle;
+        } else if (arg == "--limit") {
+            const auto text = value();
+            const auto limit = text ? Number<double>(*text) : std::nullopt;
+            if (!limit || !(*limit > 0) || *limit > 86400) return {std::nullopt, "--limit needs game seconds, above 0 and at most a day"};
+            line.limit = *limit;
+        } else if (arg == "--report") {
+            const auto file = value();
+            if (!file || file->empty()) return {std::nullopt, "--report needs a file to write"};
+            line.report = *file;
         } else if (arg == "--stats") {
             line.stats = true;
         } else if (arg == "--verbose") {
@@ -148,6 +173,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             line.command = Command::Run;
         } else if (word == "monkey") {
             line.command = Command::Monkey;
+        } else if (word == "autoplay") {
+            line.command = Command::Autoplay;
         } else {
             return {std::nullopt, "unknown command " + word};
         }
@@ -160,7 +187,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (line.command != Command::Play && line.command != Command::Monkey && line.scene) {
         return {std::nullopt, "--scene belongs to play (a script names its scene itself)"};
     }
-    if (line.command != Command::Monkey && (line.level || line.seed)) return {std::nullopt, "--level and --seed belong to monkey"};
+    if (line.command != Command::Monkey && line.level) return {std::nullopt, "--level belongs to monkey"};
+    if (line.command != Command::Monkey && line.command != Command::Autoplay && line.seed) {
+        return {std::nullopt, "--seed belongs to monkey and autoplay"};
+    }
+    if (line.command != Command::Autoplay && (line.jobs || line.report || line.vehicle || line.limit)) {
+        return {std::nullopt, "--jobs, --report, --vehicle and --limit belong to autoplay"};
+    }
+    if (line.command == Command::Autoplay && (line.frames || line.seconds)) {
+        return {std::nullopt, "autoplay plays each level to its end or its game-time limit: no --frames or --seconds"};
+    }
     if (line.command == Command::Monkey) {
         if (!line.words.empty()) return {std::nullopt, "monkey takes no words: " + line.words.front()};
         if (line.scene && line.level) return {std::nullopt, "monkey plays a scene or a level, not both"};

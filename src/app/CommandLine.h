@@ -7,7 +7,7 @@
 
 namespace app {
 
-enum class Command { Play, Prefs, Validate, BakeNav, Run, Monkey, Version, Help };
+enum class Command { Play, Prefs, Validate, BakeNav, Run, Monkey, Autoplay, Version, Help };
 
 struct CommandLine {
     Command command = Command::Play;
@@ -23,7 +23,11 @@ struct CommandLine {
     std::optional<std::string> contentDir;
     std::optional<std::string> scene;  // the first scene to play instead of build index 0
     std::optional<int> level;          // monkey: the stored level to play (its mode with it)
-    std::optional<unsigned long long> seed;  // monkey: what its input is drawn from
+    std::optional<unsigned long long> seed;  // monkey: what its input is drawn from; autoplay: the game's chances
+    std::optional<int> jobs;                 // autoplay: levels played at once (default: the machine's cores)
+    std::optional<std::string> report;       // autoplay: the JSON report's file
+    std::optional<int> vehicle;              // autoplay: the garage vehicle stored as chosen
+    std::optional<double> limit;             // autoplay: game seconds a level may take
     std::vector<std::string> words;  // after the command word: "get KEY", "set KEY int 5", a script, ...
 };
 

@@ -1,4 +1,5 @@
 // washtown: plays the game, or helps a tester look into the saved progress.
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Monkey.h"
@@ -23,6 +24,7 @@
 #include "progress/PrefsManager.h"
 #include "progress/UnsavedProgressNotice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -321,16 +323,6 @@ int RunScript(const app::CommandLine& line, const std::filesystem::path& dataFol
     return status;
 }
 
-// Stores level N and the mode it belongs to, as the level menus do before the gameplay scene. Levels
-// 1 to 25 are scenario levels, 26 the free-mode map, 27 to 36 and 37 to 46 the two task modes.
-bool StoreLevel(int level) {
-    if (level < 1 || level > 46) return false;
-    game::PrefsManager::SetCurrentLevel(level);
-    game::PrefsManager::SetGameMode(level == 26 ? game::PrefsManager::kFreeMode : game::PrefsManager::kChallengeMode);
-    game::PrefsManager::SetLevelMode(level <= 26 ? 0 : level <= 36 ? 1 : 2);
-    return true;
-}
-
 int Monkey(const app::CommandLine& line, const std::filesystem::path& dataFolder, const std::string& replay) {
     const auto content = LoadContent(ContentFolder(line));
     if (!content) return 2;
@@ -350,10 +342,10 @@ int Monkey(const app::CommandLine& line, const std::filesystem::path& dataFolder
         const std::vector<std::string>& build = engine.GetWorld().BuildList();
         if (line.level) {
             run.scene = "GameplayFinal";
-            if (!StoreLevel(*line.level)) {
+            if (!app::StoreLevel(*line.level)) {
                 std::fprintf(stderr, "washtown: monkey: no level %d (1 to 46)\n", *line.level);
             } else {
-                run.beforeScene = [level = *line.level] { StoreLevel(level); };
+                run.beforeScene = [level = *line.level] { app::StoreLevel(level); };
                 status = -1;
             }
         } else if (line.scene) {
@@ -367,6 +359,70 @@ int Monkey(const app::CommandLine& line, const std::filesystem::path& dataFolder
         if (status == -1) status = app::PlayMonkey(run, engine);
     }
     return status;
+}
+
+// Each level in a data folder of its own under DATAFOLDER, so no level starts from another's progress.
+// Headless, several levels are played at once, each by a child process of this program.
+int Autoplay(const app::CommandLine& line, const std::filesystem::path& dataFolder, engine::Window* window) {
+    std::string error;
+    const std::vector<int> levels = app::ParseLevelList(line.words, error);
+    if (levels.empty()) {
+        std::fprintf(stderr, "washtown: autoplay: %s\n%s", error.c_str(), app::kUsage);
+        return 2;
+    }
+    const unsigned long long seed = line.seed.value_or(1);
+    const int vehicle = line.vehicle.value_or(0);
+    const double limit = line.limit.value_or(app::AutoplayLevel{}.limitSeconds);
+    const int jobs = line.jobs.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+    std::vector<app::LevelResult> results;
+    if (!window && levels.size() > 1 && jobs > 1) {
+        const std::string content = ContentFolder(line).string();
+        results = app::RunChildren("/proc/self/exe", levels, jobs, [&](int level, const std::string& report) {
+            return std::vector<std::string>{"autoplay", std::to_string(level), "--headless", "--jobs", "1", "--seed",
+                                            std::to_string(seed), "--vehicle", std::to_string(vehicle), "--limit",
+                                            std::to_string(limit), "--report", report, "--content", content};
+        });
+    } else {
+        const auto content = LoadContent(ContentFolder(line));
+        if (!content) return 2;
+        for (const int level : levels) {
+            const std::filesystem::path folder = dataFolder / ("level" + std::to_string(level));
+            if (!app::PrepareDataFolder(folder, error)) {
+                std::fprintf(stderr, "washtown: data folder: %s\n", error.c_str());
+                return 2;
+            }
+            DataServices data(folder);
+            engine::InputQueue queue;
+            engine::Engine engine({.inputQueue = &queue, .collides = content->GetProject().collides, .window = window,
+                                   .textures = ContentFolder(line) / "assets" / "textures",
+                                   .navMeshes = ContentFolder(line) / "nav",
+                                   .houseAds = ContentFolder(line) / "assets" / "textures" / "ads"});
+            if (!engine.Error().empty()) {
+                std::fprintf(stderr, "washtown: %s\n", engine.Error().c_str());
+                return 2;
+            }
+            content->Install(engine.GetWorld());
+            app::AutoplayLevel spec;
+            spec.level = level;
+            spec.seed = seed;
+            spec.vehicle = vehicle;
+            spec.limitSeconds = limit;
+            if (window) spec.screenshotFolder = std::filesystem::temp_directory_path().string();
+            results.push_back(app::PlayLevel(spec, engine));
+            app::PrintLine(results.back());
+        }
+    }
+    if (results.size() > 1) app::PrintSummary(results);
+    if (line.report) {
+        std::ofstream file(*line.report);
+        file << app::ReportJson(results);
+        if (!file) {
+            std::fprintf(stderr, "washtown: autoplay: cannot write the report %s\n", line.report->c_str());
+            return 1;
+        }
+    }
+    const bool all = std::all_of(results.begin(), results.end(), [](const app::LevelResult& r) { return r.finished; });
+    return all ? 0 : 1;
 }
 
 void PrintValue(const engine::StoreValue& value) {
@@ -462,7 +518,7 @@ int main(int argc, char** argv) {
     std::future<LoadedContent> reading;
     if (line.command == app::Command::Play) reading = StartReadingContent(ContentFolder(line), app::ResolveDataFolder(line.dataDir));
     std::unique_ptr<engine::Window> window;
-    if (line.command == app::Command::Play && !line.headless) {
+    if ((line.command == app::Command::Play || line.command == app::Command::Autoplay) && !line.headless) {
         std::string error;
         window = engine::Window::Open({}, error);
         if (!window) {
@@ -490,7 +546,8 @@ int main(int argc, char** argv) {
     // A scenario or monkey run without a data folder gets a fresh one, so it never touches a
     // player's progress.
     std::optional<std::filesystem::path> scratch;
-    const bool scratchRun = line.command == app::Command::Run || line.command == app::Command::Monkey;
+    const bool scratchRun = line.command == app::Command::Run || line.command == app::Command::Monkey ||
+                            line.command == app::Command::Autoplay;
     if (scratchRun && !line.dataDir) {
         std::string pattern = (std::filesystem::temp_directory_path() / "washtown-run-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
@@ -522,7 +579,9 @@ int main(int argc, char** argv) {
     if (scratchRun) {
         std::string replay = "washtown";
         for (int i = 1; i < argc; ++i) replay += std::string(" ") + argv[i];
-        const int status = line.command == app::Command::Run ? RunScript(line, dataFolder) : Monkey(line, dataFolder, replay);
+        const int status = line.command == app::Command::Run        ? RunScript(line, dataFolder)
+                           : line.command == app::Command::Autoplay ? Autoplay(line, dataFolder, window.get())
+                                                                    : Monkey(line, dataFolder, replay);
         engine::Log::CloseFile();
         if (scratch) {
             std::error_code ignored;

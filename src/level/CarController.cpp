@@ -30,6 +30,8 @@ constexpr float kParkStep = 0.01f;
 // A hundred float steps of 0.01 make 0.9999993: the gauge counts as full within this, far less
 // than one step, so it fills on its hundredth stay.
 constexpr float kFullSlack = 1e-4f;
+// The town fuel station's entrance zone.
+constexpr const char* kFuelStationTag = "FuelStation";
 constexpr int kCoinValue = 10;
 constexpr float kReArmSeconds = 2;
 constexpr engine::Color kNoReflection{0, 0, 0, 1};
@@ -119,15 +121,24 @@ void CarController::OnTriggerEnter(engine::Collider& other) {
 
 void CarController::OnTriggerStay(engine::Collider& other) {
     engine::GameObject& zone = other.GetGameObject();
-    if (!zone.CompareTag(StaticObjects::ParkingPoint) || !FillparkImage) return;
+    LevelManger* level = LevelManger::instance;
+    // At a fuel station's entrance during a Fuel task the parking gauge fills as in a bay; the
+    // entrance stays, it is the town's.
+    const bool fuelling = zone.CompareTag(kFuelStationTag) && level && level->WaitsForFuel();
+    if (!(fuelling || zone.CompareTag(StaticObjects::ParkingPoint)) || !FillparkImage) return;
     engine::Image& gauge = *FillparkImage;
     if (gauge.FillAmount() < 1 - kFullSlack) gauge.SetFillAmount(gauge.FillAmount() + kParkStep);
     if (gauge.FillAmount() < 1 - kFullSlack) return;
+    gauge.SetFillAmount(0);
+    if (fuelling) {
+        engine::Log::Info("CarFuelled");
+        level->FuelStationReached();
+        return;
+    }
     engine::Log::Info("CarParked");
     zone.SetActive(false);
-    gauge.SetFillAmount(0);
     if (PrefsManager::IsFreeMode() && coinEffect) coinEffect->SetActive(false);
-    if (LevelManger* driver = LevelManger::instance) driver->VehicleParked();
+    if (level) level->VehicleParked();
 }
 
 void CarController::OnTriggerExit(engine::Collider& other) {

@@ -124,12 +124,17 @@ public:
     void EnableNPC();
     void EnableRCCCamera();
 
-    // The current task is done. Reports of tasks that end by other means (Repair, Fuel, Brush)
-    // are ignored.
+    // The current task is done. Reports of Repair, Fuel and Brush tasks end the level when they
+    // are its last task and are ignored otherwise.
     void TaskCompleted();
     void StartNewTask();
     // The task-level vehicle has stayed long enough in a parking zone.
     void VehicleParked();
+    // A Fuel task is current and not yet served.
+    bool WaitsForFuel() const;
+    // The task-level vehicle has stayed long enough at a fuel station's entrance: a current Fuel
+    // task is done.
+    void FuelStationReached();
     // The water button: held (true) and let go (false).
     void SetWaterSupply(bool flag);
     // The polish drag area and its buttons.
@@ -204,11 +209,13 @@ private:
     void BeginTask(Task& task);
     void BeginPark(Task& task);
     void BeginWash(Task& task);
-    void BeginRepair(Task& task);
+    void BeginRepair(Task& task, UIManagerObject* ui);
     void BeginFuel(Task& task);
     void BeginWaterSupply(Task& task, UIManagerObject* ui);
     void BeginPolish(Task& task, UIManagerObject* ui);
-    void BeginBrush(Task& task);
+    void BeginBrush(Task& task, UIManagerObject* ui);
+    // The water button and its bar, emptied: what the water, repair and brush tasks are worked with.
+    void ShowWorkButton(UIManagerObject* ui);
     void BeginInstantiateQuad(Task& task);
     void BeginInstantiateVan(Task& task);
     void BeginInstantiateTruck(Task& task);

@@ -48,6 +48,22 @@ const char* TaskText(TaskType type) {
     return nullptr;
 }
 
+// The water button's hint (its first child) and label (its second), and the caption under its
+// bar, for the work they do now.
+void LabelWorkButton(UIManagerObject* ui, const char* hint, const char* label, const char* caption) {
+    if (!ui) return;
+    if (ui->waterSupplyButton) {
+        const engine::Transform& button = ui->waterSupplyButton->GetTransform();
+        const char* texts[] = {hint, label};
+        for (int child = 0; child < 2 && child < button.ChildCount(); ++child) {
+            if (auto* text = button.GetChild(child).GetGameObject().GetComponent<engine::Text>()) text->text = texts[child];
+        }
+    }
+    if (engine::GameObject* bar = engine::ParentOf(ui->waterFillBar.Get())) {
+        if (auto* text = bar->GetComponentInChildren<engine::Text>(true)) text->text = caption;
+    }
+}
+
 }  // namespace
 
 void LevelManger::TaskCompleted() {
@@ -182,11 +198,11 @@ void LevelManger::BeginTask(Task& task) {
     switch (task.taskType) {
         case TaskType::Park: BeginPark(task); break;
         case TaskType::Wash: BeginWash(task); break;
-        case TaskType::Repair: BeginRepair(task); break;
+        case TaskType::Repair: BeginRepair(task, ui); break;
         case TaskType::Fuel: BeginFuel(task); break;
         case TaskType::WaterSupply: BeginWaterSupply(task, ui); break;
         case TaskType::Polish: BeginPolish(task, ui); break;
-        case TaskType::Brush: BeginBrush(task); break;
+        case TaskType::Brush: BeginBrush(task, ui); break;
         // These are over as soon as the vehicle is here: the task after them has begun instead,
         // with its own text and controls.
         case TaskType::InstantiateQuad: BeginInstantiateQuad(task); return;
@@ -229,17 +245,26 @@ void LevelManger::BeginWash(Task& task) {
     MakeVehiclesDirty(&washed);
 }
 
-void LevelManger::BeginRepair(Task& task) {
+void LevelManger::BeginRepair(Task& task, UIManagerObject* ui) {
     if (engine::DrivingCamera* follow = CameraFollow()) follow->followEnabled = false;
     CameraToTask(task);
+    ShowWorkButton(ui);
+    LabelWorkButton(ui, "Hold to repair the vehicle", "REPAIR", "Repair");
 }
 
-// The fuel station runs this task itself; beginning it only writes its text.
-void LevelManger::BeginFuel(Task&) {}
+// Driven to a fuel station's entrance (FuelStationReached): the vehicle, held since the last
+// task, rolls again as for a parking.
+void LevelManger::BeginFuel(Task& task) { BeginPark(task); }
 
 void LevelManger::BeginWaterSupply(Task& task, UIManagerObject* ui) {
     if (engine::DrivingCamera* follow = CameraFollow()) follow->followEnabled = false;
     CameraToTask(task);
+    ShowWorkButton(ui);
+}
+
+// Repair and brush work have no gesture of their own: they are done by holding the same button as
+// the water tank, whose bar reports the task when full. Without it nothing could end them.
+void LevelManger::ShowWorkButton(UIManagerObject* ui) {
     if (!ui) return;
     engine::SetActive(ui->waterSupplyButton, true);
     engine::SetActive(ui->resetButton, false);
@@ -275,8 +300,10 @@ void LevelManger::BeginPolish(Task& task, UIManagerObject* ui) {
     if (ui) engine::SetActive(ui->resetButton, false);
 }
 
-// The brush's own handler runs this task; beginning it only writes its text.
-void LevelManger::BeginBrush(Task&) {}
+void LevelManger::BeginBrush(Task&, UIManagerObject* ui) {
+    ShowWorkButton(ui);
+    LabelWorkButton(ui, "Hold to brush the vehicle", "BRUSH", "Brush");
+}
 
 void LevelManger::BeginInstantiateQuad(Task& task) { BringVehicle(task, quadPrefabs, currentQuad, "quadPrefabs"); }
 
@@ -361,6 +388,28 @@ void LevelManger::VehicleParked() {
         default:
             break;
     }
+}
+
+bool LevelManger::WaitsForFuel() const {
+    if (!levelObjective) return false;
+    const std::vector<Task>& tasks = levelObjective->taskHandler.tasks;
+    if (currentTask < 0 || currentTask >= static_cast<int>(tasks.size())) return false;
+    const Task& task = tasks[static_cast<std::size_t>(currentTask)];
+    const engine::GameObject* shown = TaskObject(task);
+    return task.taskType == TaskType::Fuel && (!shown || shown->ActiveSelf());
+}
+
+// The fuel station serves the town's own vehicles only; a task level's vehicle is filled where
+// it stands at the entrance, and that ends the task (its arrow goes, so it is reported once).
+void LevelManger::FuelStationReached() {
+    if (!WaitsForFuel()) return;
+    if (engine::GameObject* vehicle = DrivenVehicle()) {
+        SetControl(*vehicle, false);
+        SetKinematic(*vehicle, true);
+    }
+    const std::vector<Task>& tasks = levelObjective->taskHandler.tasks;
+    if (engine::GameObject* shown = TaskObject(tasks[static_cast<std::size_t>(currentTask)])) shown->SetActive(false);
+    TaskCompleted();
 }
 
 // A tester's shortcut through a task. P is the player's pause key, so the shortcut is F8, and only

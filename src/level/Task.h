@@ -4,7 +4,8 @@
 //   Park         taskObj (the parking zone), endPos
 //   Wash         taskObj, vehicleToDrive, startPos, endPos (and the car-wash truck at truckPos
 //                when the level begins with it)
-//   Repair, Fuel, Brush  taskObj (Repair also cameraPos)
+//   Repair, Fuel, Brush  taskObj (Repair also cameraPos); only ever last: Repair and Brush are
+//                worked with the water button, Fuel at a fuel station's entrance
 //   WaterSupply  taskObj, cameraPos, driverAnimator
 //   Polish       taskObj, vehicleToDrive, startPos, cameraPos
 //   Instantiate* taskObj, startPos

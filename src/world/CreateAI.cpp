@@ -196,26 +196,33 @@ void CreateAI::InstantiateVehicle(engine::RoadNode& node) {
     // 1. The node is free when no vehicle stands within the radius. The query sees bodies as the
     // last fixed step left them, so the cars placed since (this wave's) and the player are also
     // measured by hand, a lane's width further out: the car stands that far to the side of its node.
-    physics->OverlapSphere(at, vehicleInstantiateRaduis, found_);
-    bool free = std::none_of(found_.begin(), found_.end(),
-                             [](const engine::Collider* c) { return c->GetGameObject().CompareTag("Vehicle"); });
-    const float reach = vehicleInstantiateRaduis + std::abs(node.width);
-    auto near = [&](const engine::GameObject* other) {
-        if (!other || !other->ActiveInHierarchy()) return false;
-        engine::Vec3 d = other->GetTransform().Position() - at;
-        d.y = 0;
-        return glm::dot(d, d) < reach * reach;
+    // Finding out changes nothing, so it is done after the two checks below, and the measures by
+    // hand before the query: a wave walks every node in reach, and most are held by a car of the
+    // pool near them, or the count is full, so few nodes cost a query of the radius.
+    auto free = [&] {
+        const float reach = vehicleInstantiateRaduis + std::abs(node.width);
+        auto near = [&](const engine::GameObject* other) {
+            if (!other || !other->ActiveInHierarchy()) return false;
+            engine::Vec3 d = other->GetTransform().Position() - at;
+            d.y = 0;
+            return glm::dot(d, d) < reach * reach;
+        };
+        if (near(controller->player.Get())) return false;
+        if (std::any_of(vehiclesList.begin(), vehiclesList.end(),
+                        [&](const engine::Ref<engine::GameObject>& pooled) { return near(pooled.Get()); })) {
+            return false;
+        }
+        physics->OverlapSphere(at, vehicleInstantiateRaduis, found_);
+        return std::none_of(found_.begin(), found_.end(),
+                            [](const engine::Collider* c) { return c->GetGameObject().CompareTag("Vehicle"); });
     };
-    if (free) free = !near(controller->player.Get());
-    for (const engine::Ref<engine::GameObject>& pooled : vehiclesList) {
-        if (free && near(pooled.Get())) free = false;
-    }
     // 2. A pool entry drawn at random.
     AIVehicle = vehiclesList.empty() ? engine::Ref<engine::GameObject>()
                                      : vehiclesList[static_cast<std::size_t>(Range(0, static_cast<int>(vehiclesList.size())))];
-    if (!AIVehicle || !free) return;
+    if (!AIVehicle) return;
     // 3. Full.
     if (controller->currentVehicles >= controller->maxVehicles) return;
+    if (!free()) return;
     // 4. Ground under the node.
     engine::RaycastHit hit;
     if (!physics->Raycast(at, {0, -1, 0}, 1000, hit)) return;

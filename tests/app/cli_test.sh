@@ -178,5 +178,17 @@ for bad in "monkey --seconds 1" "monkey --seed 1" "monkey --scene MenuScene --le
     check "bad arguments: $bad" 2 "$bin" $bad
 done
 
+# Autoplay: a level played to its end with a player's inputs, its report as JSON; a level that cannot
+# be, or a list that is no list, is a usage error.
+check "autoplay a level" 0 "$bin" autoplay 4 --headless --report "$dir/autoplay.json"
+grep -q "autoplay: level 4 finished" "$dir/out" || { echo "FAIL autoplay: line"; cat "$dir/out"; failures=$((failures + 1)); }
+grep -q '"level": 4, "finished": true' "$dir/autoplay.json" && grep -q '"finished": 1' "$dir/autoplay.json" ||
+    { echo "FAIL autoplay: report"; cat "$dir/autoplay.json"; failures=$((failures + 1)); }
+for bad in "autoplay" "autoplay 0" "autoplay 47" "autoplay 3-1" "autoplay 1,x" "autoplay five" "autoplay 2 --jobs 0" \
+           "autoplay 2 --seconds 3" "play --report x.json" "autoplay 1-50"; do
+    # shellcheck disable=SC2086
+    check "bad arguments: $bad" 2 "$bin" $bad --headless
+done
+
 [ "$failures" -eq 0 ] && echo "cli: all checks passed"
 [ "$failures" -eq 0 ]

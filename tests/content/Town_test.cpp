@@ -215,6 +215,30 @@ TEST_F(TownTest, WhatLevelsFindByNameStandsWhereTheLayoutSays) {
     }
 }
 
+// Traffic drives the 14 m of asphalt of every avenue and street and walkers keep to the inner half
+// of the pavements: nothing solid of the town stands on a road or within 9 m of a centre line, so
+// the street furniture, the trees and the plazas' stalls and cars stay on the outer half or beyond.
+TEST_F(TownTest, NothingSolidStandsOnTheRoadsOrTheWalkersHalfOfThePavements) {
+    std::vector<Bounds> roads;
+    for (float c : {-200.0f, -100.0f, 0.0f, 100.0f, 200.0f}) {
+        roads.push_back({Vec3(c - 9, 0.01f, -260), Vec3(c + 9, 30, 260)});    // avenue, along Z
+        roads.push_back({Vec3(-260, 0.01f, c - 9), Vec3(230, 30, c + 9)});    // street, along X
+    }
+    int checked = 0;
+    for (GameObject* o : all) {
+        for (BoxCollider* box : o->GetComponents<BoxCollider>()) {
+            if (box->isTrigger || o->Name() == "Ground") continue;
+            ++checked;
+            const Bounds b = WorldBounds(*box);
+            for (const Bounds& road : roads) {
+                EXPECT_FALSE(b.Overlaps(road)) << o->Path() << " stands within 9 m of a road's centre line at ("
+                                               << b.min.x << ", " << b.min.z << ")";
+            }
+        }
+    }
+    EXPECT_GT(checked, 500) << "the pavements' trees, posts and stops are solid";
+}
+
 // A task-level vehicle loses a hit on anything solid but another vehicle or the Harmless layer:
 // the ground it rolls on, and what is drawn on it, are on that layer.
 TEST_F(TownTest, TheGroundDoesNotDamageATaskVehicle) {

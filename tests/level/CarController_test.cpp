@@ -54,6 +54,45 @@ TEST_F(CarControllerTest, TheVanDrivenIntoItsBayParksOnTheHundredthStay) {
     EXPECT_NEAR(glm::length(van.GetTransform().Position() - Driver().levelObjective->taskHandler.tasks[0].endPos->Position()), 0, 1e-3f);
 }
 
+// Level 38's second task is Fuel: the parked van rolls again, and standing a hundred steps in a
+// fuel station's entrance serves it and, as the last task, ends the level. The same entrance
+// during the parking does nothing.
+TEST_F(CarControllerTest, AFuelTaskIsServedAtAFuelStationsEntrance) {
+    PlayZones(PrefsManager::kChallengeMode, 38, 2);
+    GameObject& van = Vehicle();
+    engine::Image& gauge = *Driver().FillparkImage;
+    GameObject& entrance = MakeZone("FuelStation", {6, 3, 8});
+    Settle();
+    PutOn(entrance, van);
+    Step(1);
+    EXPECT_FLOAT_EQ(gauge.FillAmount(), 0) << "no Fuel task yet: the entrance is not a bay";
+    TakeAway(entrance);
+
+    // Parked as the bay's own report parks it: the bay goes first.
+    Driver().levelObjective->taskHandler.tasks[0].taskObj->SetActive(false);
+    Driver().VehicleParked();
+    ASSERT_GT(Until([&] { return Driver().currentTask == 1; }, 2), 0);
+    EXPECT_FALSE(van.GetComponent<engine::Rigidbody>()->isKinematic) << "driven on to the station";
+    EXPECT_FLOAT_EQ(gauge.FillAmount(), 0);
+    EXPECT_TRUE(Driver().WaitsForFuel());
+    Step(0.5);
+    PutOn(entrance, van);
+    int stays = 0;
+    while (!log.Contains("CarFuelled") && stays < 200) {
+        Frame();
+        ++stays;
+    }
+    EXPECT_GE(stays, 100);
+    EXPECT_LE(stays, 102);
+    EXPECT_FALSE(Driver().WaitsForFuel());
+    EXPECT_FALSE(Controller(van).canControl);
+    EXPECT_TRUE(van.GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(entrance.ActiveSelf()) << "the town's entrance stays";
+    EXPECT_TRUE(Ui().isAnyPanel) << "the last task's report asks for the complete panel";
+    Step(3);
+    EXPECT_EQ(log.Count("CarFuelled"), 1) << "served once";
+}
+
 TEST_F(CarControllerTest, MudFadesTheDirtInWhileInsideAndSoapFadesToFull) {
     PlayZones(PrefsManager::kChallengeMode, 38, 2);
     Step(1);

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"TaskLevelWithoutTemplate", PrefsManager::kChallengeMode, 29, 1, 0, "", 28, 0, 0, "", true, false, true,
                   "Levels[28] is empty (wanted for level 29 (index 28))"},
         StartCase{"TaskLevelPastTheLevelList", PrefsManager::kChallengeMode, 45, 2, 0, "", 44, 0, 0, "", true, false, true,
-                  "Levels has no entry 44 for level 45 (index 44) (it holds 37)"}),
+                  "Levels has no entry 44 for level 45 (index 44) (it holds 39)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LevelManagerTest : public test::LevelStartFixture {};

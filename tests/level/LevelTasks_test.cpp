@@ -307,6 +307,47 @@ TEST_F(LevelTasksTest, ThePolishButtonFinishesAtOnce) {
     EXPECT_NEAR(next - pressed, 5.0, 2 * kFrame) << "4 s to the report, then a second before the next task";
 }
 
+struct WorkCase {
+    const char* name;
+    int level;
+    const char* text;  // the task's plate
+    const char* hint;  // the work button's hint
+};
+
+void PrintTo(const WorkCase& work, std::ostream* out) { *out << work.name; }
+
+class HeldWorkTest : public LevelTasksTouchTest, public testing::WithParamInterface<WorkCase> {};
+
+// Repair and brush work, as a level's last task, is the water button held until its bar is full;
+// the complete panel follows two seconds after the bar's report.
+TEST_P(HeldWorkTest, HoldingTheWorkButtonTenSecondsEndsTheLevel) {
+    const WorkCase& work = GetParam();
+    Play(PrefsManager::kChallengeMode, work.level, 2);
+    ParkFirst();
+    UIManagerObject& ui = Ui();
+    EXPECT_EQ(ui.currentTaskText->text, work.text);
+    ASSERT_TRUE(Active(ui.waterSupplyButton));
+    EXPECT_TRUE(ParentActive(*ui.waterFillBar));
+    EXPECT_FLOAT_EQ(ui.waterFillBar->FillAmount(), 0);
+    EXPECT_EQ(ui.waterSupplyButton->GetTransform().GetChild(0).GetGameObject().GetComponent<engine::Text>()->text, work.hint);
+    const engine::UiRect button = engine::ScreenRect(*ui.waterSupplyButton);
+    const engine::Vec2 on = (button.min + button.max) * 0.5f;
+
+    Touch(on, engine::TouchPhase::Began);
+    const double pressed = Since() - dt;
+    const double full = Until([&] { return !Active(ui.waterSupplyButton); }, 12);
+    EXPECT_NEAR(full - pressed, 10.0, kFrame);
+    Touch(on, engine::TouchPhase::Ended);
+    EXPECT_FALSE(ui.isAnyPanel);
+    const double panel = Until([&] { return ui.isAnyPanel; }, 3);
+    EXPECT_NEAR(panel - full, 2.0, 2 * kFrame) << "the report two seconds after the bar, the panel asked for at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(LastTasks, HeldWorkTest,
+                         testing::Values(WorkCase{"Repair", 38, "Repair Vehicle", "Hold to repair the vehicle"},
+                                         WorkCase{"Brush", 39, "Brush Vehicle", "Hold to brush the vehicle"}),
+                         [](const testing::TestParamInfo<WorkCase>& info) { return std::string(info.param.name); });
+
 struct HumanCase {
     const char* name;
     int killsBeforeVideo;  // -1: no video

@@ -82,6 +82,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{{"Q", true}, {"Space", true}}, false, false, false, false, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(KeyboardMapperTest, AKeyLetGoWhileTheControlsWereHiddenDoesNotLeaveItsButtonPressed) {
+    engine::InputQueue::Scripted().Push(KeyEvent{"A", true});
+    Frame();
+    ASSERT_TRUE(mapper->leftButton->pressed);
+    mapper->GetGameObject().SetActive(false);
+    engine::InputQueue::Scripted().Push(KeyEvent{"A", false});
+    Frame();
+    Frame();
+    mapper->GetGameObject().SetActive(true);
+    Frame();
+    EXPECT_FALSE(mapper->leftButton->pressed);
+}
+
+TEST_F(KeyboardMapperTest, AFingerOnAButtonIsNotLetGoByTheKeyboard) {
+    mapper->raceButton->pressed = true;  // held on the screen
+    Frame();
+    EXPECT_TRUE(mapper->raceButton->pressed);
+}
+
 TEST(KeyboardMapperAlone, WithoutButtonsOrInputNothingBreaks) {
     engine::Engine engine(engine::test::kInputOnly);
     engine::World& world = engine.GetWorld();

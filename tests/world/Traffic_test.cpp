@@ -346,10 +346,22 @@ TEST_F(TrafficTest, ACarFollowsALoopForFiveMinutes) {
     EXPECT_GT(traffic->travelled, 300 * traffic->turnSpeed);
 }
 
-TEST_F(TrafficTest, ACarStopsBehindAParkedVehicleAndGoesOnWhenItMoves) {
+// Near the player a car steps every fixed step; past its farDistance, every other step, twice as
+// far. Without a player the distance is the controller's viewer's.
+enum class Watcher { None, FarPlayer, FarViewer };
+class TrafficDistanceTest : public TrafficTest, public ::testing::WithParamInterface<Watcher> {};
+
+TEST_P(TrafficDistanceTest, ACarStopsBehindAParkedVehicleAndGoesOnWhenItMoves) {
     std::vector<RoadNode*> road = Straight(12);
     CreateAI& spawner = Spawner({0, 3, -300}, 1);
     spawner.Seed(2);
+    // Beside the road, 100 to 110 m from the car all the way: far, yet short of its despawner's 150.
+    if (GetParam() == Watcher::FarPlayer) Player({100, 0.5f, 60});
+    if (GetParam() == Watcher::FarViewer) {
+        GameObject& camera = world.CreateObject("Viewer");
+        camera.GetTransform().SetPosition({100, 3, 60});
+        controller->viewer = camera.GetTransform();
+    }
     // Right lane, heading north, from node 0.
     road[0]->previousNode = road[1]->GetGameObject().GetTransform();
     GameObject& parked = world.CreateObject("Parked");
@@ -381,7 +393,13 @@ TEST_F(TrafficTest, ACarStopsBehindAParkedVehicleAndGoesOnWhenItMoves) {
     EXPECT_FALSE(traffic->blocked);
     EXPECT_GT(traffic->speed, 5);
     EXPECT_GT(car->GetTransform().Position().z, 125);
+    EXPECT_TRUE(car->ActiveSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Watchers, TrafficDistanceTest, ::testing::Values(Watcher::None, Watcher::FarPlayer, Watcher::FarViewer),
+                         [](const ::testing::TestParamInfo<Watcher>& info) {
+                             return info.param == Watcher::None ? "None" : info.param == Watcher::FarPlayer ? "FarPlayer" : "FarViewer";
+                         });
 
 // Held up by another traffic car that does not move, a car waits, then drives on through it;
 // behind anything else (the test above) it waits for ever.

@@ -380,16 +380,35 @@ def level_file(level):
 
 
 SCENARIO_SPAWNS = {
+    4: "spawn points on the town roads; a loaded flatbed parked on the north lane of street z = -200",
+    5: "the grid at (200, -150) on avenue x = 200, between two opponents",
     7: "begins on foot at the on-foot spawns south of the town centre",
     8: "three vehicles on the town roads; begins on foot at the on-foot spawns south of the centre",
 }
+
+
+SCENARIO_TASKS = {5: "the race: open town objectives, then the finish"}
+
+# The scenario levels' objectives live in the gameplay scene, not in this script: their section of
+# the page is written by hand and kept as it stands when the page is written again.
+SCENARIO_SECTION = "## The scenario levels' objectives"
+
+
+def kept_scenario_section():
+    if not DOC.exists():
+        return ""
+    text = DOC.read_text(encoding="utf-8")
+    start = text.find(SCENARIO_SECTION)
+    end = text.find("## How a task level is built", start)
+    return text[start:end] if start >= 0 and end > start else ""
 
 
 def doc(levels):
     rows = []
     for number in range(1, 26):
         where = SCENARIO_SPAWNS.get(number, "spawn points on the town roads")
-        rows.append(f"| {number} | {number - 1} | scenario level (mode 0) | scenario level {number} — open town objectives "
+        tasks = SCENARIO_TASKS.get(number, "open town objectives")
+        rows.append(f"| {number} | {number - 1} | scenario level (mode 0) | scenario level {number} — {tasks} "
                     f"| the garage vehicle | the level timer's | {where} |")
     rows.append("| 26 | 25 | free-mode map (coins, thieves, side jobs) | scenario level 26 — open town objectives "
                 "| the garage vehicle | none | free-mode spawn (0, 0.6, -20) facing north |")
@@ -402,8 +421,8 @@ def doc(levels):
     return f"""# Levels
 
 All 46 levels by their stored number `LEVEL` (the index is the number minus 1). Levels 1–26 are
-laid out in the gameplay scene and driven by the objective scenario: their objectives come with
-it and are not listed here. Levels 27–46 are the task levels, one template each in
+laid out in the gameplay scene and driven by the objective scenario: their objectives are listed
+below the table. Levels 27–46 are the task levels, one template each in
 `content/templates/levels/`, written by `tools/levels/make_levels.py` (change the script, run it,
 commit both; `--check` tells whether the files are up to date). `tests/content/TaskLevels_test.cpp`
 checks the templates against the rules below.
@@ -412,7 +431,7 @@ checks the templates against the rules below.
 |---|---|---|---|---|---|---|
 {table}
 
-## How a task level is built
+{kept_scenario_section()}## How a task level is built
 
 - The root carries `LevelObjectives`; its position is the centre of one of the six task-level lots
   (LotA (-150, 50), LotB (-50, 50), LotC (50, 50), LotD (150, 50), LotE (50, -150), LotF (150, -150),
@@ -430,6 +449,9 @@ checks the templates against the rules below.
   animator receives "Fill"; repair, brush, polish and paint tasks show their tools beside the
   vehicle. Paint steps of one level share one `startPos` ("PaintSpot"), so the vehicle stays put
   between steps.
+- `Repair` and `Brush` are worked with the water button, held until its bar is full; a `Fuel`
+  task's vehicle drives again and is served at the town's fuel station, standing in its entrance
+  until the parking gauge fills (`docs/mends.md`, row 32).
 - What makes a level playable to its end: the first task is `Park` or `Wash` (or `Paint` for an
   `OtherVehicle` start); `Repair`, `Fuel` and `Brush` end a level only as its last task, so they are
   only ever last; an `Instantiate*` task is never first or last and follows the `Wash` that used up

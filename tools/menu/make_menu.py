@@ -7,6 +7,7 @@ run it again after changing a price, a bar or the layout: python3 tools/menu/mak
 """
 import json
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "content", "scenes", "MenuScene.json")
@@ -539,8 +540,54 @@ def toggles():
     ]
 
 
+# The icon drawn at the left of each button, from tools/make_icons.py's atlas, by button id.
+BUTTON_ICONS = {
+    "VideoCoins": "video", "PlayButton": "play", "SettingsButton": "settings", "RateButton": "star",
+    "MoreGamesButton": "games", "WebsiteButton": "globe", "QuitButton": "power", "TutorialPlay": "book",
+    "StoreFaceStore": "coin", "StoreFaceFree": "gift", "StoreFaceVideos": "video", "StoreClose": "close",
+    "Offer1Watch": "video", "Offer2Watch": "video", "Offer3Watch": "video", "FreeCoinsClaim": "gift",
+    "MenuPromoPlay": "play", "MoreAppsButton": "games", "MoreAppsClose": "close",
+    "ModeFree": "car", "ModeLevels": "flag", "ModeSelectionBack": "back",
+    "ModeScenario": "flag", "ModeMobile": "van", "ModeManual": "sponge", "ModesBack": "back",
+    "MuteButton": "mute", "UnmuteButton": "sound", "QualityLow": "low", "QualityMedium": "medium",
+    "QualityHigh": "high", "ControlsArrows": "arrows", "ControlsWheel": "wheel", "ControlsTilt": "tilt",
+    "PrivacyButton": "shield", "SettingsBack": "back", "DailyClaim": "gift", "DailyDouble": "video",
+    "DailyClose": "close", "ConsentMore": "book", "ConsentAccept": "check", "PolicyAccept": "check",
+    "ExitYes": "check", "ExitNo": "close", "GarageBack": "back", "GaragePlay": "play", "BuyButton": "cart",
+    "NotCashClose": "check", "NotCashVideo": "video", "LevelBack": "back", "LevelChangeMode": "swap",
+    "LevelModeFree": "car", "LevelModeScenario": "flag", "LevelModeMobile": "van", "LevelModeManual": "sponge",
+    "LevelModesBack": "back",
+}
+
+
+def icons(objects):
+    """Puts each listed button's icon at its left and moves its label over to the right of it."""
+    sys.path.insert(0, os.path.join(ROOT, "tools"))
+    from make_icons import cell_rect
+
+    def walk(o):
+        name = BUTTON_ICONS.get(o.get("id"))
+        if name:
+            size = next(c["sizeDelta"] for c in o["components"] if c["type"] == "RectTransform")
+            side = min(size[1] * 0.7, 44)
+            low, high = cell_rect(name)
+            icon = obj(o["id"] + "Icon", [rect((side / 2 + 10, 0), (side, side), (0, 0.5)),
+                                         image(WHITE, sprite="ui/icons.png", sourceMin=low, sourceMax=high,
+                                               raycastTarget=False)])
+            label = o["children"][0]
+            label["components"].insert(0, {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                           "anchoredPosition": [side / 2 + 5, 0], "sizeDelta": [-(side + 10), 0]})
+            o["children"].insert(1, icon)
+        for child in o.get("children", []):
+            walk(child)
+
+    for o in objects:
+        walk(o)
+    return objects
+
+
 def main():
-    scene = {"objects": [
+    scene = {"objects": icons([
         {"id": "SoundManager", "template": "services/SoundManager"},
         ad_layer(),
         showroom(),
@@ -549,7 +596,7 @@ def main():
         level_canvas(),
         loading_canvas(),
         managers(),
-    ] + toggles() + [keys()]}
+    ] + toggles() + [keys()])}
     header = ("// The menu: the main menu with its settings, privacy, exit and daily-reward dialogs and the coin\n"
               "// store, the garage with its showroom, and the level selection. Written by tools/menu/make_menu.py;\n"
               "// edit that.\n")

@@ -19,6 +19,11 @@ END = "    // end of wash machinery\n"
 WATER = [0.75, 0.88, 1, 0.7]
 STEAM = [0.95, 0.95, 0.95, 0.45]
 SOAP = [1, 1, 1, 0.85]
+# How each spray moves and grows over its life: water falls and spreads into a curtain, foam
+# swells and sinks slowly, steam rises and thins.
+WATER_LOOK = {"spread": 0.15, "gravity": 6, "endScale": 1.4, "jitter": 0.3, "stretch": 0.06, "maxParticles": 220}
+FOAM_LOOK = {"spread": 0.45, "gravity": 2.5, "drag": 0.8, "endScale": 2.4, "jitter": 0.4}
+STEAM_LOOK = {"gravity": -0.3, "drag": 0.5, "endScale": 3, "jitter": 0.3}
 
 
 def garage_vehicle(i):
@@ -57,12 +62,12 @@ def mesh(name, pos, scale, material, shape="box", rot=None):
     return obj
 
 
-def particles(name, pos, color, rate, size, speed, rot=None, active=False, life=0.8):
+def particles(name, pos, color, rate, size, speed, rot=None, active=False, life=0.8, look=None):
     obj = {"name": name, "active": active, "position": pos}
     if rot:
         obj["rotation"] = rot
     obj["components"] = [comp("ParticleSystem", startColor=color, startSize=size, startSpeed=speed, lifetime=life,
-                              rate=rate, loop=True, playOnAwake=True)]
+                              rate=rate, loop=True, playOnAwake=True, **(look or {}))]
     return obj
 
 
@@ -74,12 +79,14 @@ def machinery(c):
     objs.append({"id": p + "Upper", "name": "WaterUpper", "position": [0, h - 0.8, z],
                  "components": [comp("Animator", enabled=False)],
                  "children": [mesh("SprayBar", [0, 0, 0], [2 * w - 1.2, 0.15, 0.3], "MetalDark"),
-                              particles("Water", [0, -0.1, 0], WATER, 120, 0.25, -3.5)]})
+                              particles("Water", [0, -0.1, 0], WATER, 220, 0.22, -3.5, life=0.7,
+                                        look=dict(WATER_LOOK, emitBox=[2 * w - 1.6, 0, 0.2]))]})
     for side, x, key in (("Left", -w + 0.6, "Side1"), ("Right", w - 0.6, "Side2")):
         objs.append({"id": p + key, "name": "SideUnit" + side, "position": [x, 1.5, z - 2.5],
                      "components": [comp("Animator", enabled=False)],
-                     "children": [particles("Spray", [0, 0.4, 0], SOAP, 90, 0.3, 3, rot=[0, 0, -90 if x < 0 else 90]),
-                                  particles("Steam", [0, 1.6, 0], STEAM, 10, 0.5, 0.6, active=True, life=1.5),
+                     "children": [particles("Spray", [0, 0.4, 0], SOAP, 90, 0.3, 3, rot=[0, 0, -90 if x < 0 else 90],
+                                            look=dict(FOAM_LOOK, emitBox=[2.2, 0, 0])),
+                                  particles("Steam", [0, 1.6, 0], STEAM, 10, 0.5, 0.6, active=True, life=1.5, look=STEAM_LOOK),
                                   mesh("Nozzles", [0, 0, 0], [0.3, 2.6, 0.3], "WashBlue")]})
     # The gantry sweeps along the car and back while the brushes run; switched off, it stays put.
     gantry = [0, h - 1.6, z + 2.5]

@@ -91,16 +91,46 @@ def shape(name, mesh, pos, scale, material, rot=None):
     return o
 
 
+def mesh_part(name, mesh, material, pos=(0, 0, 0), rot=None, scale=None):
+    """A part drawn with one of the generated meshes (tools/vehicles/make_vehicles.py)."""
+    o = {"name": name}
+    if list(pos) != [0, 0, 0]:
+        o["position"] = list(pos)
+    if rot:
+        o["rotation"] = rot
+    if scale:
+        o["scale"] = scale
+    o["components"] = [{"type": "MeshRenderer", "mesh": "mesh:" + mesh, "materials": ["material:" + material]}]
+    return o
+
+
+def wheel(name, pos, radius, width):
+    """A wheel: a pivot that WheelVisuals turns, with the generated tyre and rim under it (the rim
+    on the outer face of a car's wheel, named ...L or ...R, on both of a motorbike's)."""
+    size = [width, round(radius * 2, 3), round(radius * 2, 3)]
+    return {"id": name, "name": name, "position": [round(v, 3) for v in pos], "children": [
+        mesh_part("Tyre", "VehicleWheelTyre", "Tyre", scale=size),
+        mesh_part("Rim", "VehicleWheelRim" + {"L": "L", "R": "R"}.get(name[-1], ""), "Rim", scale=size)]}
+
+
+WHEELS = ["WheelFL", "WheelFR", "WheelRL", "WheelRR"]
+
+
 def wheels(half_width, z_front, z_rear, radius, width=0.22):
     y = radius - 0.5  # the root stands 0.5 m over the ground
-    out = []
-    for name, x, z in (("WheelFL", -half_width, z_front), ("WheelFR", half_width, z_front),
-                       ("WheelRL", -half_width, z_rear), ("WheelRR", half_width, z_rear)):
-        out.append(shape(name, "cylinder", [x, y, z], [radius * 2, width, radius * 2], "Tyre", [0, 0, 90]))
-    return out
+    return [wheel(name, (x, y, z), radius, width) for name, x, z in
+            (("WheelFL", -half_width, z_front), ("WheelFR", half_width, z_front),
+             ("WheelRL", -half_width, z_rear), ("WheelRR", half_width, z_rear))]
 
 
-def vehicle(tid, name, size, parts, chase=False, speed=9.0):
+def body(kind, paint):
+    """The generated body of KIND: its paint, glass, trim and lamps."""
+    return [mesh_part("Body", f"Vehicle{kind}Body", paint), mesh_part("Glass", f"Vehicle{kind}Glass", "CarGlass"),
+            mesh_part("Trim", f"Vehicle{kind}Trim", "Bumper"), mesh_part("Headlights", f"Vehicle{kind}HeadLamps", "Headlight"),
+            mesh_part("Taillights", f"Vehicle{kind}TailLamps", "Taillight")]
+
+
+def vehicle(tid, name, size, parts, chase=False, speed=9.0, wheel_ids=WHEELS, steered=2):
     """SIZE: the drawn width, height and length. The collider leaves the lowest 15 cm out, so a car
     that follows the road never touches the ground (a loose one settles on its wheels' height)."""
     w, h, l = size
@@ -111,53 +141,35 @@ def vehicle(tid, name, size, parts, chase=False, speed=9.0):
         {"type": "TrafficVehicle", "cruiseSpeed": speed, "status": 4 if chase else 0},
         {"type": "AudioSource", "clip": "clip:horn", "playOnAwake": False, "volume": 0.35},
         {"type": "DestroyGameObject", "vehicle": not chase, "PoliceChase": chase},
+        # The wheels roll with the car's travel and steer through its turns.
+        {"type": "WheelVisuals", "wheels": ["#" + i for i in wheel_ids], "steered": steered},
     ]
     return {"id": tid, "name": name, "tag": "Vehicle", "layer": "Traffic", "components": components, "children": parts}
 
 
-def car(tid, paint, length=4.2, width=1.78, body_h=0.62, cabin_h=0.58, cabin_len=2.1, cabin_z=-0.2, clearance=0.28,
-        extra=(), chase=False, speed=9.0):
-    """A car: lower body, glass house, wheels, lamps; heights measured from the ground (root at 0.5)."""
-    body_y = clearance + body_h / 2 - 0.5
-    cabin_y = clearance + body_h + cabin_h / 2 - 0.5
+def car(tid, paint, kind="Sedan", length=4.2, width=1.78, body_h=0.62, cabin_h=0.58, clearance=0.28, extra=(), chase=False,
+        speed=9.0):
+    """A car: the generated body of KIND (its measures are the ones given here), wheels; heights
+    from the ground (root at 0.5)."""
     half = width / 2
-    parts = [
-        box("Body", [0, body_y, 0], [width, body_h, length], paint),
-        box("Cabin", [0, cabin_y, cabin_z], [width * 0.86, cabin_h, cabin_len], paint),
-        box("WindowsFrontBack", [0, cabin_y + 0.03, cabin_z], [width * 0.8, cabin_h * 0.7, cabin_len + 0.04], "CarGlass"),
-        box("WindowsSides", [0, cabin_y + 0.03, cabin_z], [width * 0.88, cabin_h * 0.7, cabin_len * 0.82], "CarGlass"),
-        box("BumperFront", [0, clearance - 0.5 + 0.12, length / 2 + 0.04], [width * 0.98, 0.2, 0.12], "Bumper"),
-        box("BumperRear", [0, clearance - 0.5 + 0.12, -length / 2 - 0.04], [width * 0.98, 0.2, 0.12], "Bumper"),
-        box("HeadlightL", [-half * 0.7, body_y + 0.12, length / 2 + 0.01], [0.34, 0.14, 0.04], "Headlight"),
-        box("HeadlightR", [half * 0.7, body_y + 0.12, length / 2 + 0.01], [0.34, 0.14, 0.04], "Headlight"),
-        box("TaillightL", [-half * 0.75, body_y + 0.12, -length / 2 - 0.01], [0.3, 0.12, 0.04], "Taillight"),
-        box("TaillightR", [half * 0.75, body_y + 0.12, -length / 2 - 0.01], [0.3, 0.12, 0.04], "Taillight"),
-    ] + wheels(half - 0.02, length / 2 - 0.85, -length / 2 + 0.85, 0.32) + list(extra)
+    parts = body(kind, paint) + wheels(half - 0.02, length / 2 - 0.85, -length / 2 + 0.85, 0.32) + list(extra)
     top = clearance + body_h + cabin_h
     return vehicle(tid, tid, [width, top + 0.02, length + 0.1], parts, chase, speed)
 
 
 def van():
     length, width = 5.0, 1.95
-    parts = [
-        box("Body", [0, 0.35 - 0.5 + 0.45, 0], [width, 0.9, length], "VanBody"),
-        box("Box", [0, 1.25 - 0.5 + 0.45, -0.45], [width, 1.1, length - 0.9], "VanBody"),
-        box("Stripe", [0, 1.05 - 0.5 + 0.2, -0.45], [width + 0.02, 0.18, length - 0.92], "VanStripe"),
-        box("Windscreen", [0, 1.4 - 0.5 + 0.1, length / 2 - 0.75], [width * 0.9, 0.5, 0.4], "CarGlass", [-25, 0, 0]),
-        box("BumperFront", [0, -0.05, length / 2 + 0.04], [width, 0.22, 0.12], "Bumper"),
-        box("BumperRear", [0, -0.05, -length / 2 - 0.04], [width, 0.22, 0.12], "Bumper"),
-        box("HeadlightL", [-0.65, 0.3, length / 2 + 0.01], [0.34, 0.16, 0.04], "Headlight"),
-        box("HeadlightR", [0.65, 0.3, length / 2 + 0.01], [0.34, 0.16, 0.04], "Headlight"),
-        box("TaillightL", [-0.75, 0.4, -length / 2 - 0.01], [0.22, 0.3, 0.04], "Taillight"),
-        box("TaillightR", [0.75, 0.4, -length / 2 - 0.01], [0.22, 0.3, 0.04], "Taillight"),
+    parts = body("Van", "VanBody") + [
+        box("StripeL", [-width / 2 - 0.005, 0.75, -0.45], [0.02, 0.18, length - 0.92], "VanStripe"),
+        box("StripeR", [width / 2 + 0.005, 0.75, -0.45], [0.02, 0.18, length - 0.92], "VanStripe"),
     ] + wheels(width / 2 - 0.02, length / 2 - 0.9, -length / 2 + 0.95, 0.36, 0.26)
     return vehicle("TrafficVan", "TrafficVan", [width, 2.4, length + 0.1], parts, speed=8.0)
 
 
 def motorbike():
     parts = [
-        shape("WheelFront", "cylinder", [0, 0.32 - 0.5, 0.72], [0.64, 0.12, 0.64], "Tyre", [0, 0, 90]),
-        shape("WheelRear", "cylinder", [0, 0.32 - 0.5, -0.68], [0.64, 0.14, 0.64], "Tyre", [0, 0, 90]),
+        wheel("WheelFront", (0, 0.32 - 0.5, 0.72), 0.32, 0.12),
+        wheel("WheelRear", (0, 0.32 - 0.5, -0.68), 0.32, 0.14),
         box("Frame", [0, 0.62 - 0.5, 0], [0.3, 0.3, 1.2], "FuelRed"),
         box("Tank", [0, 0.85 - 0.5, 0.2], [0.36, 0.22, 0.5], "FuelRed"),
         box("Seat", [0, 0.86 - 0.5, -0.3], [0.3, 0.1, 0.6], "Seat"),
@@ -167,22 +179,30 @@ def motorbike():
         box("Taillight", [0, 0.85 - 0.5, -0.62], [0.14, 0.08, 0.04], "Taillight"),
         rider(),
     ]
-    bike = vehicle("TrafficMotorbike", "TrafficMotorbike", [0.8, 1.9, 2.1], parts, speed=10.0)
+    bike = vehicle("TrafficMotorbike", "TrafficMotorbike", [0.8, 1.9, 2.1], parts, speed=10.0,
+                   wheel_ids=["WheelFront", "WheelRear"], steered=1)
     # Thrown off as a ragdoll when a knock turns the bike loose (BikeComponents).
     bike["components"].append({"type": "BikeComponents", "driver": "#Rider", "forcePoint": "#Rider"})
     return bike
 
 
 def rider():
-    """The rider: legs astride, body leaning to the bars, helmet. One body that rides along
-    (kinematic, inside the bike's own box) until it is thrown."""
+    """The rider: a person of the generated parts sat astride, leaning to the bars, in a helmet.
+    One body that rides along (kinematic, inside the bike's own box) until it is thrown."""
+    hip = [0, 0.91 - 1.3, -0.15]  # on the seat, in the rider's frame (1.3 m over the road)
+    lean = 25
     parts = [
-        box("RiderLegs", [0, 0.92 - 1.3, -0.05], [0.42, 0.2, 0.6], "WallBlue"),
-        shape("RiderBody", "capsule", [0, 0, 0], [0.42, 0.34, 0.32], "AwningGreen", [20, 0, 0]),
-        box("RiderArmL", [-0.24, 1.22 - 1.3, 0.32], [0.1, 0.1, 0.5], "AwningGreen", [20, 0, 0]),
-        box("RiderArmR", [0.24, 1.22 - 1.3, 0.32], [0.1, 0.1, 0.5], "AwningGreen", [20, 0, 0]),
-        shape("RiderHelmet", "sphere", [0, 1.72 - 1.3, 0.12], [0.32, 0.32, 0.34], "MetalDark"),
-        box("RiderVisor", [0, 1.72 - 1.3, 0.27], [0.24, 0.1, 0.06], "CarGlass"),
+        mesh_part("RiderLegL", "PersonLeg", "WallBlue", [-0.2] + hip[1:], [-50, 0, -6]),
+        mesh_part("RiderLegR", "PersonLeg", "WallBlue", [0.2] + hip[1:], [-50, 0, 6]),
+        {"name": "RiderHips", "position": hip, "rotation": [lean, 0, 0], "children": [
+            mesh_part("RiderBody", "PersonTorso", "AwningGreen"),
+            mesh_part("RiderArmL", "PersonArm", "AwningGreen", [-0.235, 0.54, 0], [-48 - lean, 0, 0]),
+            mesh_part("RiderArmR", "PersonArm", "AwningGreen", [0.235, 0.54, 0], [-48 - lean, 0, 0]),
+            {"name": "RiderHead", "position": [0, 0.6, 0], "rotation": [-lean, 0, 0], "children": [
+                mesh_part("RiderFace", "PersonHead", "WallPeach"),
+                mesh_part("RiderHelmet", "PersonHair", "MetalDark", [0, -0.02, 0], scale=[1.2, 1.25, 1.2]),
+                box("RiderVisor", [0, 0.14, 0.13], [0.22, 0.09, 0.06], "CarGlass")]},
+        ]},
     ]
     return {"id": "Rider", "name": "Rider", "position": [0, 1.3 - 0.5, -0.1], "components": [
         {"type": "Rigidbody", "mass": 80, "isKinematic": True, "useGravity": True},
@@ -190,7 +210,29 @@ def rider():
     ], "children": parts}
 
 
+def person(shirt, trousers, skin, hair, extra=()):
+    """A person of the generated parts, feet on the root: legs from the hips, and the hips carrying
+    the torso, arms and head (with HAIR's colour, or none under a hat in EXTRA), which WalkCycle
+    swings and leans. Returns the children and the WalkCycle that drives them."""
+    parts = [
+        mesh_part("LegL", "PersonLeg", trousers, [-0.1, 0.9, 0]),
+        mesh_part("LegR", "PersonLeg", trousers, [0.1, 0.9, 0]),
+        {"name": "Hips", "position": [0, 0.9, 0], "children": [
+            mesh_part("Torso", "PersonTorso", shirt),
+            mesh_part("ArmL", "PersonArm", shirt, [-0.235, 0.54, 0], [0, 0, -4]),
+            mesh_part("ArmR", "PersonArm", shirt, [0.235, 0.54, 0], [0, 0, 4]),
+            mesh_part("Head", "PersonHead", skin, [0, 0.6, 0]),
+        ] + ([mesh_part("Hair", "PersonHair", hair, [0, 0.6, 0])] if hair else []) + list(extra)},
+    ]
+    for p in parts[:2] + parts[2]["children"][1:3]:
+        p["id"] = p["name"]
+    parts[2]["id"] = "Hips"
+    cycle = {"type": "WalkCycle", "leftArm": "#ArmL", "rightArm": "#ArmR", "leftLeg": "#LegL", "rightLeg": "#LegR", "body": "#Hips"}
+    return parts, cycle
+
+
 def pedestrian(tid, shirt, trousers, skin, hair, speed):
+    parts, cycle = person(shirt, trousers, skin, hair)
     return {
         "id": tid, "name": tid, "layer": "Pedestrian",
         "components": [
@@ -199,16 +241,9 @@ def pedestrian(tid, shirt, trousers, skin, hair, speed):
             {"type": "NavAgent", "speed": speed, "acceleration": 4, "stoppingDistance": 0.6, "radius": 0.35},
             {"type": "TrafficPedestrian"},
             {"type": "DestroyGameObject", "human": True},
+            cycle,
         ],
-        "children": [
-            box("LegL", [-0.1, 0.42, 0], [0.15, 0.84, 0.18], trousers),
-            box("LegR", [0.1, 0.42, 0], [0.15, 0.84, 0.18], trousers),
-            shape("Torso", "capsule", [0, 1.18, 0], [0.44, 0.36, 0.26], shirt),
-            box("ArmL", [-0.27, 1.15, 0], [0.1, 0.56, 0.12], shirt),
-            box("ArmR", [0.27, 1.15, 0], [0.1, 0.56, 0.12], shirt),
-            shape("Head", "sphere", [0, 1.62, 0], [0.24, 0.26, 0.24], skin),
-            shape("Hair", "sphere", [0, 1.69, -0.02], [0.25, 0.16, 0.25], hair),
-        ],
+        "children": parts,
     }
 
 
@@ -224,19 +259,20 @@ def main():
     write("RoadNodes", road_nodes(), "The road nodes along every avenue and street of the town, two-way.")
     cars = [
         ("TrafficCar0", car("TrafficCar0", "FuelRed")),
-        ("TrafficCar1", car("TrafficCar1", "WallBlue", length=3.7, cabin_len=1.9, cabin_z=-0.35)),
+        ("TrafficCar1", car("TrafficCar1", "WallBlue", "Hatch", length=3.7)),
         ("TrafficCar2", car("TrafficCar2", "FuelYellow", extra=[box("TaxiSign", [0, 0.98 + 0.1, -0.2], [0.6, 0.18, 0.25], "White")])),
-        ("TrafficCar3", car("TrafficCar3", "White", length=4.5, cabin_len=2.6, cabin_z=-0.45)),
-        ("TrafficCar4", car("TrafficCar4", "PaintPurple", length=4.3, body_h=0.52, cabin_h=0.44, cabin_len=1.7, clearance=0.22, speed=10.5)),
-        ("TrafficCar5", car("TrafficCar5", "WorkGreen", width=1.9, length=4.5, body_h=0.78, cabin_h=0.64, cabin_len=2.5, cabin_z=-0.3, clearance=0.38)),
+        ("TrafficCar3", car("TrafficCar3", "White", "Estate", length=4.5)),
+        ("TrafficCar4", car("TrafficCar4", "PaintPurple", "Coupe", length=4.3, width=1.8, body_h=0.52, cabin_h=0.44, clearance=0.22, speed=10.5)),
+        ("TrafficCar5", car("TrafficCar5", "WorkGreen", "Suv", width=1.9, length=4.5, body_h=0.78, cabin_h=0.64, clearance=0.38)),
         ("TrafficVan", van()),
         ("TrafficMotorbike", motorbike()),
     ]
     for name, obj in cars:
         write(name, obj, "A traffic vehicle: a kinematic body that follows the road nodes (TrafficVehicle), back to the pool when far.")
-    siren = [box("LightBar", [0, 0.98 + 0.08, -0.2], [1.0, 0.12, 0.25], "SirenBlue"),
-             box("LightBarRed", [0.3, 0.98 + 0.08, -0.2], [0.35, 0.13, 0.26], "SirenRed"),
-             box("Stripe", [0, 0.1, 0], [1.8, 0.16, 4.22], "SirenBlue")]
+    siren = [box("LightBar", [0, 0.96 + 0.08, -0.2], [1.0, 0.12, 0.25], "SirenBlue"),
+             box("LightBarRed", [0.3, 0.96 + 0.08, -0.2], [0.35, 0.13, 0.26], "SirenRed"),
+             box("StripeL", [-0.895, 0.1, 0], [0.02, 0.16, 3.6], "SirenBlue"),
+             box("StripeR", [0.895, 0.1, 0], [0.02, 0.16, 3.6], "SirenBlue")]
     for i, paint in enumerate(["White", "MetalDark"]):
         tid = f"ChaseCar{i}"
         write(tid, car(tid, paint, extra=siren, chase=True, speed=13),

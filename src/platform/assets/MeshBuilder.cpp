@@ -297,7 +297,14 @@ struct MeshData {
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
     std::vector<std::uint32_t> indices;
+    bool closed = false;
 };
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
 
 class ObjReader {
 public:
@@ -310,6 +317,7 @@ public:
             const std::size_t newline = std::min(text.find('\n', start), text.size());
             std::string_view statement = text.substr(start, newline - start);
             start = newline + 1;
+            if (Trimmed(statement) == "# closed") mesh.closed = true;
             statement = statement.substr(0, statement.find('#'));
             if (!ReadStatement(statement, mesh, problem)) return false;
         }
@@ -496,8 +504,9 @@ bool LoadObj(const std::filesystem::path& file, Mesh& mesh, std::string& error) 
     mesh.normals = std::move(built.normals);
     mesh.uvs = std::move(built.uvs);
     mesh.indices = std::move(built.indices);
-    // Nothing says a file's triangles close a solid: they are drawn from both sides.
-    mesh.closed = false;
+    // Only a file that says so ("# closed" on a line of its own) is a closed solid; any other is
+    // drawn from both sides.
+    mesh.closed = built.closed;
     return true;
 }
 

@@ -23,7 +23,8 @@ bool BuildPrimitive(std::string_view kind, Mesh& mesh);
 
 // Replaces MESH with the triangles of an OBJ file (polygons fan-triangulated; one vertex per
 // distinct v/vt/vn corner). Corners without a normal get the area-weighted normal of the faces
-// round their position; corners without a texture coordinate get (0, 0). On failure ERROR reads
+// round their position; corners without a texture coordinate get (0, 0). A line "# closed" marks
+// the mesh a closed solid whose back faces never show (Mesh::closed). On failure ERROR reads
 // "<file>:<line>: <what was wrong>" (no line for problems with the file as a whole).
 bool LoadObj(const std::filesystem::path& file, Mesh& mesh, std::string& error);
 

@@ -45,6 +45,7 @@ constexpr Rule kRules[] = {
     {"ParticleSystem", "startSize", Quantity::Size},
     {"ParticleSystem", "lifetime", Quantity::Seconds},
     {"ParticleSystem", "duration", Quantity::Seconds},
+    {"GroundTrail", "width", Quantity::Size},
     {"", "seconds", Quantity::Seconds},
     {"", "duration", Quantity::Seconds},
     {"", "lifetime", Quantity::Seconds},

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* found = dynamic_cast<T*>(c.get()); found && !c->Destroyed()) return found;
+            if (auto* found = As<T>(c.get()); found && !c->Destroyed()) return found;
         }
         return nullptr;
     }
@@ -66,7 +67,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Destroyed()) found.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->Destroyed()) found.push_back(t);
         }
         return found;
     }
@@ -95,6 +96,21 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // C as a T, or null. A component made by AddComponent, the type registry or a copy carries its
+    // exact type's ops, and a final T has no other kind of T: one pointer compare says it, where a
+    // dynamic_cast walks the type's bases and compares their names (the finds of a frame were a
+    // tenth of a headless level).
+    template <typename T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            if (c->ops_ == &OpsOf<T>()) return static_cast<T*>(c);
+            if (c->ops_ != &Component::kNoOps) return nullptr;
+        }
+        return dynamic_cast<T*>(c);
+    }
+    template <typename T>
+    static const T* As(const Component* c) { return As<T>(const_cast<Component*>(c)); }
 
 private:
     friend class World;

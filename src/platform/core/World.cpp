@@ -301,9 +301,22 @@ void World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
 }
 
 void World::Propagate(GameObject& root) {
-    std::vector<GameObject*> subtree;
+    if (propagateLists_.size() < 2 * propagating_ + 2) {
+        propagateLists_.push_back(std::make_unique<std::vector<GameObject*>>());
+        propagateLists_.push_back(std::make_unique<std::vector<GameObject*>>());
+    }
+    std::vector<GameObject*>& subtree = *propagateLists_[2 * propagating_];
+    std::vector<GameObject*>& changed = *propagateLists_[2 * propagating_ + 1];
+    struct Nested {
+        std::size_t& depth;
+        explicit Nested(std::size_t& d) : depth(d) { ++depth; }
+        ~Nested() { --depth; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+    } nested(propagating_);
+    subtree.clear();
+    changed.clear();
     CollectSubtree(root, subtree);
-    std::vector<GameObject*> changed;
     for (GameObject* object : subtree) {
         const Transform* parent = object->transform_.parent_;
         const bool active = object->active_ && (!parent || parent->GetGameObject().activeInHierarchy_);
@@ -436,13 +449,13 @@ void World::NoteChanged(GameObject& object) {
     changed_.push_back(object.Id());
 }
 
-std::vector<ObjectId> World::TakeChanged() {
-    std::vector<ObjectId> taken = std::move(changed_);
+const std::vector<ObjectId>& World::TakeChanged() {
+    changedTaken_.swap(changed_);
     changed_.clear();
-    for (ObjectId id : taken) {
+    for (ObjectId id : changedTaken_) {
         if (auto* object = static_cast<GameObject*>(Object::Resolve(id))) object->noted_ = false;
     }
-    return taken;
+    return changedTaken_;
 }
 
 const std::vector<Transform*>& World::TakeMoved() {

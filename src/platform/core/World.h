@@ -146,11 +146,11 @@ public:
     // every object that gains or loses a component, changes its layer or its place in the
     // hierarchy, or is activated, deactivated or destroyed is noted once until taken (by id: the
     // object may be gone by then). Watched transforms that moved are listed once until taken;
-    // a transform that dies is taken off that list with its object. The moved list taken is valid
-    // until the next take; the two lists swap, so a step that moves the same cars lists them
-    // without allocating.
+    // a transform that dies is taken off that list with its object. Each list taken is valid
+    // until the next take of it; the lists swap with their taken copies, so steps that move the
+    // same cars, or place and take off pooled ones, note them without allocating.
     void TrackChanges(bool on) { trackChanges_ = on; }
-    std::vector<ObjectId> TakeChanged();
+    const std::vector<ObjectId>& TakeChanged();
     const std::vector<Transform*>& TakeMoved();
     bool AnyMoved() const { return !moved_.empty(); }
     void NoteChanged(GameObject& object);
@@ -250,6 +250,11 @@ private:
     bool inert_ = false;
     bool trackChanges_ = false;
     std::vector<ObjectId> changed_;
+    std::vector<ObjectId> changedTaken_;
+    // Propagate's lists of a subtree and of what changed in it, a pair for each call in progress
+    // (a hook it runs may activate other objects), kept so that activating one allocates nothing.
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> propagateLists_;
+    std::size_t propagating_ = 0;
     std::vector<Transform*> moved_;
     std::vector<Transform*> movedTaken_;
 };

@@ -19,6 +19,11 @@
 //     is set to where the crowd put it; a kinematic body on the agent follows, so its trigger
 //     zones fire in that same step. No step runs while the time scale is 0.
 //   - An agent without a mesh under it, or before the bake, stays where it is and says so once.
+//   - An agent with `avoidance` steers round the others ahead of time (the crowd samples many
+//     velocities for it every step, most of a crowd's cost); without, it walks straight and is
+//     only pushed apart from those it meets. `optimizePath` off skips the per-step shortcuts of
+//     its corridor: the corners it walks are still the shortest path's. Both are read when it
+//     joins the crowd.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/SchemaFwd.h"
@@ -158,6 +163,8 @@ public:
     float stoppingDistance = 0.3f;
     float radius = 0.4f;
     float height = 1.8f;
+    bool avoidance = true;
+    bool optimizePath = true;
     Vec3 destination{0, 0, 0};
     bool hasDestination = false;
     bool arrived = false;  // within stoppingDistance of the destination; cleared by a new one

@@ -156,8 +156,9 @@ void NavWorld::FixedStep(World&, float fixedSeconds) {
             params.maxSpeed = agent->speed;
             params.collisionQueryRange = agent->radius * 12;
             params.pathOptimizationRange = agent->radius * 30;
-            params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                                 DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+            params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
+            if (agent->optimizePath) params.updateFlags |= DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+            if (agent->avoidance) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
             params.obstacleAvoidanceType = 3;
             params.separationWeight = 2;
             Vec3 start;
@@ -264,6 +265,8 @@ void NavAgent::Describe(Schema<NavAgent>& s) {
         .Field("stoppingDistance", &NavAgent::stoppingDistance)
         .Field("radius", &NavAgent::radius)
         .Field("height", &NavAgent::height)
+        .Field("avoidance", &NavAgent::avoidance)
+        .Field("optimizePath", &NavAgent::optimizePath)
         .Field("destination", &NavAgent::destination)
         .Field("hasDestination", &NavAgent::hasDestination)
         .Field("arrived", &NavAgent::arrived)

@@ -75,9 +75,15 @@ bool Queryable(const Body* b) {
 
 float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
+// The hooks run over a copy of the object's behaviours (a hook may add or take some), made in
+// SCRATCH, a list the caller keeps so that a contact costs no allocation.
 template <typename F>
-void EachRunning(GameObject& object, F&& f) {
-    for (Behaviour* b : object.GetComponents<Behaviour>()) {
+void EachRunning(GameObject& object, std::vector<Behaviour*>& scratch, F&& f) {
+    scratch.clear();
+    for (const auto& c : object.Components()) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !c->Destroyed()) scratch.push_back(b);
+    }
+    for (Behaviour* b : scratch) {
         if (b->Runs()) f(*b);
     }
 }
@@ -693,15 +699,19 @@ struct PhysicsWorld::Impl {
         // Parents first: writing a parent moves its children's world poses, so a dynamic child is
         // written after its parent, and every pose is recorded only once all are written (else a
         // child would look moved by hand at the next sync and be teleported off its joint).
-        std::vector<std::pair<int, Body*>> dynamic;
+        std::vector<std::pair<int, Body*>>& dynamic = dynamicScratch;
+        dynamic.clear();
         for (Body* b : moving) {
             if (b->key.motion != Motion::Dynamic) continue;
             int depth = 0;
             for (const Transform* t = b->object->GetTransform().Parent(); t; t = t->Parent()) ++depth;
             dynamic.emplace_back(depth, b);
         }
-        std::stable_sort(dynamic.begin(), dynamic.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // By depth, in the order of the step's bodies within one: an insertion sort, as the list is
+        // short and mostly of one depth, and a stable sort would ask for room every step.
+        for (std::size_t i = 1; i < dynamic.size(); ++i) {
+            for (std::size_t j = i; j > 0 && dynamic[j - 1].first > dynamic[j].first; --j) std::swap(dynamic[j - 1], dynamic[j]);
+        }
         for (const auto& [depth, b] : dynamic) {
             const btTransform& pose = b->body->getWorldTransform();
             const Quat rotation = FromBt(pose.getRotation());
@@ -724,9 +734,32 @@ struct PhysicsWorld::Impl {
         const btManifoldPoint* point;
         bool aIsBody0;  // the point's A side and normal belong to the manifold's first body
     };
+    struct Touch {
+        std::pair<std::uint64_t, std::uint64_t> key;
+        std::size_t seen;  // its place among the manifolds
+        Contact contact;
+    };
+    static const std::pair<std::uint64_t, std::uint64_t>& KeyOfTouch(const Touch& t) { return t.key; }
+    static const std::pair<std::uint64_t, std::uint64_t>& KeyOfTouch(const std::pair<std::uint64_t, std::uint64_t>& k) {
+        return k;
+    }
+    struct Event {
+        enum Kind { Enter, Stay, Exit, Collide } kind;
+        Ref<Collider> a, b;
+        Collision toA, toB;
+    };
+    // Lists a step fills afresh each time, kept so that their room is not asked for again.
+    std::vector<Touch> touchScratch;
+    std::vector<Event> eventScratch;
+    std::vector<std::pair<int, Body*>> dynamicScratch;
+    std::vector<std::pair<PhysicsAttachment*, Body*>> attachmentScratch;
+    std::vector<Behaviour*> hookScratch;
 
     void Report(World& w) {
-        std::map<std::pair<std::uint64_t, std::uint64_t>, Contact> touching;
+        // The pairs touching now, by their collider keys; a pair seen twice keeps its first
+        // manifold. Kept in lists of the world's own, so that a step with contacts allocates nothing.
+        std::vector<Touch>& touching = touchScratch;
+        touching.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -749,16 +782,22 @@ struct PhysicsWorld::Impl {
                 std::swap(ka, kb);
                 std::swap(a, b);
             }
-            touching.try_emplace({ka, kb}, Contact{a, b, deepest, !swapped});
+            touching.push_back({{ka, kb}, touching.size(), Contact{a, b, deepest, !swapped}});
         }
-
-        struct Event {
-            enum Kind { Enter, Stay, Exit, Collide } kind;
-            Ref<Collider> a, b;
-            Collision toA, toB;
+        // In the order of the keys, the first seen first (a stable sort would ask for room).
+        std::sort(touching.begin(), touching.end(),
+                  [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.seen < y.seen; });
+        touching.erase(std::unique(touching.begin(), touching.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                       touching.end());
+        auto touches = [&](const std::pair<std::uint64_t, std::uint64_t>& key) {
+            return std::binary_search(touching.begin(), touching.end(), key,
+                                      [](const auto& x, const auto& y) { return KeyOfTouch(x) < KeyOfTouch(y); });
         };
-        std::vector<Event> events;
-        for (auto& [key, contact] : touching) {
+
+        // A hook may step the world's queries but never reports again; the list is this call's.
+        std::vector<Event> events = std::move(eventScratch);
+        events.clear();
+        for (auto& [key, seen, contact] : touching) {
             const bool trigger = contact.a->key.trigger || contact.b->key.trigger;
             const auto [it, fresh] = pairs.try_emplace(key, PairState{contact.a->collider, contact.b->collider, trigger});
             if (trigger) {
@@ -770,7 +809,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (auto it = pairs.begin(); it != pairs.end();) {
-            if (touching.count(it->first)) {
+            if (touches(it->first)) {
                 ++it;
                 continue;
             }
@@ -789,11 +828,13 @@ struct PhysicsWorld::Impl {
             Tell(w, *a, *b, e.kind, e.toA);
             Tell(w, *b, *a, e.kind, e.toB);
         }
+        events.clear();
+        eventScratch = std::move(events);
     }
 
     template <typename Kind>
-    static void Tell(World& w, Collider& self, Collider& other, Kind kind, const Collision& collision) {
-        EachRunning(self.GetGameObject(), [&](Behaviour& behaviour) {
+    void Tell(World& w, Collider& self, Collider& other, Kind kind, const Collision& collision) {
+        EachRunning(self.GetGameObject(), hookScratch, [&](Behaviour& behaviour) {
             switch (int(kind)) {
             case 0: w.Guard(behaviour, "OnTriggerEnter", [&] { behaviour.OnTriggerEnter(other); }); break;
             case 1: w.Guard(behaviour, "OnTriggerStay", [&] { behaviour.OnTriggerStay(other); }); break;
@@ -864,7 +905,8 @@ struct PhysicsWorld::Impl {
         if (withAttachments == 0) return;
         // An attachment's hook may add or take away components; what it changes waits for the next
         // step, so the list walked here is a copy.
-        std::vector<std::pair<PhysicsAttachment*, Body*>> calls;
+        std::vector<std::pair<PhysicsAttachment*, Body*>>& calls = attachmentScratch;
+        calls.clear();
         for (const auto& entry : tracked) {
             if (entry->attachments.empty() || !entry->object->ActiveInHierarchy()) continue;
             Body* dynamic = nullptr;

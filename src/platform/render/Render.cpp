@@ -5,9 +5,12 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SkyChoice.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -26,11 +29,26 @@ void Camera::Describe(Schema<Camera>& s) {
     s.Field("depth", &Camera::depth);
     s.Field("skyTop", &Camera::skyTop);
     s.Field("skyHorizon", &Camera::skyHorizon);
+    s.Field("fogStart", &Camera::fogStart);
 }
 
+void Camera::Awake() { SkyChoice::Dress(*this); }
+
 Camera* Camera::Active(World& world) {
+    // Tools ask every frame a finger is down; walking the whole town each time was a fifth of a
+    // headless paint level. The set of cameras only changes with the world's structure, whose
+    // versions are unique across worlds, so one remembered list serves until it moves.
+    struct Known {
+        std::uint64_t version = 0;
+        std::vector<Camera*> cameras;
+    };
+    thread_local Known known;
+    if (known.version != world.StructureVersion()) {
+        known.cameras = world.FindObjectsOfType<Camera>();
+        known.version = world.StructureVersion();
+    }
     Camera* best = nullptr;
-    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
+    for (Camera* camera : known.cameras) {
         if (camera->Runs() && (!best || camera->depth > best->depth)) best = camera;
     }
     return best;
@@ -55,13 +73,25 @@ void Light::Describe(Schema<Light>& s) {
 
 void ParticleSystem::Describe(Schema<ParticleSystem>& s) {
     s.Field("startColor", &ParticleSystem::startColor);
+    s.Field("endColor", &ParticleSystem::endColor);
     s.Field("startSize", &ParticleSystem::startSize);
+    s.Field("endScale", &ParticleSystem::endScale);
     s.Field("startSpeed", &ParticleSystem::startSpeed);
+    s.Field("spread", &ParticleSystem::spread);
+    s.Field("emitBox", &ParticleSystem::emitBox);
+    s.Field("gravity", &ParticleSystem::gravity);
+    s.Field("drag", &ParticleSystem::drag);
+    s.Field("jitter", &ParticleSystem::jitter);
     s.Field("lifetime", &ParticleSystem::lifetime);
     s.Field("rate", &ParticleSystem::rate);
+    s.Field("burst", &ParticleSystem::burst);
     s.Field("duration", &ParticleSystem::duration);
     s.Field("loop", &ParticleSystem::loop);
     s.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    s.Field("additive", &ParticleSystem::additive);
+    s.Field("star", &ParticleSystem::star);
+    s.Field("stretch", &ParticleSystem::stretch);
+    s.Field("maxParticles", &ParticleSystem::maxParticles);
     s.Method("Play", &ParticleSystem::Play);
     s.Method("Stop", &ParticleSystem::Stop);
 }
@@ -70,21 +100,69 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
+// The pool is made on the first emission, not on waking: most systems of a scene (a vehicle's coin
+// burst, a station's sprays) never play in a run.
+void ParticleSystem::Reserve() {
+    const std::size_t pool = std::size_t(std::clamp(maxParticles, 1, 8192));
+    if (particles_.capacity() < pool) particles_.reserve(pool);
+}
+
+float ParticleSystem::Random01() {
+    // A cheap deterministic generator so headless runs repeat exactly.
+    seed_ = seed_ * 1664525u + 1013904223u;
+    return float(seed_ >> 8) / float(1u << 24);
+}
+
 void ParticleSystem::Play() {
     emitting_ = true;
     emitted_ = 0;
     owed_ = 0;
+    if (burst > 0) EmitFromOrigin(burst);
 }
 
 void ParticleSystem::Stop() { emitting_ = false; }
 
+bool ParticleSystem::Emit(Vec3 position, Vec3 velocity) {
+    Reserve();
+    if (int(particles_.size()) >= std::clamp(maxParticles, 1, 8192)) return false;
+    const float j = std::clamp(jitter, 0.0f, 1.0f);
+    const float life = std::max(lifetime * (1.0f + j * (Random01() * 2.0f - 1.0f)), 0.01f);
+    const float size = std::max(1.0f + j * (Random01() * 2.0f - 1.0f), 0.05f);
+    particles_.push_back({position, velocity, 0, life, size});
+    return true;
+}
+
+void ParticleSystem::EmitFromOrigin(int count) {
+    const Transform& t = GetTransform();
+    const Vec3 origin = t.Position();
+    const Vec3 up = t.Up(), right = t.Right(), forward = t.Forward();
+    const float j = std::clamp(jitter, 0.0f, 1.0f);
+    const bool inBox = emitBox != Vec3{0, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        Vec3 from = origin;
+        if (inBox) {
+            from += right * ((Random01() - 0.5f) * emitBox.x) + up * ((Random01() - 0.5f) * emitBox.y) +
+                    forward * ((Random01() - 0.5f) * emitBox.z);
+        }
+        // Evenly over a disc, so a wide spread is a cone and not a ring.
+        const float a = Random01() * 6.2831853f;
+        const float r = std::sqrt(Random01()) * spread;
+        const Vec3 side = right * (std::cos(a) * r) + forward * (std::sin(a) * r);
+        const float speed = startSpeed * (1.0f + j * (Random01() * 2.0f - 1.0f));
+        if (!Emit(from, (up + side) * speed)) return;
+    }
+}
+
 void ParticleSystem::Update() {
     const float dt = Time().Delta();
+    const float keep = std::clamp(1.0f - drag * dt, 0.0f, 1.0f);
+    const Vec3 fall{0, -gravity * dt, 0};
     for (Particle& p : particles_) {
         p.age += dt;
+        p.velocity = p.velocity * keep + fall;
         p.position += p.velocity * dt;
     }
-    std::erase_if(particles_, [this](const Particle& p) { return p.age >= lifetime; });
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
     if (!emitting_) return;
     emitted_ += dt;
     if (!loop && emitted_ >= duration) {
@@ -92,15 +170,54 @@ void ParticleSystem::Update() {
         return;
     }
     owed_ += rate * dt;
-    const Vec3 origin = GetTransform().Position();
-    const Vec3 up = GetTransform().Up();
-    while (owed_ >= 1.0f) {
-        owed_ -= 1.0f;
-        // A cheap deterministic spread so headless runs repeat exactly.
-        seed_ = seed_ * 1664525u + 1013904223u;
-        const float a = float(seed_ >> 8) / float(1u << 24) * 6.2831853f;
-        const Vec3 side{std::cos(a) * 0.25f, 0, std::sin(a) * 0.25f};
-        particles_.push_back({origin, (up + side) * startSpeed, 0});
+    const int count = int(owed_);
+    owed_ -= float(count);
+    EmitFromOrigin(count);
+}
+
+void GroundTrail::Describe(Schema<GroundTrail>& s) {
+    s.Field("color", &GroundTrail::color);
+    s.Field("width", &GroundTrail::width);
+    s.Field("fadeSeconds", &GroundTrail::fadeSeconds);
+    s.Field("minStep", &GroundTrail::minStep);
+    s.Field("maxStep", &GroundTrail::maxStep);
+    s.Field("maxQuads", &GroundTrail::maxQuads);
+}
+
+void GroundTrail::Mark(int strip, Vec3 point, Vec3 normal, Vec3 side, float strength) {
+    if (strip < 0 || strip >= kStrips) return;
+    if (quads_.empty()) quads_.resize(std::size_t(std::clamp(maxQuads, 1, 16384)));
+    Strip& s = strips_[strip];
+    // Lifted a little off the surface so the mark wins the depth test against it.
+    const Vec3 lifted = point + normal * 0.02f;
+    const float sideLength = glm::length(side);
+    const Vec3 across = sideLength > 1e-5f ? side * (width * 0.5f / sideLength) : Vec3{width * 0.5f, 0, 0};
+    const Vec3 left = lifted - across, right = lifted + across;
+    const float step = glm::length(point - s.point);
+    if (!s.down || step > maxStep) {
+        s = {true, left, right, point};
+        return;
+    }
+    if (step < minStep) return;
+    Quad& q = quads_[next_];
+    next_ = (next_ + 1) % quads_.size();
+    q.corners[0] = s.left;
+    q.corners[1] = s.right;
+    q.corners[2] = right;
+    q.corners[3] = left;
+    q.born = clock_;
+    q.strength = std::clamp(strength, 0.0f, 1.0f);
+    s = {true, left, right, point};
+}
+
+void GroundTrail::Lift(int strip) {
+    if (strip >= 0 && strip < kStrips) strips_[strip].down = false;
+}
+
+void GroundTrail::Update() {
+    clock_ += Time().Delta();
+    for (Quad& q : quads_) {
+        if (q.born >= 0 && clock_ - q.born >= fadeSeconds) q.born = -1;
     }
 }
 
@@ -111,3 +228,4 @@ ENGINE_REGISTER(engine::StaticBatch)
 ENGINE_REGISTER(engine::Camera)
 ENGINE_REGISTER(engine::Light)
 ENGINE_REGISTER(engine::ParticleSystem)
+ENGINE_REGISTER(engine::GroundTrail)

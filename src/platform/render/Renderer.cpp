@@ -8,10 +8,13 @@
 #include "platform/render/Batching.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/Mipmaps.h"
+#include "platform/render/Reflection.h"
+#include "platform/render/ParticleDraw.h"
 #include "platform/render/Render.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/Target.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/UiGeometry.h"
 #include "platform/render/Window.h"
@@ -213,36 +216,6 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aCorner;
-uniform mat4 uViewProjection;
-out vec2 vCorner;
-out vec3 vWorld;
-void main() {
-    vCorner = aCorner;
-    vWorld = aPosition;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const char* const kParticleFragment = R"(#version 330 core
-in vec2 vCorner;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-out vec4 fragColor;
-void main() {
-    float edge = 1.0 - smoothstep(0.6, 1.0, length(vCorner));
-    if (edge <= 0.0) discard;
-    vec3 color = uColor.rgb;
-    if (uFog.y > uFog.x) color = mix(color, uFogColor, smoothstep(uFog.x, uFog.y, distance(uEye, vWorld)) * 0.85);
-    fragColor = vec4(color, uColor.a * edge);
-}
-)";
-
 const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -319,12 +292,6 @@ struct OpaqueDraw {
     float key = 0;  // squared distance of the bounds' centre from the eye
 };
 
-// The off-screen picture a scene drawn at less than the window's size goes to, then stretched.
-struct SceneTarget {
-    GLuint framebuffer = 0, color = 0, depth = 0;
-    int width = 0, height = 0;
-};
-
 // The components the renderer draws from, found by walking the world only when its structure
 // changed (World::StructureVersion): a walk of the town costs more than the frame's own work.
 // Whatever is a plain field (enabled flags, meshes, materials, a camera's depth) is read each frame.
@@ -334,7 +301,6 @@ struct SceneLists {
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<MeshRenderer*> renderers;
-    std::vector<ParticleSystem*> particles;
     struct Root {
         StaticBatch* batch;
         std::vector<const MeshRenderer*> candidates;
@@ -388,7 +354,8 @@ struct Renderer::Impl {
     std::unique_ptr<Shader> meshPrograms[4][2];
     int shadowKind = 0;  // this frame's
 
-    std::unique_ptr<Shader> skyShader, particleShader, uiShader;
+    std::unique_ptr<Shader> skyShader, uiShader;
+    std::unique_ptr<ParticleDraw> particles;
     std::unique_ptr<Shader> stretchShader;
     std::unique_ptr<ShadowMap> shadows;  // null when the driver refused one: no shadows then
     const Shader* meshInUse = nullptr;    // of the frame's pair; null: neither is bound
@@ -399,7 +366,7 @@ struct Renderer::Impl {
     GLuint white = 0;
     GLuint meshSampler = 0, uiSampler = 0;
     GLuint emptyVao = 0;
-    GLuint streamVao = 0, streamVbo = 0;  // particles and UI: rewritten for every draw
+    GLuint streamVao = 0, streamVbo = 0;  // the UI: rewritten for every draw
     TextCache text;
     Renderer::UiSource uiSource;
     bool overlay = false;
@@ -424,7 +391,9 @@ struct Renderer::Impl {
     std::vector<OpaqueDraw> opaqueDraws;
     std::vector<GLsizei> runCounts;  // of a shadow pass's multi-draw
     std::vector<const void*> runOffsets;
-    SceneTarget target;
+    OffscreenTarget target;  // a scene drawn at less than the window's size goes here, then is stretched
+    std::unique_ptr<Reflection> reflection;  // the mirrors' pass (Reflection.h)
+    int drawnWidth = 0, drawnHeight = 0;     // the pixels the scene is drawn at this frame
 
     explicit Impl(Window& w) : window(w) {}
 
@@ -436,7 +405,6 @@ struct Renderer::Impl {
         lists.cameras = world.FindObjectsOfType<Camera>();
         lists.lights = world.FindObjectsOfType<Light>();
         lists.renderers = world.FindObjectsOfType<MeshRenderer>();
-        lists.particles = world.FindObjectsOfType<ParticleSystem>();
         for (StaticBatch* batch : world.FindObjectsOfType<StaticBatch>()) {
             const GameObject& root = batch->GetGameObject();
             if (root.GetComponent<StaticBatch>() != batch) continue;
@@ -477,45 +445,14 @@ struct Renderer::Impl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &streamVao);
         glDeleteBuffers(1, &streamVbo);
-        FreeTarget();
     }
 
-    void FreeTarget() {
-        if (!target.framebuffer) return;
-        glDeleteFramebuffers(1, &target.framebuffer);
-        glDeleteTextures(1, &target.color);
-        glDeleteRenderbuffers(1, &target.depth);
-        target = {};
-    }
-
-    // The off-screen target at WIDTH x HEIGHT, made or remade when the size changes; false (and
-    // the scene is drawn straight into the window) when the driver refuses it.
+    // The off-screen target at WIDTH x HEIGHT; false (and the scene is drawn straight into the
+    // window) when the driver refuses it.
     bool UseTarget(int width, int height) {
-        if (target.framebuffer && (target.width != width || target.height != height)) FreeTarget();
-        if (!target.framebuffer) {
-            glGenFramebuffers(1, &target.framebuffer);
-            glGenTextures(1, &target.color);
-            glGenRenderbuffers(1, &target.depth);
-            glBindTexture(GL_TEXTURE_2D, target.color);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
-            target.width = width;
-            target.height = height;
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                Log::Warning("[render] no off-screen target of ", width, "x", height, ": the scene is drawn at full size");
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                FreeTarget();
-                target.width = -1;  // not asked again
-                return false;
-            }
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        return true;
+        if (target.Use(width, height)) return true;
+        Log::Warning("[render] no off-screen target of ", width, "x", height, ": the scene is drawn at full size");
+        return false;
     }
 
     // The eight builds of the mesh shader, the defines put after the version line.
@@ -712,7 +649,7 @@ struct Renderer::Impl {
         view.skyTop = camera->skyTop;
         view.skyHorizon = camera->skyHorizon;
         // A little haze over the far part of the view, reaching its thickest at the far clip.
-        if (quality.fog) view.fog = {nearClip + (farClip - nearClip) * 0.35f, farClip};
+        if (quality.fog) view.fog = {nearClip + (farClip - nearClip) * std::clamp(camera->fogStart, 0.0f, 0.99f), farClip};
         // A radius of r metres at d metres covers r / d * pixels / (2 tan(fov / 2)) of the scene's pixels.
         const float scenePixels = float(window.DrawableHeight()) * std::clamp(quality.renderScale, 0.1f, 1.0f);
         view.farFormMetres = quality.farFormDistance > 0 ? quality.farFormDistance : 1e30f;
@@ -999,6 +936,13 @@ struct Renderer::Impl {
         return paint;
     }
 
+    static Reflection::Frame MirrorFrame(const View& view, const SceneLight& light, int width, int height) {
+        return {.viewProjection = view.viewProjection, .eye = view.eye, .skyTop = view.skyTop,
+                .skyHorizon = view.skyHorizon, .lightDirection = light.direction, .lightColor = light.color,
+                .ambient = light.ambient, .sceneWidth = width, .sceneHeight = height,
+                .scale = Screen::Current().Settings().reflectionScale};
+    }
+
     // The frame's work lists: paint sent, merged scenery up to date, renderers in view sorted.
     void PrepareMeshes(World& world, const View& view, const Frustum& frustum) {
         UploadPaint(world);
@@ -1013,7 +957,7 @@ struct Renderer::Impl {
         SortBackToFront(transparent, view.eye);
     }
 
-    // ---- the sun's shadow (ShadowMap.h): drawn before the scene, into its own two maps
+    // ---- the sun's shadow (ShadowMap.h): drawn after the scene, for the next frame's, into its own maps
 
     // Casters' back faces are culled as in the scene; the light's view does not mirror, so the
     // windings that face it are the other way round from the camera's.
@@ -1136,6 +1080,7 @@ struct Renderer::Impl {
         // Meshes wind counter-clockwise seen from outside; the flip to OpenGL's -Z view mirrors that.
         glFrontFace(GL_CW);
         DrawOpaque(view, frustum);
+        if (reflection) drawCalls += reflection->DrawMirrors(MirrorFrame(view, light, drawnWidth, drawnHeight));
         Cull(false, false);
         DrawSky(view);
         // The sky's shader took over: the transparent meshes set theirs again.
@@ -1143,49 +1088,6 @@ struct Renderer::Impl {
         for (const DrawEntry& entry : transparent) DrawRenderer(entry, true);
         meshInUse = nullptr;
         Cull(false, false);
-        glDepthMask(GL_TRUE);
-    }
-
-    void DrawParticles(World& world, const View& view) {
-        const int step = std::max(1, Screen::Current().Settings().particleStep);
-        std::vector<float> vertices;
-        bool begun = false;
-        for (ParticleSystem* system : Lists(world).particles) {
-            const auto& particles = system->Particles();
-            if (particles.empty()) continue;
-            vertices.clear();
-            const float half = system->startSize * 0.5f;
-            const Vec3 right = view.right * half, up = view.up * half;
-            for (std::size_t i = 0; i < particles.size(); i += step) {
-                const Vec3 p = particles[i].position;
-                const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-                for (const Vec2& c : corners) {
-                    const Vec3 v = p + right * c.x + up * c.y;
-                    vertices.insert(vertices.end(), {v.x, v.y, v.z, c.x, c.y});
-                }
-            }
-            if (!begun) {
-                begun = true;
-                particleShader->Use();
-                particleShader->Set("uViewProjection", view.viewProjection);
-                particleShader->Set("uEye", view.eye);
-                particleShader->Set("uFogColor", Rgb(view.skyHorizon));
-                particleShader->Set("uFog", view.fog);
-                glEnable(GL_DEPTH_TEST);
-                glDepthMask(GL_FALSE);
-                glEnable(GL_BLEND);
-                glBindVertexArray(streamVao);
-                glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-                glEnableVertexAttribArray(0);
-                glEnableVertexAttribArray(1);
-            }
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
-            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-            particleShader->Set("uColor", Rgba(system->startColor));
-            glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 5));
-            ++drawCalls;
-        }
         glDepthMask(GL_TRUE);
     }
 
@@ -1203,10 +1105,13 @@ struct Renderer::Impl {
         const int width = window.DrawableWidth(), height = window.DrawableHeight();
         View view;
         const bool viewed = width > 0 && height > 0 && FindView(world, view, float(width) / float(height));
+        const QualitySettings quality = Screen::Current().Settings();
+        const float scale = std::clamp(quality.renderScale, 0.1f, 1.0f);
+        const int sceneWidth = std::max(1, int(std::lround(float(width) * scale)));
+        const int sceneHeight = std::max(1, int(std::lround(float(height) * scale)));
         Frustum frustum;
         SceneLight light;
         shadowKind = 0;
-        const QualitySettings quality = Screen::Current().Settings();
         if (viewed) {
             frustum = Frustum::FromViewProjection(view.viewProjection);
             PrepareMeshes(world, view, frustum);
@@ -1216,24 +1121,28 @@ struct Renderer::Impl {
             if (shadowKind && !shadows->Readable(quality.shadowResolution)) DrawShadows(world, view, light);
             if (shadowKind == 0 && !quality.rim && !quality.fog) shadowKind = 3;
         }
+        // The mirrors' picture before anything of the frame: software GL then starts the frame
+        // from a clear instead of reading back the one it had begun.
+        if (viewed && reflection) {
+            drawCalls += reflection->Render(world, MirrorFrame(view, light, sceneWidth, sceneHeight), Lists(world).renderers);
+        }
         Clear(width, height);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         if (!viewed) return;
-        const float scale = std::clamp(Screen::Current().Settings().renderScale, 0.1f, 1.0f);
-        const int sceneWidth = std::max(1, int(std::lround(float(width) * scale)));
-        const int sceneHeight = std::max(1, int(std::lround(float(height) * scale)));
-        const bool scaled = (sceneWidth != width || sceneHeight != height) && target.width >= 0 &&
+        const bool scaled = (sceneWidth != width || sceneHeight != height) && !target.Refused() &&
                             UseTarget(sceneWidth, sceneHeight);
         if (scaled) Clear(sceneWidth, sceneHeight);
+        drawnWidth = scaled ? sceneWidth : width;
+        drawnHeight = scaled ? sceneHeight : height;
         DrawMeshes(view, frustum, light, shadowKind == 1 || shadowKind == 2 ? &shadows->ReadFit() : nullptr);
-        // Passes of their own over the scene (reflections, particles) go here, before the stretch.
-        DrawParticles(world, view);
+        drawCalls += particles->Draw(world, {view.viewProjection, view.eye, view.right, view.up, Rgb(view.skyHorizon),
+                                             view.fog, 0.3f, quality.particleStep});
         // The next frame's shadow: software GL shades this frame's scene while its casters are sent.
         if (shadowKind == 1 || shadowKind == 2) {
             DrawShadows(world, view, light);
             glFrontFace(GL_CCW);
             if (scaled) UseTarget(sceneWidth, sceneHeight);
-            glViewport(0, 0, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
+            glViewport(0, 0, drawnWidth, drawnHeight);
         }
         if (!scaled) return;
         // Stretched by drawing it as a texture over the window: software GL's linear blit between
@@ -1245,7 +1154,7 @@ struct Renderer::Impl {
         stretchShader->Use();
         stretchShader->Set("uScene", 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, target.color);
+        glBindTexture(GL_TEXTURE_2D, target.Texture());
         glBindSampler(0, uiSampler);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -1374,13 +1283,27 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::filesystem::path
     impl->textureFolder = std::move(textureFolder);
     if (!impl->BuildMeshPrograms(error)) return nullptr;
     impl->skyShader = Shader::Build("sky", kSkyVertex, kSkyFragment, error);
-    if (impl->skyShader) impl->particleShader = Shader::Build("particle", kParticleVertex, kParticleFragment, error);
-    if (impl->particleShader) impl->stretchShader = Shader::Build("stretch", kStretchVertex, kStretchFragment, error);
+    if (impl->skyShader) impl->particles = ParticleDraw::Create(error);
+    if (impl->particles) impl->stretchShader = Shader::Build("stretch", kStretchVertex, kStretchFragment, error);
     if (impl->stretchShader) impl->uiShader = Shader::Build("ui", kUiVertex, kUiFragment, error);
     if (!impl->uiShader) return nullptr;
     std::string why;
     impl->shadows = ShadowMap::Create(why);
     if (!impl->shadows) Log::Warning("[render] no sun shadows: ", why);
+    Impl* const self = impl.get();
+    impl->reflection = Reflection::Create(
+        [self](const Mesh& mesh) {
+            const GpuMesh& gpu = self->Upload(mesh);
+            return Reflection::GpuMeshView{gpu.vao, int(gpu.indexCount)};
+        },
+        [self](const Material* material, Vec4& transform) {
+            TextureSlot slot;
+            if (material && material->HasTexture("_MainTex")) slot = material->GetTexture("_MainTex");
+            transform = Vec4(slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y);
+            return self->Texture(slot.texture);
+        },
+        error);
+    if (!impl->reflection) return nullptr;
     impl->Setup();
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }

@@ -4,6 +4,8 @@
 //   0. (not shown) the sun's shadow maps, at the qualities that draw it, drawn after the scene
 //      for the next frame's (ShadowMap.h);
 //   1. opaque mesh renderers nearest first, so that what they hide fails the depth test unshaded;
+//   1b. the mirrors of the nearest mirror plane in view over themselves, from a reflected picture
+//      drawn before the scene at the quality's reflectionScale (Reflection.h);
 //   2. the sky, at the far plane in the pixels left: the active camera's gradient from skyHorizon
 //      at the horizon to skyTop overhead;
 //   3. transparent mesh renderers (slot 0's _Color alpha below 1) sorted back to front by the

@@ -40,6 +40,9 @@ struct QualitySettings {
     float detailPixels = 0;
     // Metres beyond which still scenery is drawn with the far forms of its round shapes; 0: never.
     float farFormDistance = 100;
+    // The mirrors' reflected picture (Reflection.h), as a share of the scene's size each way;
+    // 0: mirrors show their own colour only.
+    float reflectionScale = 0.5f;
     // The sun's shadow map: texels a side (0: no shadows) over a square of twice this many metres
     // round the eye; beyond it the shadows fade out.
     int shadowResolution = 2048;
@@ -48,11 +51,12 @@ struct QualitySettings {
     bool rim = true;  // the faint rim of sky colour round shapes
 };
 
-// 6 (high) draws everything at full size, round shapes in their far forms beyond 100 m, the
-// shadow at 2048 texels over 70 m with soft edges; 3 (medium) three quarters of the pixels each
-// way, 400 m of view, far forms beyond 50 m, nothing under 2 pixels of radius, the shadow at 1024
-// texels over 50 m, hard-edged; 1 (low) three quarters of the
-// pixels too, 300 m, no fog, no shadows, no rim, every other particle, far forms beyond 30 m and
+// 6 (high) draws everything at full size, round shapes in their far forms beyond 100 m, mirrors at
+// half the scene's size each way, the shadow at 2048 texels over 70 m with soft edges; 3 (medium)
+// three quarters of the pixels each way, 400 m of view, far forms beyond 50 m, nothing under 2
+// pixels of radius, no mirrors (their pass costs software GL more than medium's frame can spare),
+// the shadow at 1024 texels over 50 m, hard-edged; 1 (low) three quarters of the pixels too,
+// 300 m, no fog, no shadows, no rim, no mirrors, every other particle, far forms beyond 30 m and
 // nothing under 3 pixels.
 QualitySettings SettingsForQuality(int level);
 

@@ -16,6 +16,7 @@ void TrafficController::Describe(Schema<TrafficController>& s) {
         .Field("currentChaseVehicles", &TrafficController::currentChaseVehicles)
         .Field("currentHumans", &TrafficController::currentHumans)
         .Field("player", &TrafficController::player)
+        .Field("viewer", &TrafficController::viewer)
         .Field("roadMaterial", &TrafficController::roadMaterial)
         .Field("pavementOffset", &TrafficController::pavementOffset)
         .Field("onPedestrianHit", &TrafficController::onPedestrianHit)

@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MethodCall.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
 
     // The vehicle traffic spawns around; empty until a run has a vehicle.
     Ref<GameObject> player;
+    // Where the traffic is seen from while there is no player (the camera its spawner rides on):
+    // a car's distance, for its rate of steps, is measured from the player, else from this.
+    Ref<Transform> viewer;
 
     // The material the road surfaces are drawn in: a road node must stand over one of them.
     Ref<Material> roadMaterial;

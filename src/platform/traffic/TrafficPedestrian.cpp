@@ -31,6 +31,13 @@ void TrafficPedestrian::Describe(Schema<TrafficPedestrian>& s) {
         .Field("goal", &TrafficPedestrian::goal);
 }
 
+void TrafficPedestrian::Awake() {
+    if (auto* agent = GetGameObject().GetComponent<NavAgent>()) {
+        agent->avoidance = false;
+        agent->optimizePath = false;
+    }
+}
+
 void TrafficPedestrian::Start() {
     started_ = true;
     PickGoal();

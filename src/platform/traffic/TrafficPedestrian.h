@@ -11,6 +11,10 @@
 //     falls flat, stops walking and touches nothing more. A strike by the controller's `player`
 //     runs the controller's `onPedestrianHit` once.
 //   - Taken off and placed again (a spawner's pool), it stands, walks and can be struck anew.
+//   - Its agent does not steer round the others ahead of time and walks its path's corners
+//     without shortcuts (NavAgent `avoidance` and `optimizePath` off): the crowd still keeps the
+//     walkers apart, and its costly steering is kept for the agents that matter (the player on
+//     foot, the police, the thieves).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
@@ -30,6 +34,7 @@ public:
     bool hitByPlayer = false;
     Vec3 goal{0, 0, 0};
 
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void Update() override;

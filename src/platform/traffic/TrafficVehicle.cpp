@@ -73,6 +73,7 @@ void TrafficVehicle::Describe(Schema<TrafficVehicle>& s) {
         .Field("giveUpSeconds", &TrafficVehicle::giveUpSeconds)
         .Field("crashSpeed", &TrafficVehicle::crashSpeed)
         .Field("obstacleMask", &TrafficVehicle::obstacleMask)
+        .Field("farDistance", &TrafficVehicle::farDistance)
         .Field("speed", &TrafficVehicle::speed)
         .Field("blocked", &TrafficVehicle::blocked)
         .Field("blockedSeconds", &TrafficVehicle::blockedSeconds)
@@ -101,6 +102,7 @@ void TrafficVehicle::OnEnable() {
     clearSide_[0] = clearSide_[1] = lookAhead;
     trafficAhead_[0] = trafficAhead_[1] = false;
     passUntil_ = 0;
+    waited_ = false;
     if (auto* body = GetGameObject().GetComponent<Rigidbody>()) {
         body->isKinematic = true;
         body->useGravity = false;
@@ -221,7 +223,7 @@ float TrafficVehicle::ClearAhead(const Vec3& forward) {
     auto* physics = dynamic_cast<PhysicsWorld*>(GetWorld().Plugged(World::Slot::Physics));
     if (!physics) return lookAhead;
     // One corner's ray a step, the corners in turn: a step is 20 ms, so each side is looked at
-    // every 40 ms, a third of a metre at cruising speed.
+    // every 40 ms, a third of a metre at cruising speed (far off, every 80 ms).
     Transform& t = GetGameObject().GetTransform();
     const Vec3 right = glm::cross(kUp, forward);
     const Vec3 nose = t.Position() + forward * (halfLength_ + 0.1f) + Vec3(0, 0.3f, 0);
@@ -241,6 +243,20 @@ float TrafficVehicle::ClearAhead(const Vec3& forward) {
     return std::min(clearSide_[0], clearSide_[1]);
 }
 
+bool TrafficVehicle::Far() const {
+    const TrafficController* controller = TrafficController::instance;
+    if (!(farDistance > 0) || status == kChasing || !controller) return false;
+    const Transform* from = nullptr;
+    if (const GameObject* player = controller->player.Get(); player && player->ActiveInHierarchy()) {
+        from = &player->GetTransform();
+    } else {
+        from = controller->viewer.Get();
+    }
+    if (!from) return false;
+    const Vec3 d = Flat(from->Position() - GetGameObject().GetTransform().Position());
+    return glm::dot(d, d) > farDistance * farDistance;
+}
+
 void TrafficVehicle::FixedUpdate() {
     if (crashed) return;
     Transform& t = GetGameObject().GetTransform();
@@ -250,7 +266,14 @@ void TrafficVehicle::FixedUpdate() {
         TakeFirstNext();
         if (!GetGameObject().ActiveInHierarchy()) return;
     }
-    const float dt = Time().Delta();
+    float dt = Time().Delta();
+    if (waited_) {
+        waited_ = false;
+        dt *= 2;
+    } else if (Far()) {
+        waited_ = true;
+        return;
+    }
     Vec3 target;
     if (status == kChasing) {
         Transform* chased = nextNode.Get();

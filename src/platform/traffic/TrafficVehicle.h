@@ -19,6 +19,10 @@
 //     triggers included (pedestrians are trigger capsules).
 //   - Held up by traffic cars alone for `giveUpSeconds`, it drives through them for 3 s: cars
 //     waiting for each other at a crossing would wait for ever, and traffic cars never touch.
+//   - Farther than `farDistance` from the controller's player (with none, from its `viewer`) it
+//     drives on every other fixed step only, twice as far each time: most of the traffic is far
+//     off, and its steps (a look ahead, a move its body follows) are most of what traffic costs a
+//     frame. 0: every step; a car chasing (status 4) steps every time.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -59,6 +63,7 @@ public:
     float giveUpSeconds = 10;   // seconds held up by traffic cars alone before it drives through
     float crashSpeed = 4;       // metres a second of a knock that makes it a loose body
     int obstacleMask = (1 << 8) | (1 << 9) | (1 << 10);  // Vehicle, Traffic, Pedestrian
+    float farDistance = 60;     // metres from the player beyond which it steps at half the rate
 
     // What it is doing, for checks and the horn.
     float speed = 0;
@@ -88,6 +93,9 @@ private:
     float clearSide_[2] = {16, 16};
     bool trafficAhead_[2] = {false, false};  // what each corner's ray met is a traffic car
     double passUntil_ = 0;                   // traffic cars are not looked at until then
+    bool waited_ = false;                    // far off, it let the last step go by
+
+    bool Far() const;
 
     void TakeFirstNext();
     void RecordPlacement();

@@ -17,7 +17,7 @@ namespace {
 template <typename T>
 T* As(Component* c) {
     static_assert(std::is_final_v<T>);
-    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    return GameObject::As<T>(c);
 }
 
 template <typename T>

@@ -16,14 +16,14 @@ namespace engine {
 namespace {
 
 bool TakesPress(Component* c) {
-    return dynamic_cast<Button*>(c) || dynamic_cast<Toggle*>(c) || dynamic_cast<Slider*>(c) ||
-           dynamic_cast<SteeringWheel*>(c) || dynamic_cast<MoveStick*>(c) || dynamic_cast<HoldButton*>(c) ||
-           dynamic_cast<PointerEvents*>(c);
+    return GameObject::As<Button>(c) || GameObject::As<Toggle>(c) || GameObject::As<Slider>(c) ||
+           GameObject::As<SteeringWheel>(c) || GameObject::As<MoveStick>(c) || GameObject::As<HoldButton>(c) ||
+           GameObject::As<PointerEvents>(c);
 }
 
 bool TakesDrag(Component* c) {
-    return dynamic_cast<Slider*>(c) || dynamic_cast<ScrollList*>(c) || dynamic_cast<SteeringWheel*>(c) ||
-           dynamic_cast<MoveStick*>(c) || dynamic_cast<PointerEvents*>(c);
+    return GameObject::As<Slider>(c) || GameObject::As<ScrollList>(c) || GameObject::As<SteeringWheel>(c) ||
+           GameObject::As<MoveStick>(c) || GameObject::As<PointerEvents>(c);
 }
 
 template <typename Pred>
@@ -37,14 +37,14 @@ Component* Search(GameObject& from, Pred takes) {
 }
 
 bool OwnFlag(const Component& c) {
-    if (const auto* b = dynamic_cast<const Button*>(&c)) return b->interactable;
-    if (const auto* t = dynamic_cast<const Toggle*>(&c)) return t->interactable;
-    if (const auto* s = dynamic_cast<const Slider*>(&c)) return s->interactable;
-    if (const auto* w = dynamic_cast<const SteeringWheel*>(&c)) return w->interactable;
-    if (const auto* m = dynamic_cast<const MoveStick*>(&c)) return m->interactable;
-    if (const auto* h = dynamic_cast<const HoldButton*>(&c)) return h->interactable;
-    if (const auto* l = dynamic_cast<const ScrollList*>(&c)) return l->interactable;
-    if (const auto* e = dynamic_cast<const PointerEvents*>(&c)) return e->interactable;
+    if (const auto* b = GameObject::As<Button>(&c)) return b->interactable;
+    if (const auto* t = GameObject::As<Toggle>(&c)) return t->interactable;
+    if (const auto* s = GameObject::As<Slider>(&c)) return s->interactable;
+    if (const auto* w = GameObject::As<SteeringWheel>(&c)) return w->interactable;
+    if (const auto* m = GameObject::As<MoveStick>(&c)) return m->interactable;
+    if (const auto* h = GameObject::As<HoldButton>(&c)) return h->interactable;
+    if (const auto* l = GameObject::As<ScrollList>(&c)) return l->interactable;
+    if (const auto* e = GameObject::As<PointerEvents>(&c)) return e->interactable;
     return true;
 }
 

@@ -55,6 +55,9 @@ constexpr float kPitchInfluence = 0.3f;
 // The chassis's up axis below this height (of 1) means it lies on its side or roof.
 constexpr float kOnItsSide = 0.5f;
 constexpr float kGravity = 9.81f;
+// A wheel in the air keeps turning and slows by this share a second (as a spun wheel does).
+constexpr float kLooseWheelDamping = 1.5f;
+constexpr float kTwoPi = 6.28318531f;
 
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -386,6 +389,7 @@ void VehicleController::BeforePhysicsStep(const BulletStep& step) {
     std::unique_ptr<Rig>& rig = rig_.rig;
     if (!chassis || wheelPositions.empty()) {
         rig.reset();
+        wheelStates_.clear();
         return;
     }
     if (!rig || rig->bodySerial != step.bodySerial || rig->world != step.dynamicsWorld || rig->wheels != wheelPositions ||
@@ -476,6 +480,7 @@ void VehicleController::BeforePhysicsStep(const BulletStep& step) {
     chassis->activate(true);
     const btVector3 velocityBefore = chassis->getLinearVelocity();
     vehicle.updateVehicle(step.seconds);
+    TrackWheels(chassis, steerRadians, d.handbrake, step.seconds);
     float depth = 0;
     for (int i = 0; i < wheels; ++i) {
         const btWheelInfo& info = vehicle.getWheelInfo(i);
@@ -490,6 +495,36 @@ void VehicleController::BeforePhysicsStep(const BulletStep& step) {
         const float push = (chassis->getLinearVelocity() - velocityBefore).dot(basis.getColumn(2)) / chassis->getInvMass();
         const float below = depth / float(wheelsOnGround_);
         chassis->applyTorqueImpulse(basis.getColumn(0) * ((1 - kPitchInfluence) * below * push));
+    }
+}
+
+void VehicleController::TrackWheels(void* body, float steerRadians, bool handbrake, float seconds) {
+    const auto* chassis = static_cast<const btRigidBody*>(body);
+    const btRaycastVehicle& vehicle = *rig_.rig->vehicle;
+    const auto wheels = static_cast<std::size_t>(vehicle.getNumWheels());
+    wheelStates_.resize(wheels);
+    wheelRates_.resize(wheels, 0.0f);
+    const btMatrix3x3& basis = chassis->getWorldTransform().getBasis();
+    const Vec3 up = FromBt(basis.getColumn(1));
+    const Vec3 forward = FromBt(basis.getColumn(2));
+    for (std::size_t i = 0; i < wheels; ++i) {
+        const btWheelInfo& info = vehicle.getWheelInfo(static_cast<int>(i));
+        WheelState& state = wheelStates_[i];
+        state.steerRadians = i < 2 ? steerRadians : 0.0f;
+        state.grounded = info.m_raycastInfo.m_isInContact;
+        float& rate = wheelRates_[i];
+        if (handbrake && i >= 2) {
+            rate = 0;
+        } else if (state.grounded) {
+            const Vec3 contact = FromBt(info.m_raycastInfo.m_contactPointWS);
+            const Vec3 velocity = FromBt(chassis->getVelocityInLocalPoint(ToBt(contact) - chassis->getCenterOfMassPosition()));
+            const Vec3 heading = glm::angleAxis(state.steerRadians, up) * forward;
+            rate = glm::dot(velocity, heading) / std::max(wheelRadius, 0.01f);
+        } else {
+            rate *= std::exp(-kLooseWheelDamping * seconds);
+        }
+        state.spinRadians = std::fmod(state.spinRadians + rate * seconds, kTwoPi);
+        if (state.spinRadians < 0) state.spinRadians += kTwoPi;
     }
 }
 

@@ -26,6 +26,8 @@
 //     is not held. Steering turns at a set rate and less at speed.
 //   - A vehicle left on its roof or side for kUnflipSeconds is put back on its wheels.
 //   - A towed vehicle (a PointJoint to another vehicle's body) brakes and coasts with its tower.
+//   - Each wheel's state (WheelStates) says, as of the last fixed step, where it steers and how far
+//     it has rolled, for whatever draws the wheels (WheelVisuals).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -42,6 +44,17 @@ class Schema;
 
 class VehicleController final : public PhysicsAttachment {
 public:
+    // One wheel as of the last fixed step. Steer is about the vehicle's up axis, positive turning
+    // the wheel's front towards +X (right); spin is about the axle (+X), growing while the wheel
+    // rolls forward by the distance its contact point covers along the wheel's heading over its
+    // radius (kept within one turn). A wheel off the ground runs down slowly; a handbraked one is
+    // locked.
+    struct WheelState {
+        float steerRadians = 0;
+        float spinRadians = 0;
+        bool grounded = false;
+    };
+
     // The reserve a boost spends each second, and the engine force it adds on top of
     // maxEngineForce (as a share of it).
     static constexpr float kNitrousPerSecond = 25;
@@ -93,6 +106,8 @@ public:
     bool Boosting() const { return boosting_; }
     // How many wheels touched ground in the last fixed step.
     int WheelsOnGround() const { return wheelsOnGround_; }
+    // The wheels in wheelPositions' order; empty until the first fixed step drove the vehicle.
+    const std::vector<WheelState>& WheelStates() const { return wheelStates_; }
     // Hitches a new two-wheeled trailer behind this vehicle: a root object of its own with a
     // Rigidbody, a chassis, a VehicleController that takes no input and a PointJoint to this
     // vehicle's rear. LENGTH is its chassis length.
@@ -116,6 +131,8 @@ private:
     Drive ReadDrive(float forwardKmh);
     const VehicleController* Tower() const;
     void PutBackOnWheels(void* body);
+    // Brings wheelStates_ up to the step just taken (BODY the chassis).
+    void TrackWheels(void* body, float steerRadians, bool handbrake, float seconds);
 
     // The Bullet side lives only while the body it rides on does; a copy starts without one.
     struct RigSlot {
@@ -129,6 +146,8 @@ private:
     bool boosting_ = false;
     bool reversing_ = false;
     int wheelsOnGround_ = 0;
+    std::vector<WheelState> wheelStates_;
+    std::vector<float> wheelRates_;  // radians a second each wheel turned in the last step
     float steerNow_ = 0;        // where the front wheels are, -1..1
     float upsideSeconds_ = 0;   // on the roof or side this long
     float appliedBrake_ = 0;    // what the last step braked and coasted with, for a towed vehicle

@@ -320,6 +320,20 @@ TEST_F(ObjTest, ReadsACubeWithTextureCoordinatesAndNormals) {
     }
 }
 
+// Only a file that says it is a closed solid is drawn without back faces; a "# closed" that is
+// the tail of another statement says nothing.
+TEST_F(ObjTest, AFileIsAClosedSolidOnlyWhenItSaysSo) {
+    std::string error;
+    Mesh plain("plain"), marked("marked"), tail("tail");
+    ASSERT_TRUE(LoadObj(Write("plain.obj", kCube), plain, error)) << error;
+    ASSERT_TRUE(LoadObj(Write("marked.obj", "# a generated solid\n  # closed \n" + std::string(kCube)), marked, error)) << error;
+    ASSERT_TRUE(LoadObj(Write("tail.obj", "o Cube # closed\n" + std::string(kCube)), tail, error)) << error;
+    EXPECT_FALSE(plain.closed);
+    EXPECT_TRUE(marked.closed);
+    EXPECT_FALSE(tail.closed);
+    EXPECT_EQ(marked.indices, plain.indices);
+}
+
 TEST_F(ObjTest, PolygonsAreFanTriangulatedFromTheirFirstCorner) {
     Mesh mesh("fan");
     std::string error;

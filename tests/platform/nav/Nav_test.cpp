@@ -70,10 +70,21 @@ TEST_F(NavFloorTest, ADisabledAgentStandsStill) {
     EXPECT_FLOAT_EQ(after.z, stopped.z);
 }
 
-TEST_F(NavFloorTest, ACrowdPassesThroughOneAnotherWithoutOverlapping) {
+// However carefully the agents steer round each other, the crowd keeps them apart and lets them by.
+struct Steering {
+    const char* name;
+    bool avoidance;
+    bool optimizePath;
+};
+
+class NavCrowdTest : public NavFloorTest, public ::testing::WithParamInterface<Steering> {};
+
+TEST_P(NavCrowdTest, ACrowdPassesThroughOneAnotherWithoutOverlapping) {
     std::vector<NavAgent*> agents;
     for (int i = 0; i < 10; ++i) {
         agents.push_back(&Walker({-20, 0, -4.0f + float(i)}));
+        agents.back()->avoidance = GetParam().avoidance;
+        agents.back()->optimizePath = GetParam().optimizePath;
         agents.back()->SetDestination({-20 + 16, 0, 4.0f - float(i)});
     }
     float closest = 100;
@@ -92,6 +103,11 @@ TEST_F(NavFloorTest, ACrowdPassesThroughOneAnotherWithoutOverlapping) {
         EXPECT_LT(std::sqrt(d.x * d.x + d.z * d.z), 1.5f) << "an agent was held up on its way";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Steerings, NavCrowdTest,
+                         ::testing::Values(Steering{"AvoidingWithShortcuts", true, true},
+                                           Steering{"PushedApartWithoutShortcuts", false, false}),
+                         [](const ::testing::TestParamInfo<Steering>& info) { return std::string(info.param.name); });
 
 // The floor and wall above as a triangle soup, for the stored form.
 struct FloorSoup {
