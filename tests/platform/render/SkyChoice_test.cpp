@@ -15,7 +15,13 @@
 namespace engine {
 namespace {
 
-class SkyChoiceTest : public test::SceneFixture {
+// The palette's material outlives the world: the choice gives it its colour back when the world
+// goes, so it must still be there then (bases are destroyed after the fixture's world).
+struct GrassMaterial {
+    Material grass{"Grass"};
+};
+
+class SkyChoiceTest : protected GrassMaterial, public test::SceneFixture {
 protected:
     SkyChoiceTest() {
         grass.SetColor("_Color", {0.3f, 0.6f, 0.2f, 1});
@@ -40,7 +46,6 @@ protected:
         return choice;
     }
 
-    Material grass{"Grass"};
     test::TempStore prefs;
 };
 
