@@ -365,6 +365,7 @@ struct Renderer::Impl {
     std::map<std::string, GLuint> textures;  // by file; 0: could not be read
     GLuint white = 0;
     GLuint meshSampler = 0, uiSampler = 0;
+    GLuint nearestSampler = 0;  // a scene stretched at a quality that asks for no smoothing
     GLuint emptyVao = 0;
     GLuint streamVao = 0, streamVbo = 0;  // the UI: rewritten for every draw
     TextCache text;
@@ -442,6 +443,7 @@ struct Renderer::Impl {
         glDeleteTextures(1, &white);
         glDeleteSamplers(1, &meshSampler);
         glDeleteSamplers(1, &uiSampler);
+        glDeleteSamplers(1, &nearestSampler);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &streamVao);
         glDeleteBuffers(1, &streamVbo);
@@ -490,6 +492,11 @@ struct Renderer::Impl {
         glSamplerParameteri(uiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenSamplers(1, &nearestSampler);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenVertexArrays(1, &emptyVao);
         glGenVertexArrays(1, &streamVao);
         glGenBuffers(1, &streamVbo);
@@ -860,12 +867,11 @@ struct Renderer::Impl {
         }
         SceneLists& found = Lists(world);
         std::uint64_t signature = 0;
-        std::vector<BatchGather> gathers;
         for (const SceneLists::Root& root : found.roots) {
-            const BatchGather& gather = gathers.emplace_back(GatherStaticBatch(root.candidates));
+            const std::uint64_t rootSignature = StaticBatchSignature(root.candidates);
             BatchCache& cache = batches[Key(root.batch->Id())];
-            if (!cache.owner || cache.signature != gather.signature) Rebuild(cache, *root.batch, gather);
-            signature = signature * 0x100000001b3ull + gather.signature;
+            if (!cache.owner || cache.signature != rootSignature) Rebuild(cache, *root.batch, GatherStaticBatch(root.candidates));
+            signature = signature * 0x100000001b3ull + rootSignature;
             for (const GpuBatch& buffer : cache.buffers) {
                 const Material* material = buffer.merged.material;
                 if (!material || material->GetColor("_Color").a >= 0.999f) {
@@ -877,7 +883,10 @@ struct Renderer::Impl {
         }
         if (found.singlesKnown && found.signature == signature) return;
         std::unordered_set<const MeshRenderer*> batched;
-        for (const BatchGather& gather : gathers) batched.insert(gather.renderers.begin(), gather.renderers.end());
+        for (const SceneLists::Root& root : found.roots) {
+            const BatchGather gather = GatherStaticBatch(root.candidates);
+            batched.insert(gather.renderers.begin(), gather.renderers.end());
+        }
         found.singles.clear();
         for (MeshRenderer* renderer : found.renderers) {
             if (!batched.contains(renderer)) found.singles.push_back(renderer);
@@ -1126,12 +1135,16 @@ struct Renderer::Impl {
         if (viewed && reflection) {
             drawCalls += reflection->Render(world, MirrorFrame(view, light, sceneWidth, sceneHeight), Lists(world).renderers);
         }
-        Clear(width, height);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        if (!viewed) return;
+        if (!viewed) {
+            Clear(width, height);
+            return;
+        }
+        // A stretched scene covers every pixel of the window, so the window is not cleared first:
+        // software GL would spend a pass of its own on that clear, every thread woken for it.
         const bool scaled = (sceneWidth != width || sceneHeight != height) && !target.Refused() &&
                             UseTarget(sceneWidth, sceneHeight);
-        if (scaled) Clear(sceneWidth, sceneHeight);
+        scaled ? Clear(sceneWidth, sceneHeight) : Clear(width, height);
         drawnWidth = scaled ? sceneWidth : width;
         drawnHeight = scaled ? sceneHeight : height;
         DrawMeshes(view, frustum, light, shadowKind == 1 || shadowKind == 2 ? &shadows->ReadFit() : nullptr);
@@ -1141,7 +1154,7 @@ struct Renderer::Impl {
         if (shadowKind == 1 || shadowKind == 2) {
             DrawShadows(world, view, light);
             glFrontFace(GL_CCW);
-            if (scaled) UseTarget(sceneWidth, sceneHeight);
+            // The window is bound again; a stretched scene goes there next.
             glViewport(0, 0, drawnWidth, drawnHeight);
         }
         if (!scaled) return;
@@ -1155,7 +1168,7 @@ struct Renderer::Impl {
         stretchShader->Set("uScene", 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target.Texture());
-        glBindSampler(0, uiSampler);
+        glBindSampler(0, quality.smoothStretch ? uiSampler : nearestSampler);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls;

@@ -49,6 +49,9 @@ struct QualitySettings {
     float shadowReach = 70;
     bool softShadows = true;  // four blended lookups a pixel for a wider soft edge; else one nearest texel
     bool rim = true;  // the faint rim of sky colour round shapes
+    // A scene drawn below the window's size is stretched over it blending the four nearest scene
+    // pixels; else each window pixel takes the nearest one (software GL reads one texel, not four).
+    bool smoothStretch = true;
 };
 
 // 6 (high) draws everything at full size, round shapes in their far forms beyond 100 m, mirrors at
@@ -56,8 +59,8 @@ struct QualitySettings {
 // three quarters of the pixels each way, 400 m of view, far forms beyond 50 m, nothing under 2
 // pixels of radius, no mirrors (their pass costs software GL more than medium's frame can spare),
 // the shadow at 1024 texels over 50 m, hard-edged; 1 (low) three quarters of the pixels too,
-// 300 m, no fog, no shadows, no rim, no mirrors, every other particle, far forms beyond 30 m and
-// nothing under 3 pixels.
+// 300 m, no fog, no shadows, no rim, no mirrors, every other particle, far forms beyond 30 m,
+// nothing under 3 pixels, and the scene stretched over the window without smoothing.
 QualitySettings SettingsForQuality(int level);
 
 struct Screen {
