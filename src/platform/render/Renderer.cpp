@@ -1024,6 +1024,7 @@ struct Renderer::Impl {
             const GpuMesh& gpu = Upload(renderer->mesh->farForm ? *renderer->mesh->farForm : *renderer->mesh);
             const Bounds bounds = TransformBounds(gpu.bounds, model);
             if (glm::length(bounds.high - bounds.low) * 0.5f < smallest || !box.Intersects(bounds)) continue;
+            map.MarkCaster(bounds.low, bounds.high);
             depth.Set("uModel", model);
             ShadowCull(renderer->mesh->closed, glm::determinant(glm::mat3(model)) < 0);
             glBindVertexArray(gpu.vao);

@@ -51,6 +51,22 @@ bool SameShadowBox(const ShadowFit& a, const ShadowFit& b) {
     return a.lightViewProjection == b.lightViewProjection;
 }
 
+TexelRect CasterTexels(const ShadowFit& fit, int resolution, const Vec3& low, const Vec3& high) {
+    Vec2 least(1e30f), most(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 point((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+        // The box's projection is orthographic: w stays 1.
+        const Vec2 at = Vec2(fit.lightViewProjection * Vec4(point, 1.0f));
+        least = glm::min(least, at);
+        most = glm::max(most, at);
+    }
+    const float side = float(resolution);
+    const auto texel = [side](float clip, float nudge) {
+        return int(std::clamp(std::floor((clip * 0.5f + 0.5f) * side) + nudge, 0.0f, side));
+    };
+    return {texel(least.x, -1), texel(least.y, -1), texel(most.x, 2), texel(most.y, 2)};
+}
+
 std::unique_ptr<ShadowMap> ShadowMap::Create(std::string& error) {
     std::unique_ptr<ShadowMap> map(new ShadowMap());
     map->depth_ = Shader::Build("shadow depth", kDepthVertex, kDepthFragment, error);
@@ -90,6 +106,10 @@ bool ShadowMap::Resize(int resolution) {
     resolution_ = resolution;
     stillValid = false;
     reading_ = -1;
+    for (int map = 0; map < 2; ++map) {
+        copied_[map] = 0;
+        covered_[map].clear();
+    }
     for (const GLuint texture : {still_, moving_[0], moving_[1]}) {
         glBindTexture(GL_TEXTURE_2D, texture);
         // Sixteen bits: the box is a few hundred metres deep, so a step is a few millimetres, and
@@ -129,6 +149,7 @@ void ShadowMap::BeginStill(const ShadowFit& fit, int resolution) {
     Begin(still_, fit.lightViewProjection, resolution);
     stillFit = fit;
     stillValid = true;
+    ++stillDrawn_;
 }
 
 void ShadowMap::BeginMoving(const ShadowFit& fit, int resolution) {
@@ -136,9 +157,24 @@ void ShadowMap::BeginMoving(const ShadowFit& fit, int resolution) {
     drawing_ = reading_ == 0 ? 1 : 0;
     drawFit_ = fit;
     // A copy of two bytes a texel costs less than a second lookup in every pixel of the scene.
-    glCopyImageSubData(still_, GL_TEXTURE_2D, 0, 0, 0, 0, moving_[drawing_], GL_TEXTURE_2D, 0, 0, 0, 0, resolution_,
-                       resolution_, 1);
+    const auto copy = [this](const TexelRect& r) {
+        glCopyImageSubData(still_, GL_TEXTURE_2D, 0, r.x0, r.y0, 0, moving_[drawing_], GL_TEXTURE_2D, 0, r.x0, r.y0, 0,
+                           r.x1 - r.x0, r.y1 - r.y0, 1);
+    };
+    if (copied_[drawing_] == 0 || copied_[drawing_] != stillDrawn_) {
+        copy({0, 0, resolution_, resolution_});
+        copied_[drawing_] = stillDrawn_;
+    } else {
+        for (const TexelRect& r : covered_[drawing_]) copy(r);
+    }
+    covered_[drawing_].clear();
     Begin(moving_[drawing_], fit.lightViewProjection, resolution);
+}
+
+void ShadowMap::MarkCaster(const Vec3& low, const Vec3& high) {
+    if (drawing_ < 0) return;
+    const TexelRect texels = CasterTexels(drawFit_, resolution_, low, high);
+    if (!texels.Empty()) covered_[drawing_].push_back(texels);
 }
 
 void ShadowMap::End() {

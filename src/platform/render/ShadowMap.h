@@ -11,7 +11,9 @@
 //    every caster's vertices, and the town's are most of them;
 //  - each frame the still map is copied into a moving one, and everything else (vehicles, people,
 //    moving props) is drawn over the copy, which the mesh shader reads: one lookup a pixel where
-//    two maps would take two;
+//    two maps would take two. A moving map that already holds the still map as it is now gets
+//    back only the squares its casters covered the last time it was drawn (CasterTexels), not
+//    the whole map: software GL copies on the calling thread, and 2048 texels a side are 8 MB;
 //  - the maps are drawn after the scene that reads them, for the next frame's scene (the moving
 //    casters a frame late): software GL finishes a map before a pass that reads it may start, so a
 //    map drawn just before the scene is a wait every frame, and one drawn after it is finished long
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +47,17 @@ ShadowFit FitShadow(const Vec3& eye, const Vec3& lightDirection, float reach, in
 // Whether two fits are the same box: the still map drawn for one serves the other.
 bool SameShadowBox(const ShadowFit& a, const ShadowFit& b);
 
+// A square of a map's texels, from (x0, y0) up to but not including (x1, y1).
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// The texels of a map of RESOLUTION a side drawn for FIT that a caster within the world box LOW
+// to HIGH may write, a texel more on every side for the rasteriser's edge rules; empty when the
+// box lies wholly off the map.
+TexelRect CasterTexels(const ShadowFit& fit, int resolution, const Vec3& low, const Vec3& high);
+
 
 // The GL side: the two depth maps and the program that draws casters into them. Needs the GL
 // context it was made in to be current.
@@ -61,6 +75,8 @@ public:
     // End goes back to the window's framebuffer; after a moving pass, its map is the one read.
     void BeginStill(const ShadowFit& fit, int resolution);
     void BeginMoving(const ShadowFit& fit, int resolution);
+    // Each caster of a moving pass, by its world box, before or after it is drawn.
+    void MarkCaster(const Vec3& low, const Vec3& high);
     void End();
 
     // Whether a moving map is ready at RESOLUTION, and the box it was drawn for (the scene's
@@ -89,6 +105,9 @@ private:
     unsigned linear_ = 0, nearest_ = 0;  // the comparison samplers
     int reading_ = -1;  // the moving map the scene reads; -1: none drawn at this resolution
     int drawing_ = -1;  // the one a moving pass is drawing
+    std::uint64_t stillDrawn_ = 0;           // counts the still map's passes
+    std::uint64_t copied_[2] = {0, 0};       // the still pass each moving map holds (0: none)
+    std::vector<TexelRect> covered_[2];      // the casters' texels drawn over that copy
     ShadowFit readFit_, drawFit_;
     int resolution_ = 0;
 };

@@ -66,5 +66,43 @@ TEST(ShadowMap, TheBoxStaysPutWhileTheEyeMovesWithinAStepAndMovesByWholeTexels) 
     EXPECT_FALSE(SameShadowBox(FitShadow(eye, glm::normalize(kSun + Vec3(0.01f, 0, 0)), 50, 1024), fit));
 }
 
+// A moving map gets back from the still one only the texels its casters may have written: every
+// corner of a caster's box must fall inside its square, or a shadow would stay behind where the
+// caster was.
+TEST(ShadowMap, ACastersTexelsHoldEveryCornerOfItsBoxAndStayOnTheMap) {
+    struct Case {
+        const char* name;
+        Vec3 low, high;
+        bool onMap;
+    };
+    const Vec3 eye{312.5f, 2, -1870.25f};
+    const Case cases[] = {{"a car by the eye", eye + Vec3(-1, -2, -2), eye + Vec3(1, -0.5f, 2), true},
+                          {"a bus across the box's edge", eye + Vec3(45, -2, -4), eye + Vec3(60, 2, 4), true},
+                          {"a van far off the map", eye + Vec3(400, -2, 400), eye + Vec3(404, 1, 402), false}};
+    const int resolution = 1024;
+    const ShadowFit fit = FitShadow(eye, kSun, 50, resolution);
+    for (const Case& c : cases) {
+        const TexelRect rect = CasterTexels(fit, resolution, c.low, c.high);
+        EXPECT_EQ(!rect.Empty(), c.onMap) << c.name;
+        EXPECT_GE(rect.x0, 0) << c.name;
+        EXPECT_GE(rect.y0, 0) << c.name;
+        EXPECT_LE(rect.x1, resolution) << c.name;
+        EXPECT_LE(rect.y1, resolution) << c.name;
+        if (!c.onMap) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 point((corner & 1) ? c.high.x : c.low.x, (corner & 2) ? c.high.y : c.low.y,
+                             (corner & 4) ? c.high.z : c.low.z);
+            const Vec3 at = InBox(fit, point);
+            const float x = (at.x * 0.5f + 0.5f) * float(resolution), y = (at.y * 0.5f + 0.5f) * float(resolution);
+            if (x < 0 || y < 0 || x >= float(resolution) || y >= float(resolution)) continue;  // off the map
+            EXPECT_TRUE(x >= float(rect.x0) && x < float(rect.x1) && y >= float(rect.y0) && y < float(rect.y1))
+                << c.name << " corner " << corner << " at texel " << x << "," << y;
+        }
+    }
+    // A caster a few metres across covers a few dozen texels, not the map.
+    const TexelRect car = CasterTexels(fit, resolution, cases[0].low, cases[0].high);
+    EXPECT_LT((car.x1 - car.x0) * (car.y1 - car.y0), resolution * resolution / 100);
+}
+
 }  // namespace
 }  // namespace engine
