@@ -1077,7 +1077,7 @@ struct Renderer::Impl {
             shader->Set("uShadowTexel", 1.0f / float(Screen::Current().Settings().shadowResolution));
             shader->Set("uShadow", 2);
         }
-        if (fit) shadows->Bind(2, shadowKind == 2);
+        if (fit) shadows->Bind(2, shadowKind == 2 || Screen::Current().Settings().smoothShadows);
         meshInUse = nullptr;
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, meshSampler);

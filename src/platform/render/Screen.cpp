@@ -27,11 +27,11 @@ QualitySettings SettingsForQuality(int level) {
         case 1:
             return {.renderScale = 0.75f, .drawDistance = 300.0f, .fog = false, .particleStep = 2, .detailPixels = 3.0f,
                     .farFormDistance = 30.0f, .reflectionScale = 0.0f, .shadowResolution = 0, .shadowReach = 0,
-                    .softShadows = false, .rim = false, .smoothStretch = false};
+                    .smoothShadows = false, .rim = false, .smoothStretch = false};
         case 3:
             return {.renderScale = 0.75f, .drawDistance = 400.0f, .fog = true, .particleStep = 1, .detailPixels = 2.0f,
                     .farFormDistance = 50.0f, .reflectionScale = 0.0f, .shadowResolution = 1024, .shadowReach = 50.0f,
-                    .softShadows = false};
+                    .smoothShadows = false};
         default: return {};
     }
 }

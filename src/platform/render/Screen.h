@@ -47,7 +47,11 @@ struct QualitySettings {
     // round the eye; beyond it the shadows fade out.
     int shadowResolution = 2048;
     float shadowReach = 70;
-    bool softShadows = true;  // four blended lookups a pixel for a wider soft edge; else one nearest texel
+    // The shadow map's texels at a pixel: four blended lookups a texel apart for an edge three
+    // texels wide (software GL compares sixteen texels for it), or one lookup that blends the four
+    // nearest texels (smoothShadows, an edge a texel wide) or takes the nearest texel alone.
+    bool softShadows = false;
+    bool smoothShadows = true;
     bool rim = true;  // the faint rim of sky colour round shapes
     // A scene drawn below the window's size is stretched over it blending the four nearest scene
     // pixels; else each window pixel takes the nearest one (software GL reads one texel, not four).
@@ -55,7 +59,7 @@ struct QualitySettings {
 };
 
 // 6 (high) draws everything at full size, round shapes in their far forms beyond 100 m, mirrors at
-// half the scene's size each way, the shadow at 2048 texels over 70 m with soft edges; 3 (medium)
+// half the scene's size each way, the shadow at 2048 texels over 70 m, one blended lookup a pixel; 3 (medium)
 // three quarters of the pixels each way, 400 m of view, far forms beyond 50 m, nothing under 2
 // pixels of radius, no mirrors (their pass costs software GL more than medium's frame can spare),
 // the shadow at 1024 texels over 50 m, hard-edged; 1 (low) three quarters of the pixels too,
