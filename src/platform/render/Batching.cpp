@@ -164,19 +164,36 @@ std::vector<const MeshRenderer*> StaticCandidates(const GameObject& root) {
     return out;
 }
 
-BatchGather GatherStaticBatch(const std::vector<const MeshRenderer*>& candidates) {
-    BatchGather out;
+namespace {
+
+// Hands TAKE each of CANDIDATES a merge takes and returns the signature of that set.
+template <typename Take>
+std::uint64_t Gather(const std::vector<const MeshRenderer*>& candidates, Take&& take) {
+    std::uint64_t signature = 0;
+    std::size_t taken = 0;
     for (const MeshRenderer* renderer : candidates) {
         const Mesh* mesh = renderer->mesh.Get();
         if (!renderer->enabled || !mesh || mesh->indices.empty() || renderer->materials.size() > 1) continue;
         const Material* material = renderer->materials.empty() ? nullptr : renderer->materials.front().Get();
-        out.renderers.push_back(renderer);
-        out.signature = Mix(out.signature, Word(renderer->Id()));
-        out.signature = Mix(out.signature, Word(mesh->Id()));
-        out.signature = Mix(out.signature, material ? Word(material->Id()) : 0);
+        take(renderer);
+        ++taken;
+        signature = Mix(signature, Word(renderer->Id()));
+        signature = Mix(signature, Word(mesh->Id()));
+        signature = Mix(signature, material ? Word(material->Id()) : 0);
     }
-    out.signature = Mix(out.signature, out.renderers.size());
+    return Mix(signature, taken);
+}
+
+}  // namespace
+
+BatchGather GatherStaticBatch(const std::vector<const MeshRenderer*>& candidates) {
+    BatchGather out;
+    out.signature = Gather(candidates, [&out](const MeshRenderer* renderer) { out.renderers.push_back(renderer); });
     return out;
+}
+
+std::uint64_t StaticBatchSignature(const std::vector<const MeshRenderer*>& candidates) {
+    return Gather(candidates, [](const MeshRenderer*) {});
 }
 
 BatchGather GatherStaticBatch(const GameObject& root) { return GatherStaticBatch(StaticCandidates(root)); }

@@ -3,7 +3,8 @@
 // test can run without a window). A StaticBatch root (Render.h) says that the renderers below it
 // never move; the renderer then
 //   1. gathers the single-slot renderers of the root's active tree and a signature of that set
-//      (which renderers, their meshes and materials), cheap enough to take every frame. A subtree
+//      (which renderers, their meshes and materials); each frame takes the signature alone, and
+//      the list only when it changed. A subtree
 //      whose object has a tween (a path follower is one), an Animator or a ParticleSystem, enabled
 //      or not, is left out: those are the parts that move, and they are drawn one by one;
 //   2. when the signature differs from the one it merged, merges their meshes into world-space
@@ -85,6 +86,8 @@ BatchGather GatherStaticBatch(const GameObject& root);
 // the list each frame, for enabled flags, meshes and materials are plain fields.
 std::vector<const MeshRenderer*> StaticCandidates(const GameObject& root);
 BatchGather GatherStaticBatch(const std::vector<const MeshRenderer*>& candidates);
+// GatherStaticBatch's signature alone, without a list: what a frame with nothing to merge pays.
+std::uint64_t StaticBatchSignature(const std::vector<const MeshRenderer*>& candidates);
 
 // Where a cell's pieces of one size end: the pieces before hold INDEXCOUNT indices.
 struct DetailStep {

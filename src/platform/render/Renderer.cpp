@@ -13,6 +13,7 @@
 #include "platform/render/Render.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShadowMap.h"
 #include "platform/render/Target.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/UiGeometry.h"
@@ -50,6 +51,10 @@ bool SameUi(const std::vector<UiDrawItem>& a, const std::vector<UiDrawItem>& b) 
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameItem);
 }
 
+// Software GL runs the vertex stage, clipping and triangle set-up on the calling thread, and what
+// it costs there grows with each vertex's outputs: the shadow map's coordinates are found by the
+// fragment from its world position rather than handed on, and the two texture coordinates share
+// one output.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -57,50 +62,90 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform vec4 uTextureTransform;  // scale xy, offset zw
+#ifndef BARE
 out vec3 vWorld;
+#endif
 out vec3 vNormal;
-out vec2 vUv;
-out vec2 vPaintUv;
+#ifdef TEXTURED
+uniform vec4 uTextureTransform;  // scale xy, offset zw
+out vec4 vUv;  // the texture's in xy, the paint surface's (the mesh's own) in zw
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#ifndef BARE
     vWorld = world.xyz;
+#endif
     vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uTextureTransform.xy + uTextureTransform.zw;
-    vPaintUv = aUv;
+#ifdef TEXTURED
+    vUv = vec4(aUv * uTextureTransform.xy + uTextureTransform.zw, aUv);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Built twice: with TEXTURED for materials with a picture or a paint mask, and without for the
-// plain colours nearly all the town wears. Software GL shades each fragment on the CPU, and a
-// texture lookup, even of one white texel, and the paint branch are a third of that work.
-// Lambert from one directional light over a hemispheric ambient (warmer and darker from the ground,
-// cooler and brighter from the sky), a faint rim in the sky's colour, and distance fog.
+// Built up to eight times: with TEXTURED for materials with a picture or a paint mask, and without
+// for the plain colours nearly all the town wears; with SHADOWED (and SOFT, four lookups where one
+// serves otherwise) at the qualities that draw the sun's shadow, or BARE at the one that draws
+// neither shadow, rim nor fog: then the world position is not handed on either, one output less
+// for every pixel to interpolate. Software GL shades each fragment
+// on the CPU, and a texture lookup, even of one white texel, and the paint branch were a third of
+// that work.
+// Lambert from one directional light, darkened where the shadow maps say the sun is hidden, over
+// an ambient lit as a hemisphere from the sky's colours (the dome above, the ground's bounce
+// below), a faint rim in the sky's colour, and distance fog.
 const char* const kMeshFragment = R"(#version 330 core
+#ifndef BARE
 in vec3 vWorld;
+#endif
 in vec3 vNormal;
-in vec2 vUv;
-in vec2 vPaintUv;
 uniform vec4 uColor;
+#ifdef TEXTURED
+in vec4 vUv;
 uniform sampler2D uTexture;
 uniform sampler2D uPaint;    // a paint surface masking this layer (unit 1)
 uniform vec4 uPaintMask;     // coverage = dot(texel, mask), or 1 minus that; mask all 0: not masked
 uniform float uPaintInvert;  // 0, or 1 for the inverted coverage
 uniform vec4 uPaintHighlight;  // mixed over the covered layer by its alpha
+#endif
+#ifdef SHADOWED
+uniform sampler2DShadow uShadow;  // the still scenery and everything else over it (unit 2)
+uniform mat4 uShadowMatrix;   // world to the maps' texture space (0..1 on every axis)
+uniform float uShadowOffset;  // metres along the normal, so a lit face does not shadow itself
+uniform float uShadowTexel;   // a texel of the map, in its texture space
+#endif
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;     // the ambient a face turned straight up takes
+uniform vec3 uAmbientGround;  // and one turned straight down
 uniform vec3 uSkyColor;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start and end distance; no fog when end is not beyond start
 out vec4 fragColor;
+#ifdef SHADOWED
+// The share of the sun that reaches WORLD. Each lookup compares four texels and blends them, a
+// soft edge a texel wide; SOFT takes four of them a texel apart, an edge three texels wide.
+// Towards the edge of the box the shadow fades out rather than stopping at a line. Software GL
+// runs both sides of a branch, so there is none.
+float Sunlit(vec3 world, vec3 n) {
+    vec3 at = (uShadowMatrix * vec4(world + n * uShadowOffset, 1.0)).xyz;
+    vec3 from = abs(at - 0.5);
+    float fade = smoothstep(0.42, 0.5, max(max(from.x, from.y), from.z));
+#ifdef SOFT
+    float d = uShadowTexel;
+    float lit = (texture(uShadow, at + vec3(-d, -d, 0.0)) + texture(uShadow, at + vec3(d, -d, 0.0)) +
+                 texture(uShadow, at + vec3(-d, d, 0.0)) + texture(uShadow, at + vec3(d, d, 0.0))) * 0.25;
+#else
+    float lit = texture(uShadow, at);
+#endif
+    return mix(lit, 1.0, fade);
+}
+#endif
 void main() {
 #ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = uColor * texture(uTexture, vUv.xy);
     if (uPaintMask != vec4(0.0)) {
-        base.a *= clamp(abs(uPaintInvert - dot(texture(uPaint, vPaintUv), uPaintMask)), 0.0, 1.0);
+        base.a *= clamp(abs(uPaintInvert - dot(texture(uPaint, vUv.zw), uPaintMask)), 0.0, 1.0);
         base.rgb = mix(base.rgb, uPaintHighlight.rgb, uPaintHighlight.a);
     }
 #else
@@ -109,15 +154,21 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    float skyward = n.y * 0.5 + 0.5;
-    vec3 ambient = uAmbient * mix(vec3(0.62, 0.58, 0.52), mix(vec3(1.0), uSkyColor * 1.25, 0.3), skyward);
+#ifdef SHADOWED
+    diffuse *= Sunlit(vWorld, n);
+#endif
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 lit = base.rgb * (ambient + uLightColor * diffuse);
+#ifndef BARE
     vec3 toEye = normalize(uEye - vWorld);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse) + uSkyColor * rim * 0.12;
+    // Cubed by hand: software GL builds pow from a logarithm and an exponential for every pixel.
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    lit += uSkyColor * (edge * edge * edge * 0.12);
     if (uFog.y > uFog.x) {
         float fog = smoothstep(uFog.x, uFog.y, distance(uEye, vWorld)) * 0.85;
         lit = mix(lit, uFogColor, fog);
     }
+#endif
     fragColor = vec4(lit, base.a);
 }
 )";
@@ -272,7 +323,19 @@ struct SceneLight {
     Vec3 direction{0, -1, 0};
     Vec3 color{0, 0, 0};
     Vec3 ambient{0.5f, 0.5f, 0.5f};
+    bool sun = false;  // a running Light: only that casts shadows
 };
+
+// The ambient as a hemisphere of the sky: faces turned up take the dome's colour (the mean of its
+// top and horizon, kept at the brightness of a white sky and half saturated, so a blue sky cools
+// the light without dimming it), faces turned down the ground's warm bounce tinted by the horizon.
+// Both are scaled by the light's own ambient colour.
+void SkyAmbient(const Color& top, const Color& horizon, const Vec3& ambient, Vec3& sky, Vec3& ground) {
+    const Vec3 dome = (Rgb(top) + Rgb(horizon)) * 0.5f;
+    const float luminance = std::max(glm::dot(dome, Vec3(0.2126f, 0.7152f, 0.0722f)), 0.05f);
+    sky = ambient * glm::mix(Vec3(0.95f), dome * (0.95f / luminance), 0.5f);
+    ground = ambient * glm::mix(Vec3(0.62f, 0.58f, 0.52f), Rgb(horizon) * 0.6f, 0.3f);
+}
 
 }  // namespace
 
@@ -286,17 +349,23 @@ void SortBackToFront(std::vector<DrawEntry>& entries, const Vec3& eye) {
 struct Renderer::Impl {
     Window& window;
     std::filesystem::path textureFolder;
-    std::unique_ptr<Shader> meshShader, skyShader, uiShader;
+    // The mesh shader's builds, by [shadow lookups: none, one, four (soft); or 3, bare][textured]:
+    // a frame draws with the pair its quality asks for.
+    std::unique_ptr<Shader> meshPrograms[4][2];
+    int shadowKind = 0;  // this frame's
+
+    std::unique_ptr<Shader> skyShader, uiShader;
     std::unique_ptr<ParticleDraw> particles;
-    std::unique_ptr<Shader> plainShader;  // the mesh shader without texture or paint
     std::unique_ptr<Shader> stretchShader;
-    const Shader* meshInUse = nullptr;    // of the two; null: neither is bound
+    std::unique_ptr<ShadowMap> shadows;  // null when the driver refused one: no shadows then
+    const Shader* meshInUse = nullptr;    // of the frame's pair; null: neither is bound
     Mat4 meshModel{1.0f};
     glm::mat3 meshNormal{1.0f};
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::map<std::string, GLuint> textures;  // by file; 0: could not be read
     GLuint white = 0;
     GLuint meshSampler = 0, uiSampler = 0;
+    GLuint nearestSampler = 0;  // a scene stretched at a quality that asks for no smoothing
     GLuint emptyVao = 0;
     GLuint streamVao = 0, streamVbo = 0;  // the UI: rewritten for every draw
     TextCache text;
@@ -321,6 +390,8 @@ struct Renderer::Impl {
     };
     std::unordered_map<const PaintSurface*, PaintTexture> paintTextures;  // of the running surfaces
     std::vector<OpaqueDraw> opaqueDraws;
+    std::vector<GLsizei> runCounts;  // of a shadow pass's multi-draw
+    std::vector<const void*> runOffsets;
     OffscreenTarget target;  // a scene drawn at less than the window's size goes here, then is stretched
     std::unique_ptr<Reflection> reflection;  // the mirrors' pass (Reflection.h)
     int drawnWidth = 0, drawnHeight = 0;     // the pixels the scene is drawn at this frame
@@ -372,6 +443,7 @@ struct Renderer::Impl {
         glDeleteTextures(1, &white);
         glDeleteSamplers(1, &meshSampler);
         glDeleteSamplers(1, &uiSampler);
+        glDeleteSamplers(1, &nearestSampler);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &streamVao);
         glDeleteBuffers(1, &streamVbo);
@@ -385,21 +457,43 @@ struct Renderer::Impl {
         return false;
     }
 
+    // The eight builds of the mesh shader, the defines put after the version line.
+    bool BuildMeshPrograms(std::string& error) {
+        const auto withDefines = [](const char* source, const char* defines) {
+            const std::string text = source;
+            return "#version 330 core\n" + std::string(defines) + text.substr(text.find('\n') + 1);
+        };
+        const char* const shadowDefines[4] = {"", "#define SHADOWED\n", "#define SHADOWED\n#define SOFT\n", "#define BARE\n"};
+        const char* const shadowNames[4] = {"", "shadowed ", "soft-shadowed ", "bare "};
+        for (int kind = 0; kind < 4; ++kind) {
+            for (const bool textured : {false, true}) {
+                const std::string defines = std::string(textured ? "#define TEXTURED\n" : "") + shadowDefines[kind];
+                const std::string name = std::string(shadowNames[kind]) + (textured ? "mesh" : "plain mesh");
+                meshPrograms[kind][textured] = Shader::Build(name, withDefines(kMeshVertex, defines.c_str()).c_str(),
+                                                             withDefines(kMeshFragment, defines.c_str()).c_str(), error);
+                if (!meshPrograms[kind][textured]) return false;
+            }
+        }
+        return true;
+    }
+
     void Setup() {
         const unsigned char pixel[4] = {255, 255, 255, 255};
         glGenTextures(1, &white);
         glBindTexture(GL_TEXTURE_2D, white);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        glGenSamplers(1, &meshSampler);
-        glSamplerParameteri(meshSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glSamplerParameteri(meshSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameteri(meshSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glSamplerParameteri(meshSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glGenSamplers(1, &uiSampler);
-        glSamplerParameteri(uiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glSamplerParameteri(uiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const auto sampler = [](GLint minify, GLint magnify, GLint wrap) {
+            GLuint made = 0;
+            glGenSamplers(1, &made);
+            glSamplerParameteri(made, GL_TEXTURE_MIN_FILTER, minify);
+            glSamplerParameteri(made, GL_TEXTURE_MAG_FILTER, magnify);
+            glSamplerParameteri(made, GL_TEXTURE_WRAP_S, wrap);
+            glSamplerParameteri(made, GL_TEXTURE_WRAP_T, wrap);
+            return made;
+        };
+        meshSampler = sampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
+        uiSampler = sampler(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
+        nearestSampler = sampler(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
         glGenVertexArrays(1, &emptyVao);
         glGenVertexArrays(1, &streamVao);
         glGenBuffers(1, &streamVbo);
@@ -571,7 +665,7 @@ struct Renderer::Impl {
         for (Light* light : Lists(world).lights) {
             if (!light->Runs()) continue;
             return {glm::normalize(light->GetTransform().Forward()), Rgb(light->color) * light->intensity,
-                    Rgb(light->ambient)};
+                    Rgb(light->ambient), true};
         }
         // A scene without a light still reads as solid shapes: soft light from above and behind.
         return {glm::normalize(Vec3(0.3f, -1.0f, 0.5f)), Vec3(0.6f), Vec3(0.55f)};
@@ -594,7 +688,7 @@ struct Renderer::Impl {
 
     // The mesh program with or without texture and paint; the model goes along to a newly bound one.
     void MeshProgram(bool textured) {
-        const Shader* wanted = textured ? meshShader.get() : plainShader.get();
+        const Shader* wanted = meshPrograms[shadowKind][textured].get();
         if (wanted == meshInUse) return;
         wanted->Use();
         meshInUse = wanted;
@@ -722,7 +816,7 @@ struct Renderer::Impl {
     // Slot 0 as the body; later slots over it, blended, without writing depth.
     void DrawRenderer(const DrawEntry& entry, bool transparent) {
         const MeshRenderer& renderer = *entry.renderer;
-        const GpuMesh& gpu = Upload(*renderer.mesh);
+        const GpuMesh& gpu = Upload(entry.far ? *renderer.mesh->farForm : *renderer.mesh);
         Cull(renderer.mesh->closed && !transparent, glm::determinant(glm::mat3(entry.model)) < 0);
         SetModel(entry.model, glm::transpose(glm::inverse(glm::mat3(entry.model))));
         glBindVertexArray(gpu.vao);
@@ -738,18 +832,25 @@ struct Renderer::Impl {
     }
 
     // Queues RENDERER for this frame unless its bounds lie out of view.
-    void Enqueue(const MeshRenderer& renderer, const Frustum& frustum) {
+    // Queues RENDERER for this frame unless its bounds lie out of view or cover fewer than the
+    // quality's detail pixels; beyond the far-form distance a round shape goes as its far form, as
+    // merged scenery does (people and props are round shapes mostly, and singly drawn).
+    void Enqueue(const MeshRenderer& renderer, const Frustum& frustum, const View& view) {
         const Mat4 model = renderer.GetTransform().LocalToWorld();
         const GpuMesh& gpu = Upload(*renderer.mesh);
-        if (!frustum.Intersects(TransformBounds(gpu.bounds, model))) return;
+        const Bounds bounds = TransformBounds(gpu.bounds, model);
+        if (!frustum.Intersects(bounds)) return;
+        const float distance = DistanceTo(bounds, view.eye);
+        if (view.detailPerMetre > 0 && glm::length(bounds.high - bounds.low) * 0.5f < distance * view.detailPerMetre) return;
         const Vec3 centre = Vec3(model * Vec4(gpu.centre, 1.0f));
-        (IsTransparent(renderer) ? transparent : opaque).push_back({&renderer, model, centre});
+        const bool far = renderer.mesh->farForm && distance > view.farFormMetres;
+        (IsTransparent(renderer) ? transparent : opaque).push_back({&renderer, model, centre, far});
     }
 
     // Brings every StaticBatch root's buffers up to date and takes its renderers off the list of
     // single ones. A material that is transparent this frame has its renderers sorted and drawn
     // one by one, like any transparent object.
-    void PrepareBatches(World& world, const Frustum& frustum) {
+    void PrepareBatches(World& world, const Frustum& frustum, const View& view) {
         for (auto entry = batches.begin(); entry != batches.end();) {
             if (entry->second.owner) {
                 ++entry;
@@ -760,24 +861,26 @@ struct Renderer::Impl {
         }
         SceneLists& found = Lists(world);
         std::uint64_t signature = 0;
-        std::vector<BatchGather> gathers;
         for (const SceneLists::Root& root : found.roots) {
-            const BatchGather& gather = gathers.emplace_back(GatherStaticBatch(root.candidates));
+            const std::uint64_t rootSignature = StaticBatchSignature(root.candidates);
             BatchCache& cache = batches[Key(root.batch->Id())];
-            if (!cache.owner || cache.signature != gather.signature) Rebuild(cache, *root.batch, gather);
-            signature = signature * 0x100000001b3ull + gather.signature;
+            if (!cache.owner || cache.signature != rootSignature) Rebuild(cache, *root.batch, GatherStaticBatch(root.candidates));
+            signature = signature * 0x100000001b3ull + rootSignature;
             for (const GpuBatch& buffer : cache.buffers) {
                 const Material* material = buffer.merged.material;
                 if (!material || material->GetColor("_Color").a >= 0.999f) {
                     opaqueBatches.push_back(&buffer);
                     continue;
                 }
-                for (const MeshRenderer* renderer : buffer.merged.renderers) Enqueue(*renderer, frustum);
+                for (const MeshRenderer* renderer : buffer.merged.renderers) Enqueue(*renderer, frustum, view);
             }
         }
         if (found.singlesKnown && found.signature == signature) return;
         std::unordered_set<const MeshRenderer*> batched;
-        for (const BatchGather& gather : gathers) batched.insert(gather.renderers.begin(), gather.renderers.end());
+        for (const SceneLists::Root& root : found.roots) {
+            const BatchGather gather = GatherStaticBatch(root.candidates);
+            batched.insert(gather.renderers.begin(), gather.renderers.end());
+        }
         found.singles.clear();
         for (MeshRenderer* renderer : found.renderers) {
             if (!batched.contains(renderer)) found.singles.push_back(renderer);
@@ -843,21 +946,113 @@ struct Renderer::Impl {
                 .scale = Screen::Current().Settings().reflectionScale};
     }
 
-    void DrawMeshes(World& world, const View& view, const SceneLight& light) {
+    // The frame's work lists: paint sent, merged scenery up to date, renderers in view sorted.
+    void PrepareMeshes(World& world, const View& view, const Frustum& frustum) {
         UploadPaint(world);
         opaque.clear();
         transparent.clear();
         opaqueBatches.clear();
-        const Frustum frustum = Frustum::FromViewProjection(view.viewProjection);
-        PrepareBatches(world, frustum);
+        PrepareBatches(world, frustum, view);
         for (MeshRenderer* renderer : Lists(world).singles) {
             if (!renderer->enabled || !renderer->mesh || renderer->mesh->indices.empty()) continue;
-            Enqueue(*renderer, frustum);
+            Enqueue(*renderer, frustum, view);
         }
         SortBackToFront(transparent, view.eye);
-        const Reflection::Frame mirrors = MirrorFrame(view, light, drawnWidth, drawnHeight);
+    }
 
-        for (const Shader* shader : {plainShader.get(), meshShader.get()}) {
+    // ---- the sun's shadow (ShadowMap.h): drawn after the scene, for the next frame's, into its own maps
+
+    // Casters' back faces are culled as in the scene; the light's view does not mirror, so the
+    // windings that face it are the other way round from the camera's.
+    static void ShadowCull(bool cull, bool mirrored) {
+        cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        glFrontFace(mirrored ? GL_CW : GL_CCW);
+    }
+
+    // The still map, when its box or the merged scenery changed: every opaque merged cell in the
+    // box, in its far forms and without the pieces smaller than a caster needs to be.
+    void DrawStillCasters(const ShadowFit& fit, int resolution, std::uint64_t signature) {
+        ShadowMap& map = *shadows;
+        if (map.stillValid && map.stillSignature == signature && SameShadowBox(map.stillFit, fit)) return;
+        map.BeginStill(fit, resolution);
+        map.stillSignature = signature;
+        const Frustum box = Frustum::FromViewProjection(fit.lightViewProjection);
+        const float smallest = fit.texelMetres * 2.0f;  // thinner than two texels casts nothing seen
+        std::uint32_t first = 0, count = 0;  // a run of neighbouring cells drawn whole is one run
+        const auto close = [&] {
+            if (count == 0) return;
+            runCounts.push_back(GLsizei(count));
+            runOffsets.push_back(reinterpret_cast<const void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+            count = 0;
+        };
+        for (const GpuBatch* buffer : opaqueBatches) {
+            runCounts.clear();
+            runOffsets.clear();
+            for (const BatchCell& cell : buffer->merged.cells) {
+                const std::uint32_t casting = box.Intersects(cell.bounds) ? cell.far.IndicesAtLeast(smallest) : 0;
+                if (casting == 0 || (count > 0 && first + count != cell.far.firstIndex)) close();
+                if (casting == 0) continue;
+                if (count == 0) first = cell.far.firstIndex;
+                count += casting;
+                if (casting < cell.far.indexCount) close();
+            }
+            close();
+            if (runCounts.empty()) continue;
+            glBindVertexArray(buffer->vao);
+            ShadowCull(buffer->merged.closed, false);
+            glMultiDrawElements(GL_TRIANGLES, runCounts.data(), GL_UNSIGNED_INT, runOffsets.data(), GLsizei(runCounts.size()));
+            ++drawCalls;
+        }
+        map.End();
+    }
+
+    // Every frame: the still map copied into the one the scene reads, and the opaque single
+    // renderers whose bounds reach into the box drawn over it.
+    void DrawMovingCasters(World& world, const ShadowFit& fit, int resolution) {
+        ShadowMap& map = *shadows;
+        map.BeginMoving(fit, resolution);
+        const Frustum box = Frustum::FromViewProjection(fit.lightViewProjection);
+        const float smallest = fit.texelMetres * 2.0f;
+        const Shader& depth = map.DepthProgram();
+        for (MeshRenderer* renderer : Lists(world).singles) {
+            if (!renderer->enabled || !renderer->mesh || renderer->mesh->indices.empty() || IsTransparent(*renderer)) continue;
+            const Mat4 model = renderer->GetTransform().LocalToWorld();
+            // A shadow's outline is soft: the far form's facets cannot be told from the near one's.
+            const GpuMesh& gpu = Upload(renderer->mesh->farForm ? *renderer->mesh->farForm : *renderer->mesh);
+            const Bounds bounds = TransformBounds(gpu.bounds, model);
+            if (glm::length(bounds.high - bounds.low) * 0.5f < smallest || !box.Intersects(bounds)) continue;
+            map.MarkCaster(bounds.low, bounds.high);
+            depth.Set("uModel", model);
+            ShadowCull(renderer->mesh->closed, glm::determinant(glm::mat3(model)) < 0);
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls;
+        }
+        map.End();
+    }
+
+    // How this frame's shadow is looked up (0: none).
+    static int ShadowKind(const SceneLight& light, const QualitySettings& quality) {
+        if (!light.sun || quality.shadowResolution <= 0 || quality.shadowReach <= 0) return 0;
+        return quality.softShadows ? 2 : 1;
+    }
+
+    // Both maps drawn for this frame's view, for the next frame's scene to read (ShadowMap.h).
+    void DrawShadows(World& world, const View& view, const SceneLight& light) {
+        const QualitySettings quality = Screen::Current().Settings();
+        const ShadowFit fit = FitShadow(view.eye, light.direction, quality.shadowReach, quality.shadowResolution);
+        DrawStillCasters(fit, quality.shadowResolution, Lists(world).signature);
+        DrawMovingCasters(world, fit, quality.shadowResolution);
+        glBindVertexArray(0);
+        glDisable(GL_CULL_FACE);
+    }
+
+    // ---- the main pass: opaque work nearest first, the sky, transparent work farthest first
+
+    void DrawMeshes(const View& view, const Frustum& frustum, const SceneLight& light, const ShadowFit* fit) {
+        Vec3 ambientSky, ambientGround;
+        SkyAmbient(view.skyTop, view.skyHorizon, light.ambient, ambientSky, ambientGround);
+        for (const auto& shader : meshPrograms[shadowKind]) {
             shader->Use();
             shader->Set("uViewProjection", view.viewProjection);
             shader->Set("uTexture", 0);
@@ -865,12 +1060,21 @@ struct Renderer::Impl {
             shader->Set("uPaintMask", Vec4(0.0f));
             shader->Set("uLightDirection", light.direction);
             shader->Set("uLightColor", light.color);
-            shader->Set("uAmbient", light.ambient);
+            shader->Set("uAmbientSky", ambientSky);
+            shader->Set("uAmbientGround", ambientGround);
             shader->Set("uSkyColor", Rgb(view.skyTop));
             shader->Set("uEye", view.eye);
             shader->Set("uFogColor", Rgb(view.skyHorizon));
             shader->Set("uFog", view.fog);
+            if (!fit) continue;
+            // Clip space -1..1 to texture space 0..1.
+            const Mat4 toTexture = glm::scale(glm::translate(Mat4(1.0f), Vec3(0.5f)), Vec3(0.5f));
+            shader->Set("uShadowMatrix", toTexture * fit->lightViewProjection);
+            shader->Set("uShadowOffset", fit->texelMetres * 1.5f);
+            shader->Set("uShadowTexel", 1.0f / float(Screen::Current().Settings().shadowResolution));
+            shader->Set("uShadow", 2);
         }
+        if (fit) shadows->Bind(2, shadowKind == 2 || Screen::Current().Settings().smoothShadows);
         meshInUse = nullptr;
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, meshSampler);
@@ -880,7 +1084,7 @@ struct Renderer::Impl {
         // Meshes wind counter-clockwise seen from outside; the flip to OpenGL's -Z view mirrors that.
         glFrontFace(GL_CW);
         DrawOpaque(view, frustum);
-        if (reflection) drawCalls += reflection->DrawMirrors(mirrors);
+        if (reflection) drawCalls += reflection->DrawMirrors(MirrorFrame(view, light, drawnWidth, drawnHeight));
         Cull(false, false);
         DrawSky(view);
         // The sky's shader took over: the transparent meshes set theirs again.
@@ -904,30 +1108,52 @@ struct Renderer::Impl {
     void Scene(World& world) {
         const int width = window.DrawableWidth(), height = window.DrawableHeight();
         View view;
-        const bool seen = width > 0 && height > 0 && FindView(world, view, float(width) / float(height));
-        const float scale = std::clamp(Screen::Current().Settings().renderScale, 0.1f, 1.0f);
+        const bool viewed = width > 0 && height > 0 && FindView(world, view, float(width) / float(height));
+        const QualitySettings quality = Screen::Current().Settings();
+        const float scale = std::clamp(quality.renderScale, 0.1f, 1.0f);
         const int sceneWidth = std::max(1, int(std::lround(float(width) * scale)));
         const int sceneHeight = std::max(1, int(std::lround(float(height) * scale)));
-        const SceneLight light = seen ? FindLight(world) : SceneLight{};
+        Frustum frustum;
+        SceneLight light;
+        shadowKind = 0;
+        if (viewed) {
+            frustum = Frustum::FromViewProjection(view.viewProjection);
+            PrepareMeshes(world, view, frustum);
+            light = FindLight(world);
+            if (shadows) shadowKind = ShadowKind(light, quality);
+            // The first frame to show a shadow has no map from the one before: it waits for one.
+            if (shadowKind && !shadows->Readable(quality.shadowResolution)) DrawShadows(world, view, light);
+            if (shadowKind == 0 && !quality.rim && !quality.fog) shadowKind = 3;
+        }
         // The mirrors' picture before anything of the frame: software GL then starts the frame
         // from a clear instead of reading back the one it had begun.
-        if (seen && reflection) {
+        if (viewed && reflection) {
             drawCalls += reflection->Render(world, MirrorFrame(view, light, sceneWidth, sceneHeight), Lists(world).renderers);
         }
-        Clear(width, height);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        if (!seen) return;
+        if (!viewed) {
+            Clear(width, height);
+            return;
+        }
+        // A stretched scene covers every pixel of the window, so the window is not cleared first:
+        // software GL would spend a pass of its own on that clear, every thread woken for it.
         const bool scaled = (sceneWidth != width || sceneHeight != height) && !target.Refused() &&
                             UseTarget(sceneWidth, sceneHeight);
-        if (scaled) Clear(sceneWidth, sceneHeight);
+        scaled ? Clear(sceneWidth, sceneHeight) : Clear(width, height);
         drawnWidth = scaled ? sceneWidth : width;
         drawnHeight = scaled ? sceneHeight : height;
-        DrawMeshes(world, view, light);
+        DrawMeshes(view, frustum, light, shadowKind == 1 || shadowKind == 2 ? &shadows->ReadFit() : nullptr);
         // On the smaller target the particles read the scene's depth and fade against it.
         const bool soft = scaled && target.UseColorOnly();
         drawCalls += particles->Draw(world, {view.viewProjection, view.eye, view.right, view.up, Rgb(view.skyHorizon),
-                                             view.fog, 0.3f, Screen::Current().Settings().particleStep,
-                                             soft ? target.DepthTexture() : 0u});
+                                             view.fog, 0.3f, quality.particleStep, soft ? target.DepthTexture() : 0u});
+        // The next frame's shadow: software GL shades this frame's scene while its casters are sent.
+        if (shadowKind == 1 || shadowKind == 2) {
+            DrawShadows(world, view, light);
+            glFrontFace(GL_CCW);
+            // The window is bound again; a stretched scene goes there next.
+            glViewport(0, 0, drawnWidth, drawnHeight);
+        }
         if (!scaled) return;
         // Stretched by drawing it as a texture over the window: software GL's linear blit between
         // the two formats cost more than drawing the smaller scene saved.
@@ -939,7 +1165,7 @@ struct Renderer::Impl {
         stretchShader->Set("uScene", 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target.Texture());
-        glBindSampler(0, uiSampler);
+        glBindSampler(0, quality.smoothStretch ? uiSampler : nearestSampler);
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls;
@@ -1065,15 +1291,15 @@ struct Renderer::Impl {
 std::unique_ptr<Renderer> Renderer::Create(Window& window, std::filesystem::path textureFolder, std::string& error) {
     auto impl = std::make_unique<Impl>(window);
     impl->textureFolder = std::move(textureFolder);
-    const std::string fragment = kMeshFragment;
-    const std::string textured = "#version 330 core\n#define TEXTURED\n" + fragment.substr(fragment.find('\n') + 1);
-    impl->meshShader = Shader::Build("mesh", kMeshVertex, textured.c_str(), error);
-    if (impl->meshShader) impl->plainShader = Shader::Build("plain mesh", kMeshVertex, kMeshFragment, error);
-    if (impl->plainShader) impl->skyShader = Shader::Build("sky", kSkyVertex, kSkyFragment, error);
+    if (!impl->BuildMeshPrograms(error)) return nullptr;
+    impl->skyShader = Shader::Build("sky", kSkyVertex, kSkyFragment, error);
     if (impl->skyShader) impl->particles = ParticleDraw::Create(error);
     if (impl->particles) impl->stretchShader = Shader::Build("stretch", kStretchVertex, kStretchFragment, error);
     if (impl->stretchShader) impl->uiShader = Shader::Build("ui", kUiVertex, kUiFragment, error);
     if (!impl->uiShader) return nullptr;
+    std::string why;
+    impl->shadows = ShadowMap::Create(why);
+    if (!impl->shadows) Log::Warning("[render] no sun shadows: ", why);
     Impl* const self = impl.get();
     impl->reflection = Reflection::Create(
         [self](const Mesh& mesh) {

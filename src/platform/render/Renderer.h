@@ -1,6 +1,8 @@
 #pragma once
 // Draws a World into the window, once a frame in the world's drawing phase (it is a System), and
 // only reads the world. What a frame shows:
+//   0. (not shown) the sun's shadow maps, at the qualities that draw it, drawn after the scene
+//      for the next frame's (ShadowMap.h);
 //   1. opaque mesh renderers nearest first, so that what they hide fails the depth test unshaded;
 //   1b. the mirrors of the nearest mirror plane in view over themselves, from a reflected picture
 //      drawn before the scene at the quality's reflectionScale (Reflection.h);
@@ -15,15 +17,16 @@
 //      and later are drawn over it, blended by their _Color alpha (the dirt and soap layers), and
 //      skipped while that alpha is 0. A layer whose material has "_PaintMask" is masked by the
 //      running PaintSurface of its object (paint/Paint.h), whose changed texels are sent each frame. A material's _Color multiplies its _MainTex, whose offset
-//      and scale move and repeat it. Shading: lambert from the first running Light plus its
-//      ambient lit as a hemisphere (brighter from the sky), a soft rim, and fog towards the far
-//      clip in the sky's horizon colour;
+//      and scale move and repeat it. Shading: lambert from the first running Light, hidden
+//      where its shadow falls, plus its ambient lit as a hemisphere from the sky's colours, a soft
+//      rim, and fog towards the far clip in the sky's horizon colour;
 //   4. particle systems as camera-facing discs in their start colour;
 //   5. the UI draw list (reference pixels, letterboxed into the window, full-screen fills merged:
 //      UiGeometry.h; a UI that covers the screen leaves the scene undrawn), then the F3 overlay.
 // The stored quality's QualitySettings (Screen.h) set the scene's render scale (below 1 it is drawn
 // to an off-screen target stretched over the window), its reach (the far clip and the fog's end),
-// the fog and the share of particles drawn.
+// the fog, the share of particles drawn, how far and small things are drawn simpler or not at all,
+// and the shadow's resolution, reach and softness.
 // Meshes are uploaded once each (kept by Mesh pointer: meshes are shared assets that live for the
 // run); a StaticBatch's buffers are kept until its set of renderers changes or it is destroyed; image files are read once each with stb_image (PNG or JPG) from the texture folder, and a
 // file that cannot be read is reported once and drawn white. Without an active camera only the
@@ -50,6 +53,7 @@ struct DrawEntry {
     const MeshRenderer* renderer = nullptr;
     Mat4 model{1.0f};
     Vec3 centre{0, 0, 0};  // of the mesh's bounds, in world space
+    bool far = false;      // drawn as its mesh's far form (Mesh::farForm)
 };
 
 // Farthest from EYE first; entries at the same distance keep their order.

@@ -25,11 +25,13 @@ int QualityLevel(int stored) { return stored == 1 || stored == 3 ? stored : 6; }
 QualitySettings SettingsForQuality(int level) {
     switch (QualityLevel(level)) {
         case 1:
-            return {.renderScale = 0.5f, .drawDistance = 300.0f, .fog = false, .particleStep = 2, .detailPixels = 3.0f,
-                    .farFormDistance = 30.0f, .reflectionScale = 0.0f};
+            return {.renderScale = 0.75f, .drawDistance = 300.0f, .fog = false, .particleStep = 2, .detailPixels = 3.0f,
+                    .farFormDistance = 30.0f, .reflectionScale = 0.0f, .shadowResolution = 0, .shadowReach = 0,
+                    .smoothShadows = false, .rim = false, .smoothStretch = false};
         case 3:
-            return {.renderScale = 0.75f, .drawDistance = 450.0f, .fog = true, .particleStep = 1, .detailPixels = 2.0f,
-                    .farFormDistance = 50.0f, .reflectionScale = 0.0f};
+            return {.renderScale = 0.75f, .drawDistance = 400.0f, .fog = true, .particleStep = 1, .detailPixels = 2.0f,
+                    .farFormDistance = 50.0f, .reflectionScale = 0.0f, .shadowResolution = 1024, .shadowReach = 50.0f,
+                    .smoothShadows = false};
         default: return {};
     }
 }

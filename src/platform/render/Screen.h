@@ -12,8 +12,8 @@
 //  - quality is 1, 3 or 6, taken from the stored "Quality" (anything else reads 6); what each
 //    level costs the renderer is its QualitySettings: the share of the window's pixels the scene
 //    is drawn at (the UI always gets them all), how far the view reaches (the fog ends there and
-//    nothing beyond it is drawn), fog, how many particles are drawn, and how small far scenery
-//    may look before it is left out;
+//    nothing beyond it is drawn), fog, how many particles are drawn, how small far scenery
+//    may look before it is left out, and the sun's shadow;
 //  - the letterbox keeps the reference's aspect: the reference is scaled as large as it fits and
 //    centred, with bars on the two sides that are left over. UI drawing and pointer input go
 //    through the same mapping, so a click lands on what was drawn under it.
@@ -43,13 +43,28 @@ struct QualitySettings {
     // The mirrors' reflected picture (Reflection.h), as a share of the scene's size each way;
     // 0: mirrors show their own colour only.
     float reflectionScale = 0.5f;
+    // The sun's shadow map: texels a side (0: no shadows) over a square of twice this many metres
+    // round the eye; beyond it the shadows fade out.
+    int shadowResolution = 2048;
+    float shadowReach = 70;
+    // The shadow map's texels at a pixel: four blended lookups a texel apart for an edge three
+    // texels wide (software GL compares sixteen texels for it), or one lookup that blends the four
+    // nearest texels (smoothShadows, an edge a texel wide) or takes the nearest texel alone.
+    bool softShadows = false;
+    bool smoothShadows = true;
+    bool rim = true;  // the faint rim of sky colour round shapes
+    // A scene drawn below the window's size is stretched over it blending the four nearest scene
+    // pixels; else each window pixel takes the nearest one (software GL reads one texel, not four).
+    bool smoothStretch = true;
 };
 
-// 6 (high) draws everything at full size, round scenery in its far forms beyond 100 m, mirrors at
-// half the scene's size each way; 3 (medium) three quarters of the pixels each way, 450 m of view,
-// far forms beyond 50 m, no scenery under 2 pixels of radius and no mirrors (their pass costs
-// software GL more than medium's frame can spare); 1 (low) half the pixels each way, 300 m, no
-// fog, every other particle, far forms beyond 30 m, no scenery under 3 pixels and no mirrors.
+// 6 (high) draws everything at full size, round shapes in their far forms beyond 100 m, mirrors at
+// half the scene's size each way, the shadow at 2048 texels over 70 m, one blended lookup a pixel; 3 (medium)
+// three quarters of the pixels each way, 400 m of view, far forms beyond 50 m, nothing under 2
+// pixels of radius, no mirrors (their pass costs software GL more than medium's frame can spare),
+// the shadow at 1024 texels over 50 m, hard-edged; 1 (low) three quarters of the pixels too,
+// 300 m, no fog, no shadows, no rim, no mirrors, every other particle, far forms beyond 30 m,
+// nothing under 3 pixels, and the scene stretched over the window without smoothing.
 QualitySettings SettingsForQuality(int level);
 
 struct Screen {

@@ -225,9 +225,11 @@ TEST_P(StaticBatchChangeTest, TheSignatureFollowsTheSetOfRenderersAndTheirMateri
     Render(door, {&glass});
     Render(lamp, {&brick});
     const std::uint64_t before = GatherStaticBatch(root).signature;
+    EXPECT_EQ(StaticBatchSignature(StaticCandidates(root)), before) << "a frame's signature without the list";
     GetParam().change(*this, world);
     Frame();  // destruction is carried out at the end of the frame
     EXPECT_EQ(GatherStaticBatch(root).signature != before, GetParam().remerges);
+    EXPECT_EQ(StaticBatchSignature(StaticCandidates(root)), GatherStaticBatch(root).signature);
 }
 
 INSTANTIATE_TEST_SUITE_P(

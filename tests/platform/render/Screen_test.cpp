@@ -84,11 +84,15 @@ TEST(Screen, EachQualityLevelAsksLessOfTheRendererThanTheOneAbove) {
         bool fog;
         int particleStep;
         float detailPixels, farFormDistance;
+        int shadowResolution;
+        float shadowReach;
+        bool softShadows, smoothShadows, rim, smoothStretch;
     };
-    const Case cases[] = {{6, 1.0f, 0.0f, true, 1, 0.0f, 100.0f},
-                          {3, 0.75f, 450.0f, true, 1, 2.0f, 50.0f},
-                          {1, 0.5f, 300.0f, false, 2, 3.0f, 30.0f},
-                          {2, 1.0f, 0.0f, true, 1, 0.0f, 100.0f}};  // an unknown level draws as 6
+    const Case cases[] = {{6, 1.0f, 0.0f, true, 1, 0.0f, 100.0f, 2048, 70.0f, false, true, true, true},
+                          {3, 0.75f, 400.0f, true, 1, 2.0f, 50.0f, 1024, 50.0f, false, false, true, true},
+                          {1, 0.75f, 300.0f, false, 2, 3.0f, 30.0f, 0, 0.0f, false, false, false, false},
+                          // an unknown level draws as 6
+                          {2, 1.0f, 0.0f, true, 1, 0.0f, 100.0f, 2048, 70.0f, false, true, true, true}};
     for (const Case& c : cases) {
         const QualitySettings settings = SettingsForQuality(c.stored);
         EXPECT_FLOAT_EQ(settings.renderScale, c.renderScale) << c.stored;
@@ -97,6 +101,12 @@ TEST(Screen, EachQualityLevelAsksLessOfTheRendererThanTheOneAbove) {
         EXPECT_EQ(settings.particleStep, c.particleStep) << c.stored;
         EXPECT_FLOAT_EQ(settings.detailPixels, c.detailPixels) << c.stored;
         EXPECT_FLOAT_EQ(settings.farFormDistance, c.farFormDistance) << c.stored;
+        EXPECT_EQ(settings.shadowResolution, c.shadowResolution) << c.stored;
+        EXPECT_FLOAT_EQ(settings.shadowReach, c.shadowReach) << c.stored;
+        EXPECT_EQ(settings.softShadows, c.softShadows) << c.stored;
+        EXPECT_EQ(settings.smoothShadows, c.smoothShadows) << c.stored;
+        EXPECT_EQ(settings.rim, c.rim) << c.stored;
+        EXPECT_EQ(settings.smoothStretch, c.smoothStretch) << c.stored;
     }
     Screen screen;
     screen.quality = 3;
