@@ -97,8 +97,10 @@ bool PaintSurface::Sync() {
 }
 
 std::function<bool(const Vec3&)> PaintSurface::Coverers() const {
+    // Each cover's world-to-local matrix is taken once, here: the bake asks for every texel, from
+    // several threads, and inverting the matrix at each ask was a tenth of a paint level.
     struct Cover {
-        const Transform* transform;
+        Mat4 toLocal;
         Bounds bounds;
     };
     std::vector<Cover> covers;
@@ -110,7 +112,7 @@ std::function<bool(const Vec3&)> PaintSurface::Coverers() const {
         const Vec3 grow = glm::max(bounds.high - bounds.low, Vec3(1e-6f)) * 1e-3f;
         bounds.low -= grow;
         bounds.high += grow;
-        covers.push_back({&part->GetTransform(), bounds});
+        covers.push_back({glm::inverse(part->GetTransform().LocalToWorld()), bounds});
     }
     if (covers.empty()) return {};
     const Vec3 position = GetTransform().Position();
@@ -118,7 +120,7 @@ std::function<bool(const Vec3&)> PaintSurface::Coverers() const {
     return [covers, position, rotation](const Vec3& scaledLocal) {
         const Vec3 world = position + rotation * scaledLocal;
         for (const Cover& cover : covers) {
-            const Vec3 local = cover.transform->InverseTransformPoint(world);
+            const Vec3 local = Vec3(cover.toLocal * Vec4(world, 1.0f));
             if (glm::all(glm::greaterThanEqual(local, cover.bounds.low)) && glm::all(glm::lessThanEqual(local, cover.bounds.high))) {
                 return true;
             }
