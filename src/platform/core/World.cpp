@@ -103,12 +103,15 @@ System* World::Plugged(Slot slot) const {
 }
 
 void World::StartNew() {
+    // Most frames have nothing new to start: the walk of every behaviour is kept for those that do.
+    if (unstarted_ == 0) return;
     // Behaviours made during this phase start in the next one.
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour& b = *behaviours_[i];
         if (b.running_ && !b.started_) {
             b.started_ = true;
+            --unstarted_;
             CallHook(b, &Behaviour::Start, "Start");
         }
     }
@@ -255,6 +258,7 @@ void World::Refresh(Behaviour& behaviour) {
                      !behaviour.destroyed_;
     if (run == behaviour.running_) return;
     behaviour.running_ = run;
+    if (!behaviour.started_) unstarted_ = run ? unstarted_ + 1 : unstarted_ - 1;
     CallHook(behaviour, run ? &Behaviour::OnEnable : &Behaviour::OnDisable, run ? "OnEnable" : "OnDisable");
 }
 
@@ -416,6 +420,7 @@ void World::RetireBehaviour(Behaviour& b) {
     routines_.StopOwnedBy(b.Id());
     if (b.running_) {
         b.running_ = false;
+        if (!b.started_) --unstarted_;
         CallHook(b, &Behaviour::OnDisable, "OnDisable");
     }
     b.destroyed_ = true;

@@ -229,6 +229,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> behaviours_;                // creation order
+    std::size_t unstarted_ = 0;                         // of them, running and not yet started
     bool needsCompact_ = false;
 
     struct TimedDestroy {
