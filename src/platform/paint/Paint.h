@@ -131,6 +131,9 @@ private:
     bool ready_ = false;
     bool warned_ = false;
     std::vector<std::uint32_t> stamps_;  // per tile: the last stroke that painted it
+    // Per tile: the channels all its texels hold at 255 or at 0 (StrokeLoop.h's TileLimits), so
+    // that strokes over finished work cost little.
+    std::vector<std::uint8_t> limits_;
     std::uint32_t stamp_ = 0;
     // Nothing changed: the first corner beyond any texel, the last before any.
     static constexpr int kNoDirt = 1 << 30;
