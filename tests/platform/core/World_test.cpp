@@ -169,6 +169,31 @@ TEST_F(WorldTest, ABehaviourStoppedBeforeItsStartStartsWhenItRunsAgain) {
     EXPECT_THAT(journal.Take(), ElementsAre("c.Start", "a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"));
 }
 
+class UpdateOnly : public Behaviour {
+public:
+    std::string label;
+    void Update() override { journal.Note(label + ".Update"); }
+};
+
+// Each pass takes the behaviours that have its hook in the order they were made, whatever their
+// types, and one made during a pass waits for the next.
+TEST_F(WorldTest, APassKeepsTheOrderOfMakingAcrossTypes) {
+    Make("a");
+    world.CreateObject("b").AddComponent<UpdateOnly>().label = "b";
+    Make("c");
+    Frame();
+    journal.Take();
+    Frame();
+    EXPECT_THAT(journal.Take(), ElementsAre("a.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                                            "c.LateUpdate"));
+    world.Destroy(*world.Find("a"));
+    world.CreateObject("d").AddComponent<UpdateOnly>().label = "d";
+    Frame();
+    journal.Take();
+    Frame();
+    EXPECT_THAT(journal.Take(), ElementsAre("c.FixedUpdate", "b.Update", "c.Update", "d.Update", "c.LateUpdate"));
+}
+
 TEST_F(WorldTest, BuildWakesEverythingAfterTheTreeIsComplete) {
     {
         World::Build build(world);
