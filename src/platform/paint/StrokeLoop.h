@@ -23,20 +23,13 @@ struct StrokeSetup {
     // The nozzle's direction (a unit), when the stroke has one.
     bool aimed = false;
     float aim[3] = {0, 0, 0};
-    // The tile limits (TileLimits) under which the stroke can change nothing: its channels all at
-    // the end it pushes them to. 0: it may change any tile.
+    // The tile limits under which the stroke can change nothing: its channels all at the end it
+    // pushes them to. 0: it may change any tile.
     unsigned done = 0;
 };
 
-// Of each tile, which channels every surface texel of it holds at 255 (bit c) and at 0 (bit 4 + c):
-// a stroke that only pushes texels there skips the tile.
-inline constexpr unsigned kAtTop = 0x0f, kAtBottom = 0xf0;
-// The limits of the tile at column X, row Y of PIXELS (SIDE texels a side, WIDTH a tile) after a
-// stroke that paints the channels PAINTED (bit c) with `done` DONE changed it: those channels at
-// the end it pushes them to when every texel INSIDE says is on the surface is there (asked up to
-// the first that is not), at no other end; the other channels' as LIMITS had them.
-std::uint8_t TileLimits(std::uint8_t limits, unsigned painted, unsigned done, const std::uint8_t* pixels,
-                        const std::uint8_t* inside, int side, int width, int x, int y);
+// A tile's limits, one byte a tile: bit c set when every surface texel of the tile holds channel c
+// at 255, bit 4 + c when at 0. A stroke that only pushes texels there skips the tile.
 // SETUP's `done` for BLEND: adding pushes its channels up, taking away down, replacing towards its
 // colour, which only an end (0 or 255) leaves a tile unchanged at.
 unsigned StrokeDone(StrokeBlend blend, const StrokeSetup& setup);
@@ -51,7 +44,8 @@ struct StrokeResult {
 
 // Paints SETUP's stroke into PIXELS over the tiles listed in grid cells LO..HI of MAP; STAMPS
 // marks the tiles done (a tile may be listed in several cells) with STAMP. LIMITS holds each
-// tile's TileLimits, skipped by and kept up to date for the tiles the stroke changes.
+// tile's limits: those the stroke cannot change are passed by, and those it changes are kept up
+// to date.
 void StrokeTiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp, std::uint8_t* limits,
                  const int lo[3], const int hi[3], StrokeBlend blend, const StrokeSetup& setup, StrokeResult& result);
 void StrokeTilesWide(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp,

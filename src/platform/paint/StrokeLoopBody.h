@@ -282,6 +282,36 @@ struct Facing {
     return facing;
 }
 
+// The limits of the tile at column X, row Y of PIXELS (SIDE texels a side, WIDTH a tile) after a
+// stroke that paints the channels PAINTED (bit c) with `done` DONE changed it: those channels at
+// the end it pushes them to when every texel INSIDE says is on the surface is there (asked up to
+// the first row that is not), at no other end; the other channels' as LIMITS had them.
+[[gnu::always_inline]] inline std::uint8_t TileLimits(std::uint8_t limits, unsigned painted, unsigned done, const std::uint8_t* pixels,
+                                                      const std::uint8_t* inside, int side, int width, int x, int y) {
+    // The channels painted have left the end they came from; whether all of the tile reached the
+    // end they went to is asked texel by texel, as one masked word.
+    const unsigned kept = unsigned(limits) & ~(painted | painted << 4);
+    if (done == 0) return std::uint8_t(kept);
+    std::uint32_t mask = 0, want = 0;
+    for (unsigned c = 0; c < 4; ++c) {
+        if (!(painted & (1u << c))) continue;
+        mask |= 0xffu << (8 * c);
+        if (done & (1u << c)) want |= 0xffu << (8 * c);
+    }
+    // A row at a time without a branch per texel, so that the compiler takes several at once.
+    for (int line = 0; line < width; ++line) {
+        const std::size_t row = std::size_t(y + line) * std::size_t(side) + std::size_t(x);
+        std::uint32_t texels[TexelMap::kTile];
+        std::memcpy(texels, pixels + row * 4, std::size_t(width) * 4);
+        std::uint32_t off = 0;
+        for (int column = 0; column < width; ++column) {
+            off |= ((texels[column] & mask) ^ want) & (0u - std::uint32_t(inside[row + std::size_t(column)]));
+        }
+        if (off != 0) return std::uint8_t(kept);
+    }
+    return std::uint8_t(kept | done);
+}
+
 // Paints every row of the tiles listed in the grid cells LO..HI that the sphere reaches.
 template <StrokeBlend Blend, bool Whole>
 void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp, std::uint8_t* limits,
