@@ -89,6 +89,18 @@ void BM_Stroke16Texels(benchmark::State& state) {
 }
 BENCHMARK(BM_Stroke16Texels)->Arg(0)->Arg(1)->Arg(2);
 
+// A stroke over work already done, as the last sweeps of a job mostly are: the mud put back on a
+// face already covered in it changes nothing.
+void BM_StrokeOverDone(benchmark::State& state) {
+    Cube cube;
+    cube.brush.blend = PaintBlend::Add;
+    const std::vector<Vec3> points = Sweep();
+    std::size_t i = 0, changed = 0;
+    for (auto _ : state) changed += cube.surface->Stroke(cube.brush, points[i++ % points.size()], Vec3(0, -1, 0), 1.0f);
+    state.counters["texels/stroke"] = double(changed) / double(state.iterations());
+}
+BENCHMARK(BM_StrokeOverDone);
+
 // What a tracker would pay each frame if it counted instead: every texel of the surface, for the
 // three channels it can measure.
 void BM_FullRecount(benchmark::State& state) {

@@ -205,6 +205,10 @@ LevelResult PlayLevel(const AutoplayLevel& spec, engine::Engine& engine) {
     world.Chance().Seed(static_cast<std::uint32_t>(spec.seed));
     StoreLevel(spec.level);
     game::PrefsManager::SetSelectedPlayerValue(spec.vehicle);
+    // The manual car wash's garage shows only the paintable bodies and stores the one chosen under
+    // its own key too, by its place in that list; the list is the garage's first vehicles in
+    // order, so the place is the vehicle's number. The paint tasks take their body from that key.
+    if (game::PrefsManager::GetLevelMode() == 2) game::PrefsManager::SetDirtSelectedPlayerValue(spec.vehicle);
     const int coinsBefore = game::PrefsManager::GetCoinsValue();
     autopilot::Bot bot(world, engine.Queue(), spec.seed);
     Damage damage;

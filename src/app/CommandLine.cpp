@@ -65,8 +65,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // The next word, unless it is missing or is itself an option: "--report --headless" names
+        // no file (a file that begins with "--" can be given as "./--name").
         auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return std::nullopt;
             return args[++i];
         };
         if (arg == "--help" || arg == "-h") {

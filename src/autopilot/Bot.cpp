@@ -123,7 +123,8 @@ bool Bot::Screens() {
     // The clock's last seconds offer more time for a video, and a player takes it (the report
     // counts each). Free mode has no level time: its clock running out is no failure of its jobs,
     // and its time-up dialog offers more time too.
-    const bool freeMode = game::PrefsManager::IsFreeMode();
+    if (!freeMode_) freeMode_ = game::PrefsManager::IsFreeMode();
+    const bool freeMode = *freeMode_;
     if (game::LevelManger::instance) {
         const auto* clock = game::LevelManger::instance->GetGameObject().GetComponent<game::TimeController>();
         // Once asked for, the video takes a moment to come over the offer: it is not asked twice.

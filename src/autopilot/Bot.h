@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -134,8 +135,11 @@ private:
     long long frames_ = -1;
     int moreTime_ = 0;  // free mode's more-time videos asked for
     static constexpr double kOfferWaitSeconds = 5;
-    double offerSeen_ = -1;
-    double offerTaken_ = -100;  // unscaled seconds the clock's offer was last tapped  // unscaled seconds the time-up dialog has waited for its offer
+    double offerSeen_ = -1;     // unscaled seconds the time-up dialog has waited for its offer
+    double offerTaken_ = -100;  // unscaled seconds the clock's offer was last tapped
+    // The stored mode, read once: a level is played in one mode, and a read of the store each
+    // frame cost more than the rest of the bot's look at the screens.
+    std::optional<bool> freeMode_;
 };
 
 }  // namespace autopilot

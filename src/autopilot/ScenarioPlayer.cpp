@@ -116,8 +116,9 @@ private:
         if (!body) body = Walker(ctx);
         const engine::Vec3 from = body ? body->GetTransform().Position() : engine::Vec3(0, 0, 0);
         float best = std::numeric_limits<float>::infinity();
-        for (engine::GameObject* object : ctx.world.Objects()) {
-            if (!object->CompareTag(target_.tag) || !object->ActiveInHierarchy() || object->Dying() || !IsZone(*object)) continue;
+        // Asked of the tagged objects alone: a copy of the town's every object was most of the bot's work.
+        for (engine::GameObject* object : ctx.world.FindObjectsWithTag(target_.tag)) {
+            if (!IsZone(*object)) continue;
             const float distance = Flat(from, ZoneCentre(*object));
             if (distance < best) {
                 best = distance;

@@ -50,8 +50,7 @@ game::UIManagerObject* TaskUi() { return game::UIManagerObject::instance; }
 engine::GameObject* NearestZone(engine::World& world, std::string_view tag, engine::Vec3 from) {
     engine::GameObject* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (engine::GameObject* object : world.Objects()) {
-        if (!object->ActiveInHierarchy() || object->Dying() || !object->CompareTag(tag)) continue;
+    for (engine::GameObject* object : world.FindObjectsWithTag(tag)) {
         bool zone = false;
         for (const engine::Collider* collider : object->GetComponents<engine::Collider>()) zone = zone || collider->isTrigger;
         if (!zone) continue;

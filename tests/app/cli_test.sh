@@ -184,11 +184,21 @@ check "autoplay a level" 0 "$bin" autoplay 4 --headless --report "$dir/autoplay.
 grep -q "autoplay: level 4 finished" "$dir/out" || { echo "FAIL autoplay: line"; cat "$dir/out"; failures=$((failures + 1)); }
 grep -q '"level": 4, "finished": true' "$dir/autoplay.json" && grep -q '"finished": 1' "$dir/autoplay.json" ||
     { echo "FAIL autoplay: report"; cat "$dir/autoplay.json"; failures=$((failures + 1)); }
+# The manual car wash's garage choice is stored as the menu stores it: the paint tasks take their
+# body from it.
+check "autoplay a paint level's vehicle" 0 "$bin" autoplay 37 --headless --vehicle 1 --data-dir "$dir/paint"
+check "the paint body stored" 0 "$bin" prefs get SELECTEDPlayerDirt --data-dir "$dir/paint/level37"
+output_is "the paint body stored" "1"
 for bad in "autoplay" "autoplay 0" "autoplay 47" "autoplay 3-1" "autoplay 1,x" "autoplay five" "autoplay 2 --jobs 0" \
-           "autoplay 2 --seconds 3" "play --report x.json" "autoplay 1-50"; do
+           "autoplay 2 --seconds 3" "play --report x.json" "autoplay 1-50" \
+           "autoplay 2 --report" "autoplay 2 --seed --jobs 2"; do
     # shellcheck disable=SC2086
     check "bad arguments: $bad" 2 "$bin" $bad --headless
 done
+
+# An option's value is never the next option.
+check "a value that is an option" 2 "$bin" autoplay 2 --report --headless
+grep -q -- "--report needs a file to write" "$dir/err" || { echo "FAIL a value that is an option"; cat "$dir/err"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "cli: all checks passed"
 [ "$failures" -eq 0 ]

@@ -40,7 +40,15 @@ public:
     bool HasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
     // White for a property the material does not have.
     Color GetColor(std::string_view property) const;
-    void SetColor(std::string_view property, const Color& color) { colors_[std::string(property)] = color; }
+    // A property the material has is set in place, without making its name again (lamps set one
+    // every frame).
+    void SetColor(std::string_view property, const Color& color) {
+        if (const auto found = colors_.find(property); found != colors_.end()) {
+            found->second = color;
+        } else {
+            colors_.emplace(std::string(property), color);
+        }
+    }
     const std::map<std::string, Color, std::less<>>& Colors() const { return colors_; }
 
     bool HasTexture(std::string_view property) const { return textures_.find(property) != textures_.end(); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <unordered_map>
 
@@ -103,22 +104,27 @@ System* World::Plugged(Slot slot) const {
 }
 
 void World::StartNew() {
+    // Most frames have nothing new to start: the walk of every behaviour is kept for those that do.
+    if (unstarted_ == 0) return;
     // Behaviours made during this phase start in the next one.
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour& b = *behaviours_[i];
         if (b.running_ && !b.started_) {
             b.started_ = true;
+            --unstarted_;
             CallHook(b, &Behaviour::Start, "Start");
         }
     }
 }
 
 void World::EachRunning(unsigned hookBit, void (Behaviour::*hook)(), const char* name) {
-    const std::size_t n = behaviours_.size();
+    // By index: a hook may make behaviours (they wait for the next pass) and so grow the list.
+    const std::vector<Behaviour*>& list = withHook_[std::countr_zero(hookBit)];
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour& b = *behaviours_[i];
-        if (b.running_ && b.started_ && (b.Ops().hooks & hookBit)) CallHook(b, hook, name);
+        Behaviour& b = *list[i];
+        if (b.running_ && b.started_) CallHook(b, hook, name);
     }
 }
 
@@ -153,6 +159,9 @@ void World::Attach(GameObject& object, std::unique_ptr<Component> component) {
     auto* behaviour = dynamic_cast<Behaviour*>(&attached);
     if (!behaviour) return;
     behaviours_.push_back(behaviour);
+    for (unsigned k = 0; k < std::size(withHook_); ++k) {
+        if (behaviour->Ops().hooks & (1u << k)) withHook_[k].push_back(behaviour);
+    }
     if (object.activeInHierarchy_) Wake(*behaviour);
 }
 
@@ -255,6 +264,7 @@ void World::Refresh(Behaviour& behaviour) {
                      !behaviour.destroyed_;
     if (run == behaviour.running_) return;
     behaviour.running_ = run;
+    if (!behaviour.started_) unstarted_ = run ? unstarted_ + 1 : unstarted_ - 1;
     CallHook(behaviour, run ? &Behaviour::OnEnable : &Behaviour::OnDisable, run ? "OnEnable" : "OnDisable");
 }
 
@@ -416,6 +426,7 @@ void World::RetireBehaviour(Behaviour& b) {
     routines_.StopOwnedBy(b.Id());
     if (b.running_) {
         b.running_ = false;
+        if (!b.started_) --unstarted_;
         CallHook(b, &Behaviour::OnDisable, "OnDisable");
     }
     b.destroyed_ = true;
@@ -427,7 +438,9 @@ void World::RetireBehaviour(Behaviour& b) {
 void World::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyed_ || b->GetGameObject().dying_; });
+    const auto gone = [](const Behaviour* b) { return b->destroyed_ || b->GetGameObject().dying_; };
+    std::erase_if(behaviours_, gone);
+    for (std::vector<Behaviour*>& list : withHook_) std::erase_if(list, gone);
     for (const auto& object : objects_) {
         if (!object->dying_) {
             std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; });

@@ -229,6 +229,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> behaviours_;                // creation order
+    std::size_t unstarted_ = 0;                         // of them, running and not yet started
+    // Of them, those whose type has each per-frame hook (by the hook's bit: Update, LateUpdate,
+    // FixedUpdate), in creation order: a hook's pass walks only those that could take it.
+    std::vector<Behaviour*> withHook_[3];
     bool needsCompact_ = false;
 
     struct TimedDestroy {

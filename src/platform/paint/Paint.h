@@ -4,7 +4,9 @@
 // texels whose point on the surface lies within its world radius of a hit, so one stroke crosses
 // texture seams; a ChannelCounter reports the fraction of a surface whose red, green or alpha is
 // set (128 or more). Counts are kept exact stroke by stroke: a stroke adjusts them from the texels
-// it changed, and nothing ever recounts a surface on its own.
+// it changed, and nothing ever recounts a surface on its own. Each tile of texels knows which
+// channels it holds wholly at 0 or at 255, so a stroke over finished work (adding to what is full,
+// taking from what is empty) passes those tiles by.
 //
 //   PaintSurface   on an object with a MeshRenderer. `size` texels a side (a power of two). It
 //                  paints the mask of the material in slot `layerSlot`: it starts as that material's
@@ -131,6 +133,9 @@ private:
     bool ready_ = false;
     bool warned_ = false;
     std::vector<std::uint32_t> stamps_;  // per tile: the last stroke that painted it
+    // Per tile: the channels all its texels hold at 255 or at 0 (StrokeLoop.h's TileLimits), so
+    // that strokes over finished work cost little.
+    std::vector<std::uint8_t> limits_;
     std::uint32_t stamp_ = 0;
     // Nothing changed: the first corner beyond any texel, the last before any.
     static constexpr int kNoDirt = 1 << 30;

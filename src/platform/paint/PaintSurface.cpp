@@ -81,6 +81,7 @@ bool PaintSurface::Sync() {
         bakedScale_ = scale;
         pixels_.assign(std::size_t(size) * std::size_t(size) * 4, 0);
         stamps_.assign(map_.Tiles(), 0);
+        limits_.assign(map_.Tiles(), 0);
         stamp_ = 0;
         ++generation_;
         started_ = false;
@@ -97,7 +98,8 @@ bool PaintSurface::Sync() {
 }
 
 std::function<bool(const Vec3&)> PaintSurface::Coverers() const {
-    // The inverse of the cover's pose is taken once: the bake asks for every texel of the square.
+    // Each cover's world-to-local matrix is taken once, here: the bake asks for every texel, from
+    // several threads, and inverting the matrix at each ask was a tenth of a paint level.
     struct Cover {
         Mat4 toLocal;
         Bounds bounds;
@@ -137,6 +139,9 @@ void PaintSurface::Fill(const Color& fill) {
     const std::uint8_t texel[4] = {Byte(fill.r), Byte(fill.g), Byte(fill.b), Byte(fill.a)};
     for (std::size_t i = 0; i + 3 < pixels_.size(); i += 4) std::copy(texel, texel + 4, pixels_.begin() + std::ptrdiff_t(i));
     for (int c = 0; c < 4; ++c) counts_[std::size_t(c)] = texel[c] >= 128 ? map_.texels : 0;
+    unsigned limits = 0;
+    for (unsigned c = 0; c < 4; ++c) limits |= texel[c] == 255 ? 1u << c : texel[c] == 0 ? 16u << c : 0u;
+    std::fill(limits_.begin(), limits_.end(), std::uint8_t(limits));
     dirtyX0_ = 0;
     dirtyY0_ = 0;
     dirtyX1_ = map_.size - 1;
@@ -186,6 +191,11 @@ std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, Vec3 direc
         if (mask & (1u << c)) setup.channels[setup.count++] = c;
         setup.target[c] = std::clamp(colour[c], 0.0f, 1.0f) * 255.0f;
     }
+    const StrokeBlend blend = brush.blend == PaintBlend::Add        ? StrokeBlend::Add
+                              : brush.blend == PaintBlend::Subtract ? StrokeBlend::Subtract
+                                                                    : StrokeBlend::Replace;
+    // Tiles already where this stroke pushes its channels are skipped.
+    setup.done = StrokeDone(blend, setup);
     const float hard = std::clamp(brush.hardness, 0.0f, 1.0f);
     // A hard edge is a very steep soft one.
     setup.soft = hard < 0.999999f ? 1.0f / (1.0f - hard) : 1e6f;
@@ -211,11 +221,9 @@ std::size_t PaintSurface::Stroke(const PaintBrush& brush, Vec3 point, Vec3 direc
         stamp_ = 1;
     }
     StrokeResult result{dirtyX0_, dirtyY0_, dirtyX1_, dirtyY1_};
-    const StrokeBlend blend = brush.blend == PaintBlend::Add        ? StrokeBlend::Add
-                              : brush.blend == PaintBlend::Subtract ? StrokeBlend::Subtract
-                                                                    : StrokeBlend::Replace;
     static const bool wide = StrokeLoopWide();
-    (wide ? StrokeTilesWide : StrokeTiles)(map_, pixels_.data(), stamps_.data(), stamp_, lo, hi, blend, setup, result);
+    (wide ? StrokeTilesWide : StrokeTiles)(map_, pixels_.data(), stamps_.data(), stamp_, limits_.data(), lo, hi, blend, setup,
+                                           result);
     for (int c = 0; c < 4; ++c) counts_[std::size_t(c)] = std::uint32_t(std::int64_t(counts_[std::size_t(c)]) + result.set[c]);
     dirtyX0_ = result.x0;
     dirtyY0_ = result.y0;

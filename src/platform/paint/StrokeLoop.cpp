@@ -2,9 +2,21 @@
 
 namespace engine {
 
-void StrokeTiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp, const int lo[3],
-                 const int hi[3], StrokeBlend blend, const StrokeSetup& setup, StrokeResult& result) {
-    RunTiles(map, pixels, stamps, stamp, lo, hi, blend, setup, result);
+void StrokeTiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp, std::uint8_t* limits,
+                 const int lo[3], const int hi[3], StrokeBlend blend, const StrokeSetup& setup, StrokeResult& result) {
+    RunTiles(map, pixels, stamps, stamp, limits, lo, hi, blend, setup, result);
+}
+
+unsigned StrokeDone(StrokeBlend blend, const StrokeSetup& setup) {
+    unsigned done = 0;
+    for (int k = 0; k < setup.count; ++k) {
+        const unsigned c = unsigned(setup.channels[k]);
+        const bool up = blend == StrokeBlend::Add || (blend == StrokeBlend::Replace && setup.target[c] == 255.0f);
+        const bool down = blend == StrokeBlend::Subtract || (blend == StrokeBlend::Replace && setup.target[c] == 0.0f);
+        if (!up && !down) return 0;
+        done |= up ? 1u << c : 16u << c;
+    }
+    return done;
 }
 
 bool StrokeLoopWide() {

@@ -23,7 +23,16 @@ struct StrokeSetup {
     // The nozzle's direction (a unit), when the stroke has one.
     bool aimed = false;
     float aim[3] = {0, 0, 0};
+    // The tile limits under which the stroke can change nothing: its channels all at the end it
+    // pushes them to. 0: it may change any tile.
+    unsigned done = 0;
 };
+
+// A tile's limits, one byte a tile: bit c set when every surface texel of the tile holds channel c
+// at 255, bit 4 + c when at 0. A stroke that only pushes texels there skips the tile.
+// SETUP's `done` for BLEND: adding pushes its channels up, taking away down, replacing towards its
+// colour, which only an end (0 or 255) leaves a tile unchanged at.
+unsigned StrokeDone(StrokeBlend blend, const StrokeSetup& setup);
 
 // What a stroke did: the rectangle of texels changed so far (grown by it), how many it changed,
 // and the change in each channel's count (red, green, blue, alpha).
@@ -34,11 +43,14 @@ struct StrokeResult {
 };
 
 // Paints SETUP's stroke into PIXELS over the tiles listed in grid cells LO..HI of MAP; STAMPS
-// marks the tiles done (a tile may be listed in several cells) with STAMP.
-void StrokeTiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp, const int lo[3],
-                 const int hi[3], StrokeBlend blend, const StrokeSetup& setup, StrokeResult& result);
+// marks the tiles done (a tile may be listed in several cells) with STAMP. LIMITS holds each
+// tile's limits: those the stroke cannot change are passed by, and those it changes are kept up
+// to date.
+void StrokeTiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp, std::uint8_t* limits,
+                 const int lo[3], const int hi[3], StrokeBlend blend, const StrokeSetup& setup, StrokeResult& result);
 void StrokeTilesWide(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp,
-                     const int lo[3], const int hi[3], StrokeBlend blend, const StrokeSetup& setup, StrokeResult& result);
+                     std::uint8_t* limits, const int lo[3], const int hi[3], StrokeBlend blend, const StrokeSetup& setup,
+                     StrokeResult& result);
 // Whether this processor runs StrokeTilesWide.
 bool StrokeLoopWide();
 

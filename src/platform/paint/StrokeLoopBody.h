@@ -282,10 +282,40 @@ struct Facing {
     return facing;
 }
 
+// The limits of the tile at column X, row Y of PIXELS (SIDE texels a side, WIDTH a tile) after a
+// stroke that paints the channels PAINTED (bit c) with `done` DONE changed it: those channels at
+// the end it pushes them to when every texel INSIDE says is on the surface is there (asked up to
+// the first row that is not), at no other end; the other channels' as LIMITS had them.
+[[gnu::always_inline]] inline std::uint8_t TileLimits(std::uint8_t limits, unsigned painted, unsigned done, const std::uint8_t* pixels,
+                                                      const std::uint8_t* inside, int side, int width, int x, int y) {
+    // The channels painted have left the end they came from; whether all of the tile reached the
+    // end they went to is asked texel by texel, as one masked word.
+    const unsigned kept = unsigned(limits) & ~(painted | painted << 4);
+    if (done == 0) return std::uint8_t(kept);
+    std::uint32_t mask = 0, want = 0;
+    for (unsigned c = 0; c < 4; ++c) {
+        if (!(painted & (1u << c))) continue;
+        mask |= 0xffu << (8 * c);
+        if (done & (1u << c)) want |= 0xffu << (8 * c);
+    }
+    // A row at a time without a branch per texel, so that the compiler takes several at once.
+    for (int line = 0; line < width; ++line) {
+        const std::size_t row = std::size_t(y + line) * std::size_t(side) + std::size_t(x);
+        std::uint32_t texels[TexelMap::kTile];
+        std::memcpy(texels, pixels + row * 4, std::size_t(width) * 4);
+        std::uint32_t off = 0;
+        for (int column = 0; column < width; ++column) {
+            off |= ((texels[column] & mask) ^ want) & (0u - std::uint32_t(inside[row + std::size_t(column)]));
+        }
+        if (off != 0) return std::uint8_t(kept);
+    }
+    return std::uint8_t(kept | done);
+}
+
 // Paints every row of the tiles listed in the grid cells LO..HI that the sphere reaches.
 template <StrokeBlend Blend, bool Whole>
-void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp, const int lo[3],
-           const int hi[3], const StrokeSetup& stroke, StrokeResult& kept) {
+void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp, std::uint8_t* limits,
+           const int lo[3], const int hi[3], const StrokeSetup& stroke, StrokeResult& kept) {
     // Copies the texels' stores cannot reach, so that nothing is read again after each.
     const StrokeSetup setup = stroke;
     const Lanes lanes(setup);
@@ -301,6 +331,8 @@ void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std
     const int dims[2] = {map.dims[0], map.dims[1]};
     const float r = __builtin_sqrtf(setup.r2);
     const float q[3] = {setup.q[0], setup.q[1], setup.q[2]};
+    unsigned painted = 0;
+    for (int k = 0; k < setup.count; ++k) painted |= 1u << unsigned(setup.channels[k]);
     const int width = map.size < kRow ? map.size : kRow;
     // The rows a tile has: eight, or fewer on a square narrower than that.
     const unsigned rowsOn = (1u << width) - 1;
@@ -319,6 +351,7 @@ void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std
                     const std::uint32_t tile = cellTiles[e];
                     if (stamps[tile] == stamp) continue;
                     stamps[tile] = stamp;
+                    if (setup.done != 0 && (limits[tile] & setup.done) == setup.done) continue;
                     if (!reaches(tileBound[tile])) continue;
                     const int x = tileX[tile], y = tileY[tile];
                     std::uint8_t* corner = pixels + (std::size_t(y) * side + std::size_t(x)) * 4;
@@ -342,6 +375,7 @@ void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std
                         rows |= unsigned(changed != 0) << line;
                     }
                     if (columns == 0) continue;
+                    limits[tile] = TileLimits(limits[tile], painted, setup.done, pixels, map.inside.data(), map.size, width, x, y);
                     tally.Into(result);
                     result.x0 = Least(result.x0, x + std::countr_zero(columns));
                     result.x1 = Most(result.x1, x + int(std::bit_width(columns)) - 1);
@@ -356,15 +390,15 @@ void Tiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std
 
 // Runs the instance of BLEND, for a square as wide as a row or narrower.
 [[gnu::always_inline]] inline void RunTiles(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps,
-                                            std::uint32_t stamp, const int lo[3], const int hi[3], StrokeBlend blend,
-                                            const StrokeSetup& setup, StrokeResult& result) {
+                                            std::uint32_t stamp, std::uint8_t* limits, const int lo[3], const int hi[3],
+                                            StrokeBlend blend, const StrokeSetup& setup, StrokeResult& result) {
     const bool whole = map.size >= kRow;
     const auto run = [&](auto kind) {
         constexpr StrokeBlend kBlend = decltype(kind)::value;
         if (whole) {
-            Tiles<kBlend, true>(map, pixels, stamps, stamp, lo, hi, setup, result);
+            Tiles<kBlend, true>(map, pixels, stamps, stamp, limits, lo, hi, setup, result);
         } else {
-            Tiles<kBlend, false>(map, pixels, stamps, stamp, lo, hi, setup, result);
+            Tiles<kBlend, false>(map, pixels, stamps, stamp, limits, lo, hi, setup, result);
         }
     };
     switch (blend) {

@@ -5,8 +5,9 @@
 namespace engine {
 
 void StrokeTilesWide(const TexelMap& map, std::uint8_t* pixels, std::uint32_t* stamps, std::uint32_t stamp,
-                     const int lo[3], const int hi[3], StrokeBlend blend, const StrokeSetup& setup, StrokeResult& result) {
-    RunTiles(map, pixels, stamps, stamp, lo, hi, blend, setup, result);
+                     std::uint8_t* limits, const int lo[3], const int hi[3], StrokeBlend blend, const StrokeSetup& setup,
+                     StrokeResult& result) {
+    RunTiles(map, pixels, stamps, stamp, limits, lo, hi, blend, setup, result);
 }
 
 }  // namespace engine

@@ -47,7 +47,10 @@ void LightCurve::Update() {
     const double now = GetWorld().Time().Seconds();
     const float value = std::max(0.0f, ValueAt(loop ? now : now - startSeconds_));
     if (Light* light = GetGameObject().GetComponent<Light>()) light->intensity = restIntensity_ * value;
-    if (glow) glow->SetColor("_Color", {restGlow_.r * value, restGlow_.g * value, restGlow_.b * value, restGlow_.a});
+    // Looked up once: a street of lamps does this every frame.
+    if (Material* material = glow.Get()) {
+        material->SetColor("_Color", {restGlow_.r * value, restGlow_.g * value, restGlow_.b * value, restGlow_.a});
+    }
 }
 
 void LightCurve::OnDisable() {

@@ -32,24 +32,36 @@ void Camera::Describe(Schema<Camera>& s) {
     s.Field("fogStart", &Camera::fogStart);
 }
 
-void Camera::Awake() { SkyChoice::Dress(*this); }
+namespace {
+
+// Every awake camera of every world: the spray tools ask for the active one each frame a finger is
+// down, and walking the town for them was a tenth of a headless paint level.
+std::vector<Camera*>& AwakeCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+std::uint64_t Camera::MadeOrder::Next() {
+    static std::uint64_t made = 0;
+    return ++made;
+}
+
+void Camera::Awake() {
+    AwakeCameras().push_back(this);
+    SkyChoice::Dress(*this);
+}
+
+void Camera::OnDestroy() { std::erase(AwakeCameras(), this); }
 
 Camera* Camera::Active(World& world) {
-    // Tools ask every frame a finger is down; walking the whole town each time was a fifth of a
-    // headless paint level. The set of cameras only changes with the world's structure, whose
-    // versions are unique across worlds, so one remembered list serves until it moves.
-    struct Known {
-        std::uint64_t version = 0;
-        std::vector<Camera*> cameras;
-    };
-    thread_local Known known;
-    if (known.version != world.StructureVersion()) {
-        known.cameras = world.FindObjectsOfType<Camera>();
-        known.version = world.StructureVersion();
-    }
     Camera* best = nullptr;
-    for (Camera* camera : known.cameras) {
-        if (camera->Runs() && (!best || camera->depth > best->depth)) best = camera;
+    for (Camera* camera : AwakeCameras()) {
+        if (&camera->GetWorld() != &world || !camera->Runs()) continue;
+        if (!best || camera->depth > best->depth || (camera->depth == best->depth && camera->made_.at < best->made_.at)) {
+            best = camera;
+        }
     }
     return best;
 }

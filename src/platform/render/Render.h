@@ -18,6 +18,7 @@
 #include "platform/core/Object.h"
 #include "platform/assets/Assets.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -48,8 +49,10 @@ public:
 class Camera final : public Behaviour {
 public:
     static void Describe(Schema<Camera>& s);
-    // Takes the level's sky (SkyChoice) when it wakes after the level chose it.
+    // Takes the level's sky (SkyChoice) when it wakes after the level chose it. Awake cameras are
+    // listed from waking to their destruction, so Active reads a few cameras, not the world.
     void Awake() override;
+    void OnDestroy() override;
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -65,6 +68,18 @@ public:
     // The view ray through POINT, in pixels of the 1280x720 reference (origin bottom left), as the
     // camera draws into the current screen (the 3D view fills it; the reference is letterboxed).
     void ScreenPointToRay(Vec2 point, Vec3& origin, Vec3& direction) const;
+
+private:
+    // When the camera was made (a copy is made anew): of running cameras of one depth, Active
+    // takes the first made, whatever order they woke in.
+    struct MadeOrder {
+        MadeOrder() : at(Next()) {}
+        MadeOrder(const MadeOrder&) : at(Next()) {}
+        MadeOrder& operator=(const MadeOrder&) { return *this; }
+        static std::uint64_t Next();
+        std::uint64_t at;
+    };
+    MadeOrder made_;
 };
 
 class Light final : public Behaviour {

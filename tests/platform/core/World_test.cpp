@@ -146,6 +146,54 @@ TEST_F(WorldTest, ObjectMadeDuringUpdateStartsNextFrame) {
     EXPECT_THAT(journal.Take(), ElementsAre("late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"));
 }
 
+// Start is owed to every behaviour that runs, however long it waited: stopped before its first
+// frame, brought back after frames in which nothing new ran, or beside one destroyed unstarted.
+TEST_F(WorldTest, ABehaviourStoppedBeforeItsStartStartsWhenItRunsAgain) {
+    Recorder& a = Make("a");
+    Recorder& b = Make("b");
+    a.SetEnabled(false);
+    b.GetGameObject().SetActive(false);
+    world.Destroy(b.GetGameObject());
+    journal.Take();
+    Frame(3);
+    EXPECT_THAT(journal.Take(), ElementsAre("b.OnDestroy"));
+    a.SetEnabled(true);
+    Frame();
+    EXPECT_THAT(journal.Take(), ElementsAre("a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"));
+    Recorder& c = Make("c");
+    c.GetGameObject().SetActive(false);
+    Frame(2);
+    c.GetGameObject().SetActive(true);
+    journal.Take();
+    Frame();
+    EXPECT_THAT(journal.Take(), ElementsAre("c.Start", "a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"));
+}
+
+class UpdateOnly : public Behaviour {
+public:
+    std::string label;
+    void Update() override { journal.Note(label + ".Update"); }
+};
+
+// Each pass takes the behaviours that have its hook in the order they were made, whatever their
+// types, and one made during a pass waits for the next.
+TEST_F(WorldTest, APassKeepsTheOrderOfMakingAcrossTypes) {
+    Make("a");
+    world.CreateObject("b").AddComponent<UpdateOnly>().label = "b";
+    Make("c");
+    Frame();
+    journal.Take();
+    Frame();
+    EXPECT_THAT(journal.Take(), ElementsAre("a.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                                            "c.LateUpdate"));
+    world.Destroy(*world.Find("a"));
+    world.CreateObject("d").AddComponent<UpdateOnly>().label = "d";
+    Frame();
+    journal.Take();
+    Frame();
+    EXPECT_THAT(journal.Take(), ElementsAre("c.FixedUpdate", "b.Update", "c.Update", "d.Update", "c.LateUpdate"));
+}
+
 TEST_F(WorldTest, BuildWakesEverythingAfterTheTreeIsComplete) {
     {
         World::Build build(world);

@@ -111,6 +111,9 @@ TEST_F(PaintSurfaceTest, BothBuildsOfTheStrokeLoopPaintAlike) {
     std::uniform_real_distribution<float> at(-0.6f, 0.6f), unit(0.0f, 1.0f);
     std::vector<std::uint8_t> narrow(std::size_t(128) * 128 * 4, 100), wide = narrow;
     std::vector<std::uint32_t> stamps(map.Tiles(), 0);
+    // The second painting skips the tiles already where a stroke pushes them, the first never
+    // does: they must still agree.
+    std::vector<std::uint8_t> noLimits(map.Tiles(), 0), limits(map.Tiles(), 0);
     std::size_t changed = 0;
     for (std::uint32_t stroke = 1; stroke <= 600; ++stroke) {
         StrokeSetup setup;
@@ -129,11 +132,13 @@ TEST_F(PaintSurfaceTest, BothBuildsOfTheStrokeLoopPaintAlike) {
         const int lo[3] = {0, 0, 0}, hi[3] = {map.dims[0] - 1, map.dims[1] - 1, map.dims[2] - 1};
         const StrokeBlend blend = StrokeBlend(stroke % 3);
         StrokeResult first{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)}, second = first;
-        StrokeTiles(map, narrow.data(), stamps.data(), 2 * stroke - 1, lo, hi, blend, setup, first);
+        StrokeTiles(map, narrow.data(), stamps.data(), 2 * stroke - 1, noLimits.data(), lo, hi, blend, setup, first);
+        StrokeSetup skipping = setup;
+        skipping.done = StrokeDone(blend, setup);
         if (StrokeLoopWide()) {
-            StrokeTilesWide(map, wide.data(), stamps.data(), 2 * stroke, lo, hi, blend, setup, second);
+            StrokeTilesWide(map, wide.data(), stamps.data(), 2 * stroke, limits.data(), lo, hi, blend, skipping, second);
         } else {
-            StrokeTiles(map, wide.data(), stamps.data(), 2 * stroke, lo, hi, blend, setup, second);
+            StrokeTiles(map, wide.data(), stamps.data(), 2 * stroke, limits.data(), lo, hi, blend, skipping, second);
         }
         ASSERT_EQ(first.changed, second.changed) << "stroke " << stroke;
         changed += first.changed;
@@ -143,6 +148,38 @@ TEST_F(PaintSurfaceTest, BothBuildsOfTheStrokeLoopPaintAlike) {
     }
     EXPECT_GT(changed, 100000u);
     EXPECT_TRUE(narrow == wide);
+}
+
+// Finished work is skipped, and only while it stays finished: a stroke over texels already where
+// it pushes them changes nothing, and once another stroke or a fill has moved them it paints again.
+TEST_F(PaintSurfaceTest, AStrokeOverFinishedWorkChangesNothingUntilTheWorkIsUndone) {
+    PaintSurface& surface = Cube(64);
+    PaintBrush brush;
+    brush.channels = "a";
+    brush.radius = 2.0f;
+    brush.hardness = 1;
+    brush.blend = PaintBlend::Add;
+    EXPECT_EQ(surface.Stroke(brush, Vec3(0), 1.0f), surface.TexelCount());
+    EXPECT_EQ(surface.SetCount(kAlpha), surface.TexelCount());
+    EXPECT_EQ(surface.Stroke(brush, Vec3(0), 1.0f), 0u);
+    PaintBrush scrape = brush;
+    scrape.radius = 0.1f;
+    scrape.blend = PaintBlend::Subtract;
+    const std::size_t scraped = surface.Stroke(scrape, {0, 0.5f, 0}, 1.0f);
+    ASSERT_GT(scraped, 0u);
+    scrape.blend = PaintBlend::Add;
+    EXPECT_EQ(surface.Stroke(scrape, {0, 0.5f, 0}, 1.0f), scraped);
+    EXPECT_EQ(surface.Stroke(brush, Vec3(0), 1.0f), 0u);
+    // Replacing with the end the texels are at changes nothing; the other end changes them all.
+    brush.blend = PaintBlend::Replace;
+    EXPECT_EQ(surface.Stroke(brush, Vec3(0), 1.0f), 0u);
+    brush.color = {1, 1, 1, 0};
+    EXPECT_EQ(surface.Stroke(brush, Vec3(0), 1.0f), surface.TexelCount());
+    surface.Fill({0, 0, 0, 0.5f});
+    brush.blend = PaintBlend::Add;
+    brush.color = {1, 1, 1, 1};
+    EXPECT_EQ(surface.Stroke(brush, Vec3(0), 1.0f), surface.TexelCount());
+    for (int channel = 0; channel < 4; ++channel) EXPECT_EQ(surface.SetCount(channel), surface.Recount(channel));
 }
 
 // Rows shared among threads bake the map one thread bakes, texel for texel and tile for tile, on

@@ -10,6 +10,59 @@
 namespace engine {
 namespace {
 
+class CameraTest : public test::SceneFixture {
+protected:
+    Camera& Make(const char* name, int depth, bool active = true) {
+        GameObject& object = world.CreateObject(name);
+        object.SetActive(active);
+        Camera& camera = object.AddComponent<Camera>();
+        camera.depth = depth;
+        return camera;
+    }
+};
+
+// The active camera follows the cameras' lives: made, woken late, disabled, destroyed, cloned.
+TEST_F(CameraTest, TheActiveOneIsTheRunningOneOfTheHighestDepthFirstMade) {
+    EXPECT_EQ(Camera::Active(world), nullptr);
+    Camera& low = Make("Low", 0);
+    EXPECT_EQ(Camera::Active(world), &low);
+    // Made before the high one but woken after it: a tie still goes to the first made.
+    Camera& sleeper = Make("Sleeper", 5, false);
+    Camera& high = Make("High", 5);
+    EXPECT_EQ(Camera::Active(world), &high);
+    sleeper.GetGameObject().SetActive(true);
+    EXPECT_EQ(Camera::Active(world), &sleeper);
+    sleeper.SetEnabled(false);
+    EXPECT_EQ(Camera::Active(world), &high);
+    high.GetGameObject().SetActive(false);
+    EXPECT_EQ(Camera::Active(world), &low);
+    // A copy is made now, so it loses a tie to the one it copies.
+    sleeper.SetEnabled(true);
+    GameObject& copy = world.Instantiate(sleeper.GetGameObject());
+    EXPECT_EQ(Camera::Active(world), &sleeper);
+    world.Destroy(sleeper.GetGameObject());
+    Frame();
+    EXPECT_EQ(Camera::Active(world), copy.GetComponent<Camera>());
+    world.Destroy(copy);
+    Frame();
+    EXPECT_EQ(Camera::Active(world), &low);
+}
+
+TEST_F(CameraTest, AnotherWorldsCamerasAreNotThisOnes) {
+    Camera& mine = Make("Mine", 0);
+    {
+        Engine other(kBareWorld);
+        other.GetWorld().CreateObject("Theirs").AddComponent<Camera>().depth = 9;
+        EXPECT_EQ(Camera::Active(world), &mine);
+        EXPECT_NE(Camera::Active(other.GetWorld()), nullptr);
+        EXPECT_NE(Camera::Active(other.GetWorld()), &mine);
+    }
+    // The other world's cameras went with it.
+    EXPECT_EQ(Camera::Active(world), &mine);
+    Engine later(kBareWorld);
+    EXPECT_EQ(Camera::Active(later.GetWorld()), nullptr);
+}
+
 class ParticleSystemTest : public test::SceneFixture {
 protected:
     ParticleSystem& System() {
