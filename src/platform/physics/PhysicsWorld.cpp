@@ -190,7 +190,8 @@ public:
 private:
     // The movers in the world's own order (its list is reordered when a body leaves).
     void Order() {
-        ordered_.assign(&movers_[0], &movers_[0] + movers_.size());
+        ordered_.clear();
+        for (int i = 0; i < movers_.size(); ++i) ordered_.push_back(movers_[i]);
         std::sort(ordered_.begin(), ordered_.end(),
                   [](const btRigidBody* a, const btRigidBody* b) { return a->getWorldArrayIndex() < b->getWorldArrayIndex(); });
     }
