@@ -10,14 +10,6 @@ bin="$1"; check="$2"; here=$(cd "$(dirname "$0")" && pwd)
 require_xvfb render.mirror
 make_scratch_dir
 for quality in 6 1; do
-    "$bin" prefs set Quality int "$quality" --data-dir "$dir/data-$quality" >/dev/null || exit 1
-    run_in_window 120 1280x720 \
-        "$bin" play --screenshot "$dir/mirror-$quality.png" --frames 10 --content "$here/mirror" \
-        --data-dir "$dir/data-$quality" >"$dir/out" 2>&1
-    status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "FAIL the screenshot run at quality $quality exited $status"; cat "$dir/out"
-        exit 1
-    fi
+    shoot_at_quality "$bin" "$quality" 120 "$here/mirror" 10 "$dir/mirror-$quality.png" || exit 1
     check_shot "$check" "$dir/mirror-$quality.png" "$here/mirror-$quality.expect" "washtown-mirror-$quality-failed.png" || exit 1
 done

@@ -12,11 +12,7 @@ require_xvfb render.quality
 make_scratch_dir
 failures=0
 for quality in 1 3 6; do
-    data="$dir/data-$quality"
-    "$bin" prefs set Quality int "$quality" --data-dir "$data" >/dev/null || { echo "FAIL prefs set Quality $quality"; exit 1; }
-    run_in_window 210 1280x720 \
-        "$bin" play --screenshot "$dir/quality-$quality.png" --frames 20 --content "$here/fixture" --data-dir "$data" \
-        >"$dir/out" 2>&1 || { echo "FAIL the screenshot run at quality $quality failed"; cat "$dir/out"; exit 1; }
+    shoot_at_quality "$bin" "$quality" 210 "$here/fixture" 20 "$dir/quality-$quality.png" || exit 1
     shadow=quality-shadowed.expect
     [ "$quality" -eq 1 ] && shadow=quality-unshadowed.expect
     for expect in screenshot.expect "$shadow"; do

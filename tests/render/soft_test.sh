@@ -11,14 +11,6 @@ bin="$1"; check="$2"; here=$(cd "$(dirname "$0")" && pwd)
 require_xvfb render.soft
 make_scratch_dir
 for quality in 3 6; do
-    "$bin" prefs set Quality int "$quality" --data-dir "$dir/data-$quality" >/dev/null || exit 1
-    run_in_window 125 1280x720 \
-        "$bin" play --screenshot "$dir/soft-$quality.png" --frames 10 --content "$here/soft" \
-        --data-dir "$dir/data-$quality" >"$dir/out" 2>&1
-    status=$?
-    if [ "$status" -ne 0 ]; then
-        echo "FAIL the screenshot run at quality $quality exited $status"; cat "$dir/out"
-        exit 1
-    fi
+    shoot_at_quality "$bin" "$quality" 125 "$here/soft" 10 "$dir/soft-$quality.png" || exit 1
     check_shot "$check" "$dir/soft-$quality.png" "$here/soft-$quality.expect" "washtown-soft-$quality-failed.png" || exit 1
 done

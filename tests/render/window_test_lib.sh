@@ -35,3 +35,17 @@ check_shot() {
     cp "$2" "$_kept_shot" && echo "the screenshot is kept in $_kept_shot"
     return 1
 }
+
+# shoot_at_quality BIN QUALITY NUMBER FIXTURE FRAMES SHOT: stores QUALITY in its own data folder
+# under dir and plays the fixture folder FIXTURE for FRAMES frames in a 1280x720 window, saving
+# SHOT; on a failure says which step failed, with the run's output, and returns 1.
+shoot_at_quality() {
+    _shot_data="$dir/data-$2"
+    "$1" prefs set Quality int "$2" --data-dir "$_shot_data" >/dev/null ||
+        { echo "FAIL prefs set Quality $2"; return 1; }
+    run_in_window "$3" 1280x720 "$1" play --screenshot "$6" --frames "$5" --content "$4" \
+        --data-dir "$_shot_data" >"$dir/out" 2>&1 && return 0
+    echo "FAIL the screenshot run at quality $2 exited $?"
+    cat "$dir/out"
+    return 1
+}
